@@ -1,0 +1,248 @@
+#include "platform/data/Connection.h"
+
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace zv::data {
+
+namespace {
+
+QString odbcValue(const QString& v)
+{
+    // Braces quote a value that may hold ';' or '='; a closing brace inside is doubled.
+    return u'{' + QString(v).replace(u'}', QStringLiteral("}}")) + u'}';
+}
+
+QString nextConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("zv-conexion-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+}  // namespace
+
+QString ConnectionParams::describe() const
+{
+    if (engine == Engine::SQLite)
+        return database;
+    return database.isEmpty() ? server : server + u'/' + database;
+}
+
+QString ConnectionParams::odbcConnectionString() const
+{
+    QString s = QStringLiteral("DRIVER=%1;SERVER=%2;DATABASE=%3;")
+                    .arg(odbcValue(odbcDriver.isEmpty() ? DefaultOdbcDriver : odbcDriver), odbcValue(server),
+                         odbcValue(database));
+    if (user.isEmpty())
+        s += QStringLiteral("Trusted_Connection=yes;");
+    else
+        s += QStringLiteral("UID=%1;PWD=%2;").arg(odbcValue(user), odbcValue(password));
+    s += encrypt ? QStringLiteral("Encrypt=yes;") : QStringLiteral("Encrypt=no;");
+    return s;
+}
+
+Connection::Connection() : name_(nextConnectionName()), dialect_(Dialect::forEngine(Engine::SQLite)) {}
+
+Connection::~Connection()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+    QSqlDatabase::removeDatabase(name_);
+}
+
+void Connection::setParams(const ConnectionParams& params)
+{
+    if (isOpen())
+        close();
+    params_ = params;
+    dialect_ = Dialect::forEngine(params.engine);
+}
+
+void Connection::open(const ConnectionParams& params)
+{
+    setParams(params);
+    open();
+}
+
+void Connection::fail(const QString& what, const QString& driverText) const
+{
+    QString text = what;
+    if (!driverText.trimmed().isEmpty())
+        text += QStringLiteral(": ") + driverText.trimmed();
+    throw EDatabaseError(text);
+}
+
+void Connection::open()
+{
+    if (isOpen())
+        return;
+    QSqlDatabase::removeDatabase(name_);
+    inTransaction_ = false;
+
+    if (params_.engine == Engine::SQLite) {
+        if (params_.database.trimmed().isEmpty())
+            fail(QStringLiteral("No se indicó el archivo de la base de datos"), {});
+        const QFileInfo file(params_.database);
+        if (!file.isFile())
+            fail(QStringLiteral("No existe el archivo de la base de datos %1").arg(params_.database), {});
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(file.absoluteFilePath());
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!db.open())
+            fail(QStringLiteral("No se pudo abrir la base de datos %1").arg(params_.database),
+                 db.lastError().databaseText());
+        QSqlQuery q(db);
+        for (const char* pragma : {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL"}) {
+            if (!q.exec(QString::fromLatin1(pragma)))
+                fail(QStringLiteral("No se pudo preparar la base de datos %1").arg(params_.database),
+                     q.lastError().databaseText());
+        }
+    } else {
+        if (params_.server.trimmed().isEmpty())
+            fail(QStringLiteral("No se indicó el servidor de la base de datos"), {});
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+            fail(QStringLiteral("El controlador ODBC de Qt no está instalado; no se puede conectar a %1")
+                     .arg(params_.describe()),
+                 {});
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
+        db.setDatabaseName(params_.odbcConnectionString());
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15;SQL_ATTR_CONNECTION_TIMEOUT=30"));
+        if (!db.open()) {
+            // The driver's text names the driver or the server, never the connection string.
+            const QString reason = db.lastError().databaseText().isEmpty() ? db.lastError().driverText()
+                                                                           : db.lastError().databaseText();
+            QSqlDatabase::removeDatabase(name_);
+            fail(QStringLiteral("No se pudo conectar al servidor %1").arg(params_.describe()), reason);
+        }
+    }
+    checkSchema();
+}
+
+void Connection::checkSchema()
+{
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    if (!q.exec(dialect_->prepare(QStringLiteral("SELECT TOP 1 id_config FROM config")))) {
+        const QString reason = q.lastError().databaseText();
+        q.clear();
+        close();
+        fail(QStringLiteral("La base de datos %1 no tiene las tablas del ERP").arg(params_.describe()), reason);
+    }
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
+}
+
+void Connection::ensureOpen()
+{
+    if (!isOpen())
+        open();
+}
+
+void Connection::close()
+{
+    if (!QSqlDatabase::contains(name_))
+        return;
+    {
+        auto db = QSqlDatabase::database(name_, false);
+        if (db.isOpen() && inTransaction_)
+            db.rollback();
+        inTransaction_ = false;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+}
+
+QSqlDatabase Connection::database() const { return QSqlDatabase::database(name_, false); }
+
+void Connection::startTransaction()
+{
+    ensureOpen();
+    if (inTransaction_)
+        throw EDatabaseError(QStringLiteral("Ya hay una transacción activa en la conexión"));
+    auto db = database();
+    if (!db.transaction())
+        fail(QStringLiteral("No se pudo iniciar la transacción"), db.lastError().databaseText());
+    inTransaction_ = true;
+}
+
+void Connection::commit()
+{
+    if (!inTransaction_)
+        throw EDatabaseError(QStringLiteral("No hay una transacción activa que confirmar"));
+    auto db = database();
+    if (!db.commit())
+        fail(QStringLiteral("No se pudo confirmar la transacción"), db.lastError().databaseText());
+    inTransaction_ = false;
+}
+
+void Connection::rollback()
+{
+    if (!inTransaction_)
+        return;
+    inTransaction_ = false;
+    auto db = database();
+    if (db.isOpen() && !db.rollback())
+        fail(QStringLiteral("No se pudo deshacer la transacción"), db.lastError().databaseText());
+}
+
+QSqlQuery Connection::prepareAndRun(const QString& sql, const QVariantMap& params)
+{
+    ensureOpen();
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(QStringLiteral("Error en la consulta"), q.lastError().databaseText());
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QString key = it.key().startsWith(u':') ? it.key() : u':' + it.key();
+        q.bindValue(key, dialect_->toDb(it.value()));
+    }
+    if (!q.exec())
+        fail(QStringLiteral("Error al ejecutar la consulta"), q.lastError().databaseText());
+    lastRowsAffected_ = q.numRowsAffected();
+    return q;
+}
+
+QSqlQuery Connection::exec(const QString& sql, const QVariantMap& params)
+{
+    return prepareAndRun(dialect_->prepare(sql), params);
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantMap& params)
+{
+    QSqlQuery q = exec(sql, params);
+    if (!q.next())
+        return {};
+    return q.value(0);
+}
+
+qint64 Connection::insert(const QString& sql, const QVariantMap& params)
+{
+    const auto plan = dialect_->identityInsert(sql);
+    QSqlQuery q = prepareAndRun(plan.statement, params);
+    const int affected = lastRowsAffected_;
+    QVariant id;
+    if (plan.followUp.isEmpty()) {
+        if (q.next())
+            id = q.value(0);
+    } else {
+        q.finish();
+        QSqlQuery f = prepareAndRun(plan.followUp, {});
+        if (f.next())
+            id = f.value(0);
+    }
+    lastRowsAffected_ = affected;
+    bool ok = false;
+    const qint64 value = id.toLongLong(&ok);
+    if (!ok || value <= 0)
+        throw EDatabaseError(QStringLiteral("El servidor no devolvió la clave del registro insertado"));
+    return value;
+}
+
+}  // namespace zv::data

@@ -1,0 +1,157 @@
+#include "platform/data/Dialect.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace zv::data {
+
+namespace {
+
+// "WITH (NOLOCK)" in any spelling and spacing, and the bare "(NOLOCK)" form.
+const QRegularExpression& nolockPattern()
+{
+    static const QRegularExpression re(QStringLiteral(R"(\s*(?:\bWITH\s*)?\(\s*NOLOCK\s*\))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+// "SELECT [DISTINCT] TOP n" or "TOP (n)" at the start of a statement.
+const QRegularExpression& topPattern()
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(\s*SELECT\s+(?:DISTINCT\s+)?)TOP\s*(?:\(\s*(\d+)\s*\)|(\d+))\s+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+QString escapeLikeChars(const QString& text, bool bracket)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_' || (bracket && c == u'['))
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+// Applies `edit` to the parts of a statement outside its quoted string literals.
+template <typename Edit>
+QString outsideLiterals(const QString& sql, Edit edit)
+{
+    if (!sql.contains(u'\'')) {
+        QString s = sql;
+        edit(s);
+        return s;
+    }
+    QString out;
+    const QStringList parts = sql.split(u'\'');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QString part = parts[i];
+        if (i % 2 == 0)
+            edit(part);
+        if (i > 0)
+            out += u'\'';
+        out += part;
+    }
+    return out;
+}
+
+class SqliteDialect final : public Dialect {
+public:
+    Engine engine() const override { return Engine::SQLite; }
+    QString name() const override { return QStringLiteral("SQLite"); }
+
+    QString prepare(const QString& sql) const override
+    {
+        QString s = outsideLiterals(sql, [](QString& part) { part.remove(nolockPattern()); });
+        const auto m = topPattern().match(s);
+        if (m.hasMatch()) {
+            const QString n = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
+            s = m.captured(1) + s.mid(m.capturedEnd());
+            while (s.endsWith(u';') || (s.size() && s.back().isSpace()))
+                s.chop(1);
+            s += QStringLiteral(" LIMIT ") + n;
+        }
+        return s;
+    }
+
+    IdentityInsert identityInsert(const QString& insertSql) const override
+    {
+        return {prepare(insertSql), QStringLiteral("SELECT last_insert_rowid()")};
+    }
+
+    QString page(const QString& select, const QString& orderBy, qint64 offset, qint64 count) const override
+    {
+        QString s = select;
+        if (!orderBy.isEmpty())
+            s += QStringLiteral(" ORDER BY ") + orderBy;
+        return s + QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(offset);
+    }
+
+    QString escapeLike(const QString& text) const override { return escapeLikeChars(text, false); }
+
+    QVariant toDb(const QVariant& value) const override
+    {
+        switch (value.typeId()) {
+        case QMetaType::QDateTime:
+            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        case QMetaType::QDate:
+            return value.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00.000"));
+        default:
+            return value;
+        }
+    }
+
+    QString quoteIdentifier(const QString& name) const override
+    {
+        return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    }
+};
+
+class SqlServerDialect final : public Dialect {
+public:
+    Engine engine() const override { return Engine::SQLServer; }
+    QString name() const override { return QStringLiteral("SQL Server"); }
+
+    QString prepare(const QString& sql) const override { return sql; }
+
+    IdentityInsert identityInsert(const QString& insertSql) const override
+    {
+        // SCOPE_IDENTITY must run in the same batch as the INSERT; NOCOUNT keeps the SELECT the
+        // batch's first result.
+        return {QStringLiteral("SET NOCOUNT ON; ") + insertSql +
+                    QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS bigint)"),
+                QString()};
+    }
+
+    QString page(const QString& select, const QString& orderBy, qint64 offset, qint64 count) const override
+    {
+        // OFFSET ... FETCH needs an ORDER BY; without a column any stable order will do.
+        return select + QStringLiteral(" ORDER BY ") +
+               (orderBy.isEmpty() ? QStringLiteral("(SELECT NULL)") : orderBy) +
+               QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(count);
+    }
+
+    QString escapeLike(const QString& text) const override { return escapeLikeChars(text, true); }
+
+    QVariant toDb(const QVariant& value) const override { return value; }
+
+    QString quoteIdentifier(const QString& name) const override
+    {
+        return u'[' + QString(name).replace(u']', QStringLiteral("]]")) + u']';
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Dialect> Dialect::forEngine(Engine engine)
+{
+    if (engine == Engine::SQLServer)
+        return std::make_unique<SqlServerDialect>();
+    return std::make_unique<SqliteDialect>();
+}
+
+}  // namespace zv::data

@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace zv::data {
+
+enum class Engine { SQLite, SQLServer };
+
+// The little that differs between the two engines. Statements are written once, in the server's
+// form; the rest of the code asks the dialect and never which engine it talks to.
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+    static std::unique_ptr<Dialect> forEngine(Engine engine);
+
+    virtual Engine engine() const = 0;
+    virtual QString name() const = 0;
+
+    // A statement as written for the server, made ready for this engine (table hints, TOP).
+    virtual QString prepare(const QString& sql) const = 0;
+
+    // How an INSERT hands back the identity it created: either in the same batch (`statement`
+    // returns one row with the id) or by a second statement run right after on the same connection.
+    struct IdentityInsert {
+        QString statement;
+        QString followUp;
+    };
+    virtual IdentityInsert identityInsert(const QString& insertSql) const = 0;
+
+    // One page of an ordered SELECT. `orderBy` is the column list without the ORDER BY words; the
+    // caller has checked every column against its own list.
+    virtual QString page(const QString& select, const QString& orderBy, qint64 offset, qint64 count) const = 0;
+
+    // LIKE patterns from user text: the text found literally, with the escape clause to append.
+    virtual QString escapeLike(const QString& text) const = 0;
+    QString likeEscapeClause() const { return QStringLiteral(" ESCAPE '\\'"); }
+
+    // Values as the engine stores them (dates as text on SQLite).
+    virtual QVariant toDb(const QVariant& value) const = 0;
+
+    virtual QString quoteIdentifier(const QString& name) const = 0;
+};
+
+}  // namespace zv::data

@@ -1,0 +1,155 @@
+#include "platform/data/Connection.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+using namespace zv::data;
+
+namespace {
+
+// A bare SQLite file with just the configuration table, so the connection's schema check passes.
+class ConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = dir.filePath("c.sqlite");
+        {
+            auto db = QSqlDatabase::addDatabase("QSQLITE", "setup");
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec("CREATE TABLE config (id_config INTEGER PRIMARY KEY, Categoria TEXT, Clave TEXT, Valor TEXT)"));
+            ASSERT_TRUE(q.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT)"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("setup");
+    }
+    ConnectionParams sqlite(const QString& p) const
+    {
+        ConnectionParams c;
+        c.engine = Engine::SQLite;
+        c.database = p;
+        return c;
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(ConnectionTest, BadTargetsAreClearErrorsAndCreateNothing)
+{
+    struct Case {
+        QString file;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "No se indicó el archivo"},
+        {dir.filePath("falta.sqlite"), "No existe el archivo"},
+    };
+    for (const auto& c : cases) {
+        Connection con;
+        try {
+            con.open(sqlite(c.file));
+            ADD_FAILURE() << "opened " << c.file.toStdString();
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.expected))) << e.message().toStdString();
+            EXPECT_STREQ(e.className(), "EDatabaseError");
+        }
+        EXPECT_FALSE(con.isOpen());
+        if (!c.file.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(c.file));
+        }
+    }
+}
+
+TEST_F(ConnectionTest, FileWithoutSchemaIsRefused)
+{
+    const QString other = dir.filePath("vacia.sqlite");
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    Connection con;
+    try {
+        con.open(sqlite(other));
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("no tiene las tablas del ERP")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(other));
+    }
+    EXPECT_FALSE(con.isOpen());
+}
+
+TEST_F(ConnectionTest, SqlServerErrorsNameServerNeverPassword)
+{
+    ConnectionParams p;
+    p.engine = Engine::SQLServer;
+    p.server = "servidor-que-no-existe.invalid";
+    p.database = "ERP";
+    p.user = "sa";
+    p.password = "s3creta-muy-larga";
+    p.odbcDriver = "Controlador Inexistente";
+    Connection con;
+    try {
+        con.open(p);
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("servidor-que-no-existe.invalid")) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains("s3creta")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(con.isOpen());
+    EXPECT_FALSE(p.describe().contains("s3creta"));
+    EXPECT_TRUE(p.odbcConnectionString().contains("Encrypt=yes;"));
+    EXPECT_TRUE(p.odbcConnectionString().contains("DRIVER={Controlador Inexistente}"));
+}
+
+TEST_F(ConnectionTest, TransactionsAreExplicitAndRolledBackOnClose)
+{
+    Connection con;
+    con.open(sqlite(path));
+    con.startTransaction();
+    EXPECT_THROW(con.startTransaction(), EDatabaseError);
+    con.insert("INSERT INTO t (a) VALUES (:a)", {{"a", "uno"}});
+    con.close();
+    con.open();
+    EXPECT_EQ(con.scalar("SELECT COUNT(*) FROM t").toInt(), 0);
+
+    {
+        Transaction tx(con);
+        EXPECT_EQ(con.insert("INSERT INTO t (a) VALUES (:a)", {{"a", "dos"}}), 1);
+        EXPECT_EQ(con.insert("INSERT INTO t (a) VALUES (:a)", {{"a", "tres"}}), 2);
+        tx.commit();
+    }
+    {
+        Transaction tx(con);
+        con.exec("DELETE FROM t");
+    }
+    EXPECT_EQ(con.scalar("SELECT COUNT(*) FROM t").toInt(), 2);
+    EXPECT_FALSE(con.inTransaction());
+}
+
+TEST_F(ConnectionTest, ConnectsOnFirstUseAfterFailedOpen)
+{
+    const QString later = dir.filePath("despues.sqlite");
+    Connection con;
+    con.setParams(sqlite(later));
+    EXPECT_THROW(con.open(), EDatabaseError);
+    ASSERT_TRUE(QFile::copy(path, later));
+    EXPECT_EQ(con.scalar("SELECT COUNT(*) FROM config").toInt(), 0);
+    EXPECT_TRUE(con.isOpen());
+}
+
+TEST_F(ConnectionTest, ParametersAreBoundNeverSpliced)
+{
+    Connection con;
+    con.open(sqlite(path));
+    const QString nasty = "x'); DROP TABLE t; --";
+    con.insert("INSERT INTO t (a) VALUES (:a)", {{"a", nasty}});
+    EXPECT_EQ(con.scalar("SELECT a FROM t WHERE a = :a", {{"a", nasty}}).toString(), nasty);
+    EXPECT_EQ(con.exec("UPDATE t SET a = 'y' WHERE id = 99").numRowsAffected(), 0);
+    EXPECT_THROW(con.exec("SELECT nada FROM t"), EDatabaseError);
+}
+
+}  // namespace
