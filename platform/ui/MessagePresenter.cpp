@@ -1,0 +1,96 @@
+#include "platform/ui/MessagePresenter.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/BusyCursor.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace zv::ui {
+
+bool isPositive(int r)
+{
+    return r == mr::Ok || r == mr::Yes || r == mr::Continue || r == mr::All || r == mr::YesToAll;
+}
+
+QList<int> buttonsOf(int style)
+{
+    switch (style & 0xF) {
+    case mb::OkCancel: return {mr::Ok, mr::Cancel};
+    case mb::AbortRetryIgnore: return {mr::Abort, mr::Retry, mr::Ignore};
+    case mb::YesNoCancel: return {mr::Yes, mr::No, mr::Cancel};
+    case mb::YesNo: return {mr::Yes, mr::No};
+    case mb::RetryCancel: return {mr::Retry, mr::Cancel};
+    default: return {mr::Ok};
+    }
+}
+
+int defaultResultOf(int style)
+{
+    const QList<int> buttons = buttonsOf(style);
+    int index = 0;
+    if (style & mb::DefButton3)
+        index = 2;
+    else if (style & mb::DefButton2)
+        index = 1;
+    return buttons.value(index, buttons.first());
+}
+
+namespace {
+
+QMessageBox::StandardButton standardOf(int result)
+{
+    switch (result) {
+    case mr::Ok: return QMessageBox::Ok;
+    case mr::Cancel: return QMessageBox::Cancel;
+    case mr::Abort: return QMessageBox::Abort;
+    case mr::Retry: return QMessageBox::Retry;
+    case mr::Ignore: return QMessageBox::Ignore;
+    case mr::Yes: return QMessageBox::Yes;
+    case mr::No: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+class QtPresenter final : public MessagePresenter {
+public:
+    int show(const MessageRequest& r) override
+    {
+        QMessageBox box(dialogParent());
+        box.setWindowTitle(r.caption);
+        box.setText(r.text);
+        switch (r.style & 0xF0) {
+        case mb::IconError: box.setIcon(QMessageBox::Critical); break;
+        case mb::IconQuestion: box.setIcon(QMessageBox::Question); break;
+        case mb::IconWarning: box.setIcon(QMessageBox::Warning); break;
+        case mb::IconInformation: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        QMap<QAbstractButton*, int> results;
+        for (int result : buttonsOf(r.style)) {
+            QAbstractButton* b = box.addButton(standardOf(result));
+            results.insert(b, result);
+            if (result == defaultResultOf(r.style))
+                box.setDefaultButton(qobject_cast<QPushButton*>(b));
+        }
+        ModalCursorScope normal;
+        box.exec();
+        // Closing the box by its frame gives the Cancel (or the only) button's result.
+        if (QAbstractButton* clicked = box.clickedButton())
+            return results.value(clicked, mr::Cancel);
+        const QList<int> buttons = buttonsOf(r.style);
+        return buttons.contains(mr::Cancel) ? mr::Cancel : (buttons.size() == 1 ? buttons.first() : mr::None);
+    }
+};
+
+QtPresenter gQtPresenter;
+MessagePresenter* gPresenter = &gQtPresenter;
+
+}  // namespace
+
+MessagePresenter& messagePresenter() { return *gPresenter; }
+
+void setMessagePresenter(MessagePresenter* presenter) { gPresenter = presenter ? presenter : &gQtPresenter; }
+
+}  // namespace zv::ui
