@@ -1,7 +1,16 @@
 #pragma once
 #include <QString>
 
+#include <stdexcept>
+
 namespace zv::db {
+
+// A database could not be created or filled. The text is the one the user sees.
+class SchemaError : public std::runtime_error {
+public:
+    explicit SchemaError(const QString& text) : std::runtime_error(text.toStdString()) {}
+    QString text() const { return QString::fromStdString(what()); }
+};
 
 // Creates a new embedded (SQLite) database at `path`: the schema and the seed rows a new
 // database needs. Refuses to overwrite an existing file.
@@ -9,5 +18,9 @@ void createDatabase(const QString& path);
 
 // Adds demo data to a database made by createDatabase; `orders` scales the number of orders.
 void fillDemoData(const QString& path, int orders);
+
+// The DDL and seed scripts as embedded in the library: `engine` is "sqlite" or "sqlserver",
+// `part` is "tables", "views" or "seed".
+QString script(const QString& engine, const QString& part);
 
 }  // namespace zv::db
