@@ -1,16 +1,12 @@
 #pragma once
-#include <QString>
+#include "platform/os/Error.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace zv::db {
 
 // A database could not be created or filled. The text is the one the user sees.
-class SchemaError : public std::runtime_error {
-public:
-    explicit SchemaError(const QString& text) : std::runtime_error(text.toStdString()) {}
-    QString text() const { return QString::fromStdString(what()); }
-};
+ZV_DECLARE_EXCEPTION(SchemaError, zv::Exception);
 
 // Creates a new embedded (SQLite) database at `path`: the schema and the seed rows a new
 // database needs. Refuses to overwrite an existing file.

@@ -303,7 +303,7 @@ TEST(Schema, CreateRefusesBadPathsWithAClearText)
             zv::db::createDatabase(c.path);
             ADD_FAILURE() << "no error";
         } catch (const zv::db::SchemaError& e) {
-            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.textPart))) << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.textPart))) << e.what();
         }
     }
     // The existing file is left as it was.
