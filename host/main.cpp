@@ -1,7 +1,130 @@
+// zarvek-host: loads libZarvek.so from its own folder and calls its exports, as the ERP does.
+#include "db/Schema.h"
+#include "host/ModuloZarvek.h"
+#include "host/VentanaHost.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+constexpr int SalidaVerdadero = 0;
+constexpr int SalidaFalso = 1;
+constexpr int SalidaRechazo = 2;
+
+int rechazar(const QString& texto)
+{
+    QTextStream(stderr) << "zarvek-host: " << texto << Qt::endl;
+    return SalidaRechazo;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("zarvek-host"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Zarvek"));
+
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral(
+        "Anfitrión del módulo de ventas Zarvek. Sin argumentos abre la ventana principal; con el nombre de una "
+        "función (o --ordinal) la llama y termina: código 0 si devolvió verdadero, 1 si devolvió falso, 2 si "
+        "no pudo llamarla."));
+    p.addHelpOption();
+    p.addPositionalArgument(QStringLiteral("funcion"), QStringLiteral("Función exportada que se llama."));
+    const QCommandLineOption ordinal(QStringLiteral("ordinal"), QStringLiteral("Llama la función por su ordinal."),
+                                     QStringLiteral("N"));
+    const QCommandLineOption usuario(QStringLiteral("usuario"), QStringLiteral("Id del usuario (1 si se omite)."),
+                                     QStringLiteral("ID"), QStringLiteral("1"));
+    const QCommandLineOption id(QStringLiteral("id"), QStringLiteral("Id del registro (0 si se omite)."),
+                                QStringLiteral("ID"), QStringLiteral("0"));
+    const QCommandLineOption lista(QStringLiteral("lista"), QStringLiteral("Lista las funciones exportadas."));
+    const QCommandLineOption crearBase(QStringLiteral("crear-base"),
+                                       QStringLiteral("Crea una base de datos SQLite nueva en RUTA y termina."),
+                                       QStringLiteral("RUTA"));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Con --crear-base: agrega datos de demostración para N pedidos."),
+                                  QStringLiteral("N"));
+    p.addOptions({ordinal, usuario, id, lista, crearBase, demo});
+    p.process(app);
+
+    if (p.isSet(crearBase)) {
+        bool ok = true;
+        const int pedidos = p.isSet(demo) ? p.value(demo).toInt(&ok) : 0;
+        if (!ok || pedidos < 0)
+            return rechazar(QStringLiteral("--demo espera un número de pedidos"));
+        try {
+            zv::db::createDatabase(p.value(crearBase));
+            if (pedidos > 0)
+                zv::db::fillDemoData(p.value(crearBase), pedidos);
+        } catch (const std::exception& e) {
+            return rechazar(QString::fromUtf8(e.what()));
+        }
+        QTextStream(stdout) << "Base creada: " << p.value(crearBase) << Qt::endl;
+        return SalidaVerdadero;
+    }
+
+    std::unique_ptr<ModuloZarvek> modulo;
+    try {
+        modulo = std::make_unique<ModuloZarvek>(QCoreApplication::applicationDirPath());
+    } catch (const std::exception& e) {
+        return rechazar(QString::fromUtf8(e.what()));
+    }
+
+    if (p.isSet(lista)) {
+        QTextStream out(stdout);
+        for (const ZvExport& e : modulo->exports())
+            out << e.ordinal << '\t' << e.nombre << '\t' << ModuloZarvek::argumentoTexto(e.argumento) << Qt::endl;
+        return SalidaVerdadero;
+    }
+
+    VentanaHost ventana(*modulo);
+    const QStringList args = p.positionalArguments();
+    if (args.isEmpty() && !p.isSet(ordinal)) {
+        ventana.show();
+        return app.exec();
+    }
+    if (args.size() > 1)
+        return rechazar(QStringLiteral("se espera una sola función"));
+
+    std::optional<ZvExport> e;
+    if (p.isSet(ordinal)) {
+        bool ok = false;
+        const int n = p.value(ordinal).toInt(&ok);
+        if (!ok)
+            return rechazar(QStringLiteral("el ordinal \"%1\" no es un número").arg(p.value(ordinal)));
+        e = modulo->porOrdinal(n);
+        if (!e)
+            return rechazar(QStringLiteral("no hay una función con el ordinal %1").arg(n));
+        if (!args.isEmpty() && args.first() != QLatin1String(e->nombre))
+            return rechazar(QStringLiteral("el ordinal %1 es %2, no %3").arg(n).arg(e->nombre, args.first()));
+    } else {
+        e = modulo->porNombre(args.first());
+        if (!e)
+            return rechazar(QStringLiteral("el módulo no exporta la función \"%1\"").arg(args.first()));
+    }
+
+    bool okUsuario = false;
+    bool okId = false;
+    const qint64 valorUsuario = p.value(usuario).toLongLong(&okUsuario);
+    const qint64 valorId = p.value(id).toLongLong(&okId);
+    if (!okUsuario || valorUsuario < std::numeric_limits<qint32>::min() ||
+        valorUsuario > std::numeric_limits<qint32>::max())
+        return rechazar(QStringLiteral("--usuario espera un entero de 32 bits"));
+    if (!okId)
+        return rechazar(QStringLiteral("--id espera un entero"));
+
+    ventana.show();
+    const auto r = ventana.llamar(*e, static_cast<qint32>(valorUsuario), valorId);
+    QTextStream out(stdout);
+    out << e->nombre << ": " << (r.flag ? "verdadero" : "falso");
+    if (r.idDevuelto)
+        out << " id=" << *r.idDevuelto;
+    out << Qt::endl;
+    return r.flag ? SalidaVerdadero : SalidaFalso;
 }

@@ -1,0 +1,32 @@
+#pragma once
+#include "sales/ZarvekExports.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// libZarvek.so as the ERP host sees it: loaded once from the host's own folder and never unloaded,
+// since screens and Qt objects of the module may outlive any one call.
+class ModuloZarvek {
+public:
+    // Loads the module by absolute path; throws std::runtime_error with the loader's text.
+    explicit ModuloZarvek(const QString& folder);
+
+    const QList<ZvExport>& exports() const { return exports_; }
+    std::optional<ZvExport> porNombre(const QString& name) const;
+    std::optional<ZvExport> porOrdinal(int ordinal) const;
+
+    struct Resultado {
+        bool flag = false;
+        std::optional<qint64> idDevuelto;  // for exports that write an id back
+    };
+    // Calls an export as the ERP does: the host window, the user id and, where it takes one, the id.
+    Resultado llamar(const ZvExport& e, quint64 ventana, qint32 usuario, qint64 id) const;
+
+    static QString argumentoTexto(ZvArgumento a);
+
+private:
+    void* handle_ = nullptr;
+    QList<ZvExport> exports_;
+};
