@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -79,6 +84,38 @@ ModalDriver::Action ModalDriver::clickButton(const QString& objectNameOrText)
                       << w->windowTitle().toStdString() << "'";
         if (auto* d = qobject_cast<QDialog*>(w))
             d->reject();
+    };
+}
+
+ModalDriver::Action ModalDriver::fill(const QString& objectName, const QString& text)
+{
+    return [objectName, text](QWidget* w) {
+        QWidget* target = findChildOrFail(w, objectName);
+        if (!target)
+            return;
+        target->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(target))
+            e->setText(text);
+        else if (auto* t = qobject_cast<QTextEdit*>(target))
+            t->setPlainText(text);
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(target))
+            p->setPlainText(text);
+        else if (auto* c = qobject_cast<QComboBox*>(target))
+            c->setCurrentText(text);
+        else if (auto* s = qobject_cast<QAbstractSpinBox*>(target)) {
+            s->findChild<QLineEdit*>()->setText(text);
+            s->interpretText();
+        } else
+            ADD_FAILURE() << objectName.toStdString() << " no acepta texto";
+    };
+}
+
+ModalDriver::Action ModalDriver::steps(std::initializer_list<Action> actions)
+{
+    std::vector<Action> list(actions);
+    return [list](QWidget* w) {
+        for (const Action& a : list)
+            a(w);
     };
 }
 

@@ -25,6 +25,10 @@ public:
     static Action accept();
     static Action reject();
     static Action clickButton(const QString& objectNameOrText);
+    // Types into a named line edit, text edit, spin box or combo box of the modal.
+    static Action fill(const QString& objectName, const QString& text);
+    // Runs the actions in order on the same modal.
+    static Action steps(std::initializer_list<Action> actions);
 
 private:
     std::shared_ptr<bool> ran_;
