@@ -1,0 +1,529 @@
+#include "platform/data/ServerListSource.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cmath>
+
+namespace zv::data {
+
+namespace {
+
+const QString TableAlias = QStringLiteral("zv_t");
+
+int digits(const QString& s, qsizetype from, qsizetype count, bool& ok)
+{
+    int v = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const QChar c = s.at(i);
+        if (!c.isDigit()) {
+            ok = false;
+            return 0;
+        }
+        v = v * 10 + c.digitValue();
+    }
+    return v;
+}
+
+// 'YYYY-MM-DD', 'YYYY-MM-DD HH:MM', 'YYYY-MM-DD HH:MM:SS' and 'YYYY-MM-DD HH:MM:SS.fff' (or a 'T'),
+// read by hand: a list of a million rows parses two dates a row.
+std::optional<QDateTime> parseStoredDateTime(const QString& s)
+{
+    const qsizetype n = s.size();
+    if (n < 10 || s.at(4) != u'-' || s.at(7) != u'-')
+        return std::nullopt;
+    bool ok = true;
+    const QDate date(digits(s, 0, 4, ok), digits(s, 5, 2, ok), digits(s, 8, 2, ok));
+    if (!ok || !date.isValid())
+        return std::nullopt;
+    int h = 0, m = 0, sec = 0, ms = 0;
+    if (n > 10) {
+        if ((s.at(10) != u' ' && s.at(10) != u'T') || n < 16 || s.at(13) != u':')
+            return std::nullopt;
+        h = digits(s, 11, 2, ok);
+        m = digits(s, 14, 2, ok);
+        if (n >= 19) {
+            if (s.at(16) != u':')
+                return std::nullopt;
+            sec = digits(s, 17, 2, ok);
+            if (n > 19) {
+                if (s.at(19) != u'.' || n < 21)
+                    return std::nullopt;
+                const qsizetype fracLen = std::min<qsizetype>(n - 20, 3);
+                ms = digits(s, 20, fracLen, ok);
+                for (qsizetype i = fracLen; i < 3; ++i)
+                    ms *= 10;
+            }
+        } else if (n != 16) {
+            return std::nullopt;
+        }
+    }
+    const QTime time(h, m, sec, ms);
+    if (!ok || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
+bool sameKey(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return false;
+    bool okA = false, okB = false;
+    const qlonglong ia = a.toLongLong(&okA);
+    const qlonglong ib = b.toLongLong(&okB);
+    if (okA && okB)
+        return ia == ib;
+    return a.toString() == b.toString();
+}
+
+} // namespace
+
+QVariant listDateTime(const QVariant& stored)
+{
+    if (stored.isNull())
+        return QVariant(QMetaType(QMetaType::QDateTime));
+    switch (stored.typeId()) {
+    case QMetaType::QDateTime:
+        return stored;
+    case QMetaType::QDate:
+        return QDateTime(stored.toDate(), QTime(0, 0));
+    case QMetaType::QString:
+        if (const auto dt = parseStoredDateTime(stored.toString()))
+            return *dt;
+        return stored;
+    default:
+        return stored;
+    }
+}
+
+ServerListSource::ServerListSource(Connection& connection, QString baseSelect, QString keyColumn,
+                                   QList<ListColumn> columns, QObject* parent)
+    : QObject(parent), connection_(connection), keyColumn_(std::move(keyColumn)), columns_(std::move(columns))
+{
+    for (qsizetype i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].name.trimmed().isEmpty())
+            throw EServerListError(QStringLiteral("Una columna de la lista no tiene nombre"));
+        for (qsizetype j = 0; j < i; ++j) {
+            if (columns_[j].name.compare(columns_[i].name, Qt::CaseInsensitive) == 0)
+                throw EServerListError(
+                    QStringLiteral("La columna «%1» aparece dos veces en la lista").arg(columns_[i].name));
+        }
+    }
+    if (keyColumn_.trimmed().isEmpty())
+        throw EServerListError(QStringLiteral("La lista no tiene columna clave"));
+    keyIndex_ = columnIndex(keyColumn_);
+    if (keyIndex_ < 0) {
+        keyListed_ = false;
+        keyIndex_ = int(columns_.size());
+    } else {
+        keyColumn_ = columns_[keyIndex_].name;
+    }
+    setBaseSelect(baseSelect);
+}
+
+int ServerListSource::columnIndex(const QString& name) const
+{
+    for (qsizetype i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+int ServerListSource::checkColumn(const QString& name, bool ListColumn::*allowed, const char* what) const
+{
+    const int i = columnIndex(name);
+    if (i < 0 || !(columns_[i].*allowed))
+        throw EServerListError(
+            QStringLiteral("No se puede %1 la lista por la columna «%2»").arg(QString::fromUtf8(what), name));
+    return i;
+}
+
+void ServerListSource::setBaseSelect(const QString& baseSelect, const QVariantMap& params)
+{
+    QString base = baseSelect.trimmed();
+    while (base.endsWith(u';'))
+        base = base.chopped(1).trimmed();
+    if (base.isEmpty())
+        throw EServerListError(QStringLiteral("La lista no tiene consulta"));
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        if (it.key().startsWith(QStringLiteral("zv_"), Qt::CaseInsensitive) ||
+            it.key().startsWith(QStringLiteral(":zv_"), Qt::CaseInsensitive))
+            throw EServerListError(
+                QStringLiteral("El parámetro «%1» de la lista usa un prefijo reservado").arg(it.key()));
+    }
+    emit aboutToChange();
+    base_ = base;
+    baseParams_ = params;
+    invalidate();
+    emit changed();
+}
+
+void ServerListSource::open()
+{
+    if (open_)
+        return;
+    emit aboutToChange();
+    open_ = true;
+    invalidate();
+    try {
+        // Counting at once makes a wrong statement or an unreachable server fail here, not later in a paint.
+        rowCount();
+    } catch (...) {
+        open_ = false;
+        invalidate();
+        emit changed();
+        throw;
+    }
+    emit changed();
+}
+
+void ServerListSource::close()
+{
+    if (!open_)
+        return;
+    emit aboutToChange();
+    open_ = false;
+    invalidate();
+    emit changed();
+}
+
+void ServerListSource::setSort(const QString& column, Qt::SortOrder order)
+{
+    QString name;
+    if (!column.isEmpty())
+        name = columns_[checkColumn(column, &ListColumn::sortable, "ordenar")].name;
+    emit aboutToChange();
+    sortColumn_ = name;
+    sortOrder_ = order;
+    invalidate();
+    emit changed();
+}
+
+void ServerListSource::setFindText(const QString& text)
+{
+    const QString simplified = text.simplified();
+    if (simplified == findText_)
+        return;
+    emit aboutToChange();
+    findText_ = simplified;
+    invalidate();
+    emit changed();
+}
+
+void ServerListSource::setFilters(const QList<ListFilter>& filters)
+{
+    QList<ListFilter> checked = filters;
+    for (auto& f : checked)
+        f.column = columns_[checkColumn(f.column, &ListColumn::filterable, "filtrar")].name;
+    emit aboutToChange();
+    filters_ = checked;
+    invalidate();
+    emit changed();
+}
+
+void ServerListSource::refresh()
+{
+    emit aboutToChange();
+    invalidate();
+    emit changed();
+}
+
+void ServerListSource::setPageSize(int rows)
+{
+    pageSize_ = std::max(1, rows);
+    pages_.clear();
+}
+
+void ServerListSource::setMaxPages(int pages)
+{
+    maxPages_ = std::max(1, pages);
+    while (int(pages_.size()) > maxPages_)
+        pages_.pop_back();
+}
+
+void ServerListSource::invalidate()
+{
+    count_.reset();
+    pages_.clear();
+}
+
+QString ServerListSource::quoted(const QString& column) const
+{
+    return connection_.dialect().quoteIdentifier(column);
+}
+
+QString ServerListSource::selectList() const
+{
+    QStringList names;
+    names.reserve(columns_.size() + 1);
+    for (const auto& c : columns_)
+        names << quoted(c.name);
+    if (!keyListed_)
+        names << quoted(keyColumn_);
+    return names.join(QStringLiteral(", "));
+}
+
+QString ServerListSource::fromClause() const
+{
+    // The line break keeps a trailing comment in the base from swallowing the closing parenthesis.
+    return QStringLiteral(" FROM (") + base_ + QStringLiteral("\n) AS ") + TableAlias;
+}
+
+QString ServerListSource::orderBy() const
+{
+    if (sortColumn_.isEmpty())
+        return quoted(keyColumn_);
+    const QString dir = sortOrder_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
+    return quoted(sortColumn_) + dir + QStringLiteral(", ") + quoted(keyColumn_) + dir;
+}
+
+ServerListSource::Where ServerListSource::where() const
+{
+    Where w;
+    w.params = baseParams_;
+    QStringList conditions;
+    const Dialect& d = connection_.dialect();
+
+    for (qsizetype i = 0; i < filters_.size(); ++i) {
+        const ListFilter& f = filters_[i];
+        const QString col = quoted(f.column);
+        const QString p = QStringLiteral("zv_f%1").arg(i);
+        if (f.kind == ListFilter::Kind::Equal) {
+            if (f.value.isNull()) {
+                conditions << col + QStringLiteral(" IS NULL");
+            } else {
+                conditions << col + QStringLiteral(" = :") + p;
+                w.params.insert(p, f.value);
+            }
+        } else {
+            if (!f.from.isNull()) {
+                conditions << col + QStringLiteral(" >= :") + p + u'a';
+                w.params.insert(p + u'a', f.from);
+            }
+            if (!f.to.isNull()) {
+                conditions << col + QStringLiteral(" <= :") + p + u'b';
+                w.params.insert(p + u'b', f.to);
+            }
+        }
+    }
+
+    if (!findText_.isEmpty()) {
+        QStringList words;
+        for (const QString& word : findText_.split(u' ', Qt::SkipEmptyParts)) {
+            if (!words.contains(word, Qt::CaseInsensitive) && words.size() < MaxFindWords)
+                words << word;
+        }
+        QList<int> findable;
+        for (qsizetype i = 0; i < columns_.size(); ++i) {
+            if (columns_[i].findable)
+                findable << int(i);
+        }
+        if (findable.isEmpty()) {
+            conditions << QStringLiteral("1 = 0");
+        } else {
+            // One parameter per use: drivers differ on binding one name twice.
+            for (qsizetype wi = 0; wi < words.size(); ++wi) {
+                const QString pattern = u'%' + d.escapeLike(words[wi]) + u'%';
+                QStringList any;
+                for (int ci : findable) {
+                    const QString p = QStringLiteral("zv_w%1_%2").arg(wi).arg(ci);
+                    any << quoted(columns_[ci].name) + QStringLiteral(" LIKE :") + p + d.likeEscapeClause();
+                    w.params.insert(p, pattern);
+                }
+                conditions << u'(' + any.join(QStringLiteral(" OR ")) + u')';
+            }
+        }
+    }
+
+    if (!conditions.isEmpty())
+        w.sql = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return w;
+}
+
+ListStatement ServerListSource::countStatement() const
+{
+    const Where w = where();
+    return {QStringLiteral("SELECT COUNT(*)") + fromClause() + w.sql, w.params};
+}
+
+ListStatement ServerListSource::pageStatement(qint64 offset, qint64 count) const
+{
+    const Where w = where();
+    return {connection_.dialect().page(QStringLiteral("SELECT ") + selectList() + fromClause() + w.sql,
+                                       orderBy(), offset, count),
+            w.params};
+}
+
+ListStatement ServerListSource::allStatement() const
+{
+    const Where w = where();
+    return {QStringLiteral("SELECT ") + selectList() + fromClause() + w.sql + QStringLiteral(" ORDER BY ") +
+                orderBy(),
+            w.params};
+}
+
+QSqlQuery ServerListSource::run(const ListStatement& st)
+{
+    ++statementsRun_;
+    return connection_.exec(st.sql, st.params);
+}
+
+ServerListSource::Row ServerListSource::readRow(const QSqlQuery& q) const
+{
+    const int n = int(columns_.size()) + (keyListed_ ? 0 : 1);
+    Row r(n);
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = q.value(i);
+        if (i >= columns_.size()) {
+            r[i] = v;
+            continue;
+        }
+        switch (columns_[i].type) {
+        case ListColumnType::Integer:
+            r[i] = v.isNull() ? QVariant() : QVariant(v.toLongLong());
+            break;
+        case ListColumnType::Text:
+        case ListColumnType::Memo:
+            r[i] = v.isNull() ? QVariant() : QVariant(v.toString());
+            break;
+        case ListColumnType::DateTime:
+            r[i] = v.isNull() ? QVariant() : listDateTime(v);
+            break;
+        case ListColumnType::Boolean:
+            r[i] = v.isNull() ? QVariant() : QVariant(v.toBool());
+            break;
+        case ListColumnType::Decimal:
+            r[i] = v.isNull() ? QVariant() : QVariant(std::round(v.toDouble() * 10000.0) / 10000.0);
+            break;
+        }
+    }
+    return r;
+}
+
+qint64 ServerListSource::rowCount()
+{
+    if (!open_)
+        return 0;
+    if (!count_) {
+        QSqlQuery q = run(countStatement());
+        count_ = q.next() ? q.value(0).toLongLong() : 0;
+    }
+    return *count_;
+}
+
+const ServerListSource::Row& ServerListSource::row(qint64 index)
+{
+    if (index < 0 || index >= rowCount())
+        throw EServerListError(QStringLiteral("La fila %1 está fuera de la lista").arg(index));
+    const qint64 number = index / pageSize_;
+    auto it = std::find_if(pages_.begin(), pages_.end(), [&](const Page& p) { return p.number == number; });
+    if (it == pages_.end()) {
+        Page page{number, {}};
+        page.rows.reserve(pageSize_);
+        QSqlQuery q = run(pageStatement(number * pageSize_, pageSize_));
+        while (q.next())
+            page.rows.push_back(readRow(q));
+        pages_.push_front(std::move(page));
+        while (int(pages_.size()) > maxPages_)
+            pages_.pop_back();
+        it = pages_.begin();
+    } else if (it != pages_.begin()) {
+        pages_.splice(pages_.begin(), pages_, it);
+        it = pages_.begin();
+    }
+    const qint64 inPage = index - number * pageSize_;
+    if (inPage >= it->rows.size()) {
+        // Rows deleted by someone else since the count: the tail of the list reads as empty rows
+        // until the next refresh.
+        const int n = int(columns_.size()) + (keyListed_ ? 0 : 1);
+        it->rows.resize(inPage + 1, Row(n));
+        return it->rows[inPage];
+    }
+    return it->rows[inPage];
+}
+
+qint64 ServerListSource::locateKey(const QVariant& wanted)
+{
+    if (!open_ || wanted.isNull() || !wanted.isValid())
+        return -1;
+    const Where w = where();
+    const QString keyCol = quoted(keyColumn_);
+    const QString and_ = w.sql.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+
+    QVariantMap params = w.params;
+    params.insert(QStringLiteral("zv_key"), wanted);
+    QString before;
+    if (sortColumn_.isEmpty()) {
+        QSqlQuery q = run({QStringLiteral("SELECT ") + keyCol + fromClause() + w.sql + and_ + keyCol +
+                               QStringLiteral(" = :zv_key"),
+                           params});
+        if (!q.next())
+            return -1;
+        before = keyCol + QStringLiteral(" < :zv_key");
+    } else {
+        // Where the row stands is the number of rows ordered before it. Both engines put nulls
+        // first in ascending order and last in descending order.
+        const QString sortCol = quoted(sortColumn_);
+        QVariant value;
+        {
+            QSqlQuery q = run({QStringLiteral("SELECT ") + sortCol + fromClause() + w.sql + and_ + keyCol +
+                                   QStringLiteral(" = :zv_key"),
+                               params});
+            if (!q.next())
+                return -1;
+            value = q.value(0);
+        }
+        const bool desc = sortOrder_ == Qt::DescendingOrder;
+        const QString keyCmp = keyCol + (desc ? QStringLiteral(" > :zv_key") : QStringLiteral(" < :zv_key"));
+        if (value.isNull()) {
+            before = desc ? u'(' + sortCol + QStringLiteral(" IS NOT NULL OR ") + keyCmp + u')'
+                          : u'(' + sortCol + QStringLiteral(" IS NULL AND ") + keyCmp + u')';
+        } else {
+            params.insert(QStringLiteral("zv_v1"), value);
+            params.insert(QStringLiteral("zv_v2"), value);
+            const QString cmp = desc ? QStringLiteral(" > :zv_v1") : QStringLiteral(" < :zv_v1");
+            const QString ties = sortCol + QStringLiteral(" = :zv_v2 AND ") + keyCmp;
+            before = desc ? u'(' + sortCol + cmp + QStringLiteral(" OR (") + ties + QStringLiteral("))")
+                          : u'(' + sortCol + QStringLiteral(" IS NULL OR ") + sortCol + cmp +
+                                QStringLiteral(" OR (") + ties + QStringLiteral("))");
+        }
+    }
+    qint64 index = 0;
+    {
+        QSqlQuery q = run({QStringLiteral("SELECT COUNT(*)") + fromClause() + w.sql + and_ + before, params});
+        index = q.next() ? q.value(0).toLongLong() : 0;
+    }
+    // A value that does not compare back as it sorted (a collation, a driver's rounding) would put
+    // the row elsewhere: check, and walk the keys when it does not match.
+    if (index < rowCount() && sameKey(key(index), wanted))
+        return index;
+    return scanForKey(wanted);
+}
+
+qint64 ServerListSource::scanForKey(const QVariant& key)
+{
+    const Where w = where();
+    QSqlQuery q = run({QStringLiteral("SELECT ") + quoted(keyColumn_) + fromClause() + w.sql +
+                           QStringLiteral(" ORDER BY ") + orderBy(),
+                       w.params});
+    for (qint64 i = 0; q.next(); ++i) {
+        if (sameKey(q.value(0), key))
+            return i;
+    }
+    return -1;
+}
+
+void ServerListSource::fetchAll(const std::function<bool(const Row&)>& onRow)
+{
+    if (!open_)
+        return;
+    QSqlQuery q = run(allStatement());
+    while (q.next()) {
+        if (!onRow(readRow(q)))
+            break;
+    }
+}
+
+} // namespace zv::data
