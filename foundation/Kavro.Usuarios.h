@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+
+#include <cstdint>
+
+enum class TLoginResult {
+    lrCorrecto, // signed in
+    lrNoExiste, // no user with that name and password
+    lrNoAcceso  // the user exists but access is switched off
+};
+
+// The signed-in user of the ERP, independent of any database: its state and what it can do.
+class TUsuarioBase {
+public:
+    TUsuarioBase() = default;
+    virtual ~TUsuarioBase() = default;
+    TUsuarioBase(const TUsuarioBase&) = delete;
+    TUsuarioBase& operator=(const TUsuarioBase&) = delete;
+
+    bool Administrador() const { return FAdministrador; }
+    bool Acceso() const { return FAcceso; }
+    const QString& Nombre() const { return FNombre; }
+    // The name of the last successful sign-in; loading by id leaves it empty.
+    const QString& Usuario() const { return FUsuario; }
+    std::int32_t IDUsuario() const { return FIDUsuario; }
+    // Stores the id, then loads that user's row (again, when it is the same id).
+    void SetIDUsuario(std::int32_t Value);
+
+    // Signs in with the password as the user typed it.
+    virtual TLoginResult Login(const QString& AUsuario, const QString& AClave) = 0;
+    virtual bool CambiarClave() = 0;
+    virtual bool EditarPerfil() = 0;
+
+protected:
+    virtual void CargarUsuario() = 0;
+    // No user: not an administrator, no access, id 0, no names.
+    void Reiniciar();
+
+    bool FAdministrador = false;
+    bool FAcceso = false;
+    QString FNombre;
+    QString FUsuario;
+    std::int32_t FIDUsuario = 0;
+};
