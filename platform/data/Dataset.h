@@ -1,0 +1,416 @@
+#pragma once
+// Query datasets: SQL, typed parameters, declared fields, a cursor, edit states with events,
+// master-detail, cached updates and running sums.
+//
+//   Dataset lines("fdqDetalle");
+//   lines.setConnection(&conn);
+//   lines.setSql({"select * from Pedidos_Detalle where id_pedido = :id_pedido "});
+//   lines.addField("id_pedidodetalle", FieldType::Int64).setKey().setAutoIncrement();
+//   lines.addField("Cantidad", FieldType::Decimal).setScale(4).onChange = [](Field& f) { ... };
+//   lines.setMaster(&header, {{"id_pedido"}});      // follows header's current row
+//   lines.setCachedUpdates(true);
+//   lines.addAggregate("TotalImporte", "Importe");  // SUM, per master row, kept up to date
+//   lines.append(); lines["Cantidad"].setValue(3); lines.post();
+//
+// Handlers are plain std::function members: assign nullptr to detach, assign again to re-attach
+// (ScopedDetach does both). They may re-enter the dataset (post from inside a field change): the
+// layer keeps no iterator across a handler call.
+//
+// Writing goes through cached updates and a SchemaAdapter (SchemaAdapter.h). A dataset without a
+// connection is a memory table: posts are kept in memory only.
+#include "platform/data/Connection.h"
+#include "platform/data/Currency.h"
+#include "platform/os/Error.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QSqlQuery;
+
+namespace zv::data {
+
+ZV_DECLARE_EXCEPTION(EDatasetError, zv::Exception);
+
+class Dataset;
+class SchemaAdapter;
+
+enum class FieldType {
+    Int16,
+    Int32,
+    Int64,
+    String,
+    Memo,
+    Blob,
+    Currency,
+    Decimal,
+    Float,
+    Boolean,
+    DateTime,
+    Guid
+};
+
+class Field {
+public:
+    Field(Dataset& dataset, int index, QString name, FieldType type, int size);
+
+    // Definition (fluent, for catalogue builders).
+    Field& setSize(int size);
+    Field& setScale(int decimals); // Decimal: decimals kept (at most 4)
+    Field& setRequired(bool on = true);
+    Field& setReadOnly(bool on = true);
+    Field& setHidden(bool on = true);
+    Field& setKey(bool on = true);
+    Field& setAutoIncrement(bool on = true); // identity: provisional key on new rows, read back on apply
+    Field& setDisplayFormat(const QString& format);
+    Field& setDisplayLabel(const QString& label);
+    Field& setOrigin(const QString& column); // column of the update table; default the field name
+    Field& setInUpdate(bool on);             // false: never written (a joined or computed column)
+
+    const QString& name() const { return name_; }
+    FieldType type() const { return type_; }
+    int size() const { return size_; }
+    int scale() const { return scale_; }
+    bool required() const { return required_; }
+    bool readOnly() const { return readOnly_; }
+    bool hidden() const { return hidden_; }
+    bool isKey() const { return key_; }
+    bool autoIncrement() const { return autoInc_; }
+    const QString& displayFormat() const { return displayFormat_; }
+    QString displayLabel() const { return displayLabel_.isEmpty() ? name_ : displayLabel_; }
+    QString origin() const { return origin_.isEmpty() ? name_ : origin_; }
+    bool inUpdate() const { return inUpdate_; }
+    int index() const { return index_; }
+    Dataset& dataset() const { return ds_; }
+
+    // Value of the current row; null when the dataset is empty.
+    QVariant value() const;
+    bool isNull() const;
+    QString asString() const;
+    qint64 asLargeInt() const;
+    int asInteger() const;
+    Currency asCurrency() const;
+    double asFloat() const;
+    bool asBoolean() const;
+    QDateTime asDateTime() const;
+
+    // Assignments need edit or insert state; each one fires onChange, equal value or not.
+    void setValue(const QVariant& v);
+    void clear() { setValue(QVariant()); }
+    void setAsString(const QString& v) { setValue(v); }
+    void setAsLargeInt(qint64 v) { setValue(QVariant::fromValue(v)); }
+    void setAsInteger(int v) { setValue(QVariant::fromValue(qint64(v))); }
+    void setAsCurrency(Currency v) { setValue(QVariant::fromValue(v)); }
+    void setAsFloat(double v) { setValue(v); }
+    void setAsBoolean(bool v) { setValue(v); }
+    void setAsDateTime(const QDateTime& v) { setValue(v); }
+
+    // Text for display: onGetText when set, else the display format, else the plain text.
+    QString displayText() const;
+    // Text for an editor: the plain text of the value.
+    QString text() const;
+
+    // Converts any value to this field's storage form; throws EDatasetError on a bad value or size.
+    QVariant coerce(const QVariant& v) const;
+
+    std::function<void(Field&)> onChange;
+    std::function<void(const Field&, QString& text, bool displayText)> onGetText;
+
+private:
+    friend class Dataset;
+    Dataset& ds_;
+    int index_;
+    QString name_;
+    FieldType type_;
+    int size_ = 0;
+    int scale_ = 4;
+    bool required_ = false, readOnly_ = false, hidden_ = false, key_ = false, autoInc_ = false;
+    bool inUpdate_ = true;
+    QString displayFormat_, displayLabel_, origin_;
+};
+
+// Restores a handler on scope exit: `ScopedDetach d(lines.beforePost);` detaches it meanwhile.
+template <typename F> class ScopedDetach {
+public:
+    explicit ScopedDetach(F& slot) : slot_(slot), saved_(std::exchange(slot, nullptr)) {}
+    ~ScopedDetach() { slot_ = std::move(saved_); }
+    ScopedDetach(const ScopedDetach&) = delete;
+    ScopedDetach& operator=(const ScopedDetach&) = delete;
+
+private:
+    F& slot_;
+    F saved_;
+};
+
+enum class ParamType { Int32, Int64, String, Currency, Float, Boolean, DateTime };
+
+struct Param {
+    QString name;
+    ParamType type = ParamType::Int64;
+    int size = 0;
+    QVariant value;
+};
+
+// A link of a detail to its master: the detail's parameter takes the master field's value, and new
+// detail rows get it in their own field. Empty names default to `param`.
+struct MasterLink {
+    MasterLink(QString p, QString m = {}, QString d = {})
+        : param(std::move(p)), masterField(std::move(m)), detailField(std::move(d))
+    {
+    }
+    MasterLink(const char* p) : MasterLink(QString::fromUtf8(p)) {}
+    QString param;
+    QString masterField;
+    QString detailField;
+};
+
+// Internal row storage, shared with SchemaAdapter.
+namespace detail {
+enum class RowStatus { Unchanged, Inserted, Modified, Deleted, Discarded };
+struct Row {
+    std::vector<QVariant> values;
+    std::unique_ptr<std::vector<QVariant>> original; // as fetched, kept from the first change
+    RowStatus status = RowStatus::Unchanged;
+    QString error;    // the server's message after a failed apply
+    QString groupKey; // master key values the row belongs to
+};
+struct ApplyStatement;
+struct Group {
+    std::vector<Row*> all;     // display order, deleted rows included (for CancelUpdates)
+    std::vector<Row*> visible; // what the cursor walks
+    std::vector<Currency> sums;
+    std::vector<int> counts;
+};
+} // namespace detail
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Handler = std::function<void(Dataset&)>;
+    using Bookmark = const void*;
+
+    explicit Dataset(const QString& name = {}, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    QString name() const { return objectName(); }
+    void setConnection(Connection* c) { conn_ = c; }
+    Connection* connection() const { return conn_; }
+
+    // SQL as lines; changing it closes nothing but takes effect on the next open.
+    void setSql(const QStringList& lines);
+    void setSql(const QString& text) { setSql(QStringList{text}); }
+    void addSqlLine(const QString& line);
+    const QStringList& sql() const { return sql_; }
+    QString sqlText() const { return sql_.join(u'\n'); }
+
+    Param& addParam(const QString& name, ParamType type, int size = 0);
+    Param& param(const QString& name); // throws when absent
+    Param* findParam(const QString& name);
+    void setParam(const QString& name, const QVariant& value) { param(name).value = value; }
+    std::vector<Param>& params() { return params_; }
+
+    // Fields. Declared fields are the only ones exposed; without any, the columns of the result are.
+    Field& addField(const QString& name, FieldType type, int size = 0);
+    Field& field(const QString& name) const; // throws EDatasetError naming the field
+    Field* findField(const QString& name) const;
+    Field& operator[](const QString& name) const { return field(name); }
+    int fieldCount() const { return int(fields_.size()); }
+    Field& fieldAt(int i) const { return *fields_[i]; }
+    Field* keyField() const;
+
+    void setUpdateTable(const QString& table) { updateTable_ = table; }
+    QString updateTable() const;
+    void setCanInsert(bool on) { canInsert_ = on; }
+    void setCanModify(bool on) { canModify_ = on; }
+    void setCanDelete(bool on) { canDelete_ = on; }
+    void setReadOnly(bool on) { readOnly_ = on; }
+    bool isReadOnly() const { return readOnly_; }
+    void setCheckRequired(bool on) { checkRequired_ = on; }
+
+    // Open fetches every row. A detail opens on its master's current row.
+    void open();
+    void close();
+    bool active() const { return state_ != State::Inactive; }
+    void openIfClosed()
+    {
+        if (!active())
+            open();
+    }
+    // Re-reads from the server, keeping the cursor on the same key when it is still there.
+    void refresh();
+
+    // Cursor.
+    bool isEmpty() const { return rows().empty(); }
+    int recordCount() const { return int(rows().size()); }
+    int recNo() const { return isEmpty() ? 0 : cur_ + 1; } // 1-based, 0 when empty
+    void setRecNo(int recNo) { moveTo(recNo - 1); }
+    int currentIndex() const { return isEmpty() ? -1 : cur_; }
+    void moveTo(int index);
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+
+    bool locate(const QStringList& fields, const QVariantList& values, LocateOptions options);
+    bool locate(const QStringList& fields, const QVariantList& values) { return locate(fields, values, {}); }
+    bool locate(const QString& field, const QVariant& value, LocateOptions options = {})
+    {
+        return locate(QStringList{field}, QVariantList{value}, options);
+    }
+    Bookmark bookmark() const { return isEmpty() ? nullptr : rows()[cur_]; }
+    bool bookmarkValid(Bookmark b) const;
+    void gotoBookmark(Bookmark b); // throws when the row is gone
+
+    // Editing.
+    State state() const { return state_; }
+    bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
+    void append();
+    void insert();
+    // Edit on an empty dataset appends, as callers of the original layer expect.
+    void edit();
+    void post(); // in browse: nothing
+    void cancel();
+    void remove();
+    // Posts when editing: what a master move or a control's leave does.
+    void checkBrowseMode();
+
+    Handler onNewRecord, beforePost, afterPost, beforeDelete, afterDelete, afterScroll, afterCancel;
+    // Rows a client filter lets through; applied on open and refresh.
+    std::function<bool(const Dataset&)> filter;
+    void setFilter(std::function<bool(const Dataset&)> f) { filter = std::move(f); }
+
+    // Master-detail.
+    void setMaster(Dataset* master, const std::vector<MasterLink>& links);
+    Dataset* master() const { return master_; }
+    const std::vector<MasterLink>& masterLinks() const { return links_; }
+    const std::vector<Dataset*>& details() const { return details_; }
+
+    // Cached updates.
+    void setCachedUpdates(bool on) { cached_ = on; }
+    bool cachedUpdates() const { return cached_; }
+    bool updatesPending() const;
+    // Applies this dataset alone, inside the caller's transaction; returns the failure count.
+    int applyUpdates(int maxErrors = 0);
+    void commitUpdates();
+    void cancelUpdates();
+    // The server's message for the current row after a failed apply.
+    QString rowError() const;
+
+    // Running sums over the rows of the current master row (or all rows without a master).
+    int addAggregate(const QString& name, const QString& fieldName);
+    // Null when no row has a value.
+    QVariant aggregate(const QString& name) const;
+    bool aggregatesActive() const { return aggregatesActive_; }
+    void setAggregatesActive(bool on);
+
+    // Control notifications: suspended while disabled, one reset when enabled again.
+    void disableControls() { ++controlsDisabled_; }
+    void enableControls();
+    bool controlsDisabled() const { return controlsDisabled_ > 0; }
+
+    // Internal row access for the adapter and the item model.
+    const std::vector<detail::Row*>& rows() const;
+    detail::Row* currentRow() const { return isEmpty() ? nullptr : rows()[cur_]; }
+    const QVariant& valueAt(int row, int field) const { return rows()[row]->values[field]; }
+
+signals:
+    void dataReset();
+    void rowChanged(int index);
+    void rowInserted(int index);
+    void rowRemoved(int index);
+    void currentChanged(int index);
+    void stateChanged();
+
+private:
+    friend class Field;
+    friend class SchemaAdapter;
+    using Row = detail::Row;
+    using Group = detail::Group;
+
+    struct Aggregate {
+        QString name;
+        int field;
+    };
+
+    void requireActive() const;
+    void requireEditing(const Field& f) const;
+    void fieldChanged(Field& f);
+    void bindFields(const QSqlQuery& q);
+    void fetchInto(Group& g, const std::vector<QVariant>& masterValues);
+    QString groupKeyOf(const std::vector<QVariant>& values) const;
+    std::vector<QVariant> masterValues() const;
+    void followMaster();
+    void syncDetails();
+    void scrolled();
+    void setState(State s);
+    void notifyReset();
+    void notifyRow(int index);
+    void notifyCurrent();
+    Row* newRow();
+    void startInsert(int at);
+    void cascadeDelete(Row* row);
+    void deleteInGroup(Group& g, Row* r);
+    QVariant nextProvisionalKey();
+    void addToSums(Group& g, const std::vector<QVariant>& values, int sign);
+    void recomputeSums(Group& g);
+    void rebuildGroups();
+    void resetStore();
+    bool sameValue(const Field& f, const QVariant& a, const QVariant& b) const;
+    void checkRequiredFields();
+
+    Connection* conn_ = nullptr;
+    QStringList sql_;
+    std::vector<Param> params_;
+    std::vector<std::unique_ptr<Field>> fields_;
+    QHash<QString, int> fieldIndex_; // lower-case name -> index
+    bool fieldsDeclared_ = false;
+    std::vector<int> columnOf_; // result column per field
+    std::unique_ptr<QSqlQuery> query_;
+    QString preparedSql_;
+
+    QString updateTable_;
+    bool canInsert_ = true, canModify_ = true, canDelete_ = true, readOnly_ = false, checkRequired_ = true;
+    bool cached_ = false;
+
+    std::vector<std::unique_ptr<Row>> store_;
+    QHash<QString, Group*> groups_;
+    std::vector<std::unique_ptr<Group>> groupStore_;
+    Group* view_ = nullptr;
+    int cur_ = 0;
+    bool eof_ = true, bof_ = true;
+    State state_ = State::Inactive;
+    std::vector<QVariant> editBackup_;
+    Row* editRow_ = nullptr;
+    const Row* probe_ = nullptr; // the row a client filter looks at
+    QHash<QByteArray, std::shared_ptr<detail::ApplyStatement>> applyCache_;
+    qint64 nextProvisional_ = -1;
+
+    Dataset* master_ = nullptr;
+    std::vector<MasterLink> links_;
+    std::vector<int> linkDetailFields_;
+    std::vector<Dataset*> details_;
+
+    std::vector<Aggregate> aggregates_;
+    bool aggregatesActive_ = true;
+    int controlsDisabled_ = 0;
+    bool resetWhileDisabled_ = false;
+};
+
+QString fieldTypeName(FieldType t);
+
+} // namespace zv::data
