@@ -7,7 +7,10 @@
 #include <QFileInfo>
 
 // Resources of a static library must be registered by hand, outside any namespace.
-static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
+static void initSchemaResource()
+{
+    Q_INIT_RESOURCE(schema);
+}
 
 namespace zv::db {
 
@@ -30,7 +33,7 @@ void removeDatabaseFiles(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
-}  // namespace
+} // namespace
 
 QString script(const QString& engine, const QString& part)
 {
@@ -52,8 +55,8 @@ void createDatabase(const QString& path)
     {
         QFile reserve(path);
         if (!reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw SchemaError(QStringLiteral("No se pudo crear la base de datos %1: %2")
-                                  .arg(path, reserve.errorString()));
+            throw SchemaError(
+                QStringLiteral("No se pudo crear la base de datos %1: %2").arg(path, reserve.errorString()));
     }
 
     try {
@@ -80,4 +83,4 @@ void createDatabase(const QString& path)
     }
 }
 
-}  // namespace zv::db
+} // namespace zv::db

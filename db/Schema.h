@@ -19,4 +19,4 @@ void fillDemoData(const QString& path, int orders);
 // `part` is "tables", "views" or "seed".
 QString script(const QString& engine, const QString& part);
 
-}  // namespace zv::db
+} // namespace zv::db

@@ -14,7 +14,10 @@ Connection::Connection(const QString& path, int flags)
     sqlite3_extended_result_codes(db_, 1);
 }
 
-Connection::~Connection() { sqlite3_close_v2(db_); }
+Connection::~Connection()
+{
+    sqlite3_close_v2(db_);
+}
 
 void Connection::exec(const QByteArray& sql, const QString& step)
 {
@@ -37,7 +40,10 @@ Statement::Statement(Connection& db, const char* sql) : db_(db), sql_(sql)
         db.fail(QStringLiteral("Sentencia no válida (%1)").arg(QString::fromUtf8(sql).left(60)));
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt_);
+}
 
 Statement& Statement::bind(int i, std::int64_t v)
 {
@@ -97,4 +103,4 @@ void Statement::reset()
     sqlite3_clear_bindings(stmt_);
 }
 
-}  // namespace zv::db::sqlite
+} // namespace zv::db::sqlite

@@ -60,4 +60,4 @@ private:
     const char* sql_;
 };
 
-}  // namespace zv::db::sqlite
+} // namespace zv::db::sqlite

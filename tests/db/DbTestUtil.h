@@ -53,4 +53,4 @@ private:
     zv::db::sqlite::Connection db_;
 };
 
-}  // namespace zv::test
+} // namespace zv::test

@@ -27,8 +27,9 @@ const std::vector<ObjectColumns>& expectedObjects()
     static const std::vector<ObjectColumns> objects = {
         {"config", {"id_config", "Categoria", "Clave", "Valor"}},
         {"Usuarios",
-         {"id_usuario", "Usuario", "Clave", "Acceso", "Nombre", "Administrador", "Iniciales", "EMail", "Celular",
-          "id_oficina", "Vendedor", "MostrarNotificaciones", "Ver_TodosMensajes", "Editar_Pedidos_Autorizados"}},
+         {"id_usuario", "Usuario", "Clave", "Acceso", "Nombre", "Administrador", "Iniciales", "EMail",
+          "Celular", "id_oficina", "Vendedor", "MostrarNotificaciones", "Ver_TodosMensajes",
+          "Editar_Pedidos_Autorizados"}},
         {"Usuarios_Permisos", {"id_usuariopermiso", "id_usuario", "Categoria", "Opcion", "Permiso"}},
         {"Usuarios_Categorias", {"id_usuariocategoria", "Categoria"}},
         {"Usuarios_TiposPermisos", {"Categoria", "Permiso"}},
@@ -38,18 +39,84 @@ const std::vector<ObjectColumns>& expectedObjects()
           "Estado", "Pais", "CP", "Fax", "Telefonos", "Web", "Logo"}},
         {"Bitacora", {"id_bitacora"}},
         {"Pedidos",
-         {"id_pedido", "id_usuario", "id_usuariovendedor", "id_cliente", "UID", "Status", "Fecha", "Folio",
-          "Razon_Social", "RFC", "Calle", "Exterior", "Interior", "Colonia", "Municipio", "Estado", "Pais", "CP",
-          "Telefonos", "Contacto", "Celular", "Mail", "Subtotal", "IVA", "Total", "Saldo", "Observaciones",
-          "Inicio", "Fin", "Tiempo_Entrega", "Garantia", "Por_Cuenta_Comprador", "Forma_Pago",
-          "Es_Comercializacion", "Vigencia", "Fecha_Entrega", "Moneda", "id_tipocancelacion",
-          "Porcentaje_Comision", "Comision", "Comision_Pagada", "Pagado", "DESCUENTO", "Numero_Salida",
-          "Fecha_Salida", "id_paqueteria", "Paqueteria_Modo", "Paqueteria_Pago", "Tipo",
-          "SOLICITAR_FACTURA_PAQUETERIA", "Condiciones_Pago", "Credito_Plazo_Dias", "Fecha_Promesa_Pago",
-          "Anticipo", "Costo_Paqueteria", "Cobranza", "Porcentaje_IVA", "Modo_Entrega", "Fecha_Promesa_Pago_2",
-          "Fecha_Promesa_Pago_3", "Fecha_Promesa_Pago_4", "Fecha_Promesa_Pago_5", "Total_Pagos", "Sufijo",
-          "Pago_1", "Pago_2", "Pago_3", "Pago_4", "Pago_5", "Promesa_Pago_2", "Promesa_Pago_3", "Promesa_Pago_4",
-          "Promesa_Pago_5", "Fecha_Autorizacion", "Facturas", "Fecha_Cerrar", "Incidencias", "Numero_Incidencias",
+         {"id_pedido",
+          "id_usuario",
+          "id_usuariovendedor",
+          "id_cliente",
+          "UID",
+          "Status",
+          "Fecha",
+          "Folio",
+          "Razon_Social",
+          "RFC",
+          "Calle",
+          "Exterior",
+          "Interior",
+          "Colonia",
+          "Municipio",
+          "Estado",
+          "Pais",
+          "CP",
+          "Telefonos",
+          "Contacto",
+          "Celular",
+          "Mail",
+          "Subtotal",
+          "IVA",
+          "Total",
+          "Saldo",
+          "Observaciones",
+          "Inicio",
+          "Fin",
+          "Tiempo_Entrega",
+          "Garantia",
+          "Por_Cuenta_Comprador",
+          "Forma_Pago",
+          "Es_Comercializacion",
+          "Vigencia",
+          "Fecha_Entrega",
+          "Moneda",
+          "id_tipocancelacion",
+          "Porcentaje_Comision",
+          "Comision",
+          "Comision_Pagada",
+          "Pagado",
+          "DESCUENTO",
+          "Numero_Salida",
+          "Fecha_Salida",
+          "id_paqueteria",
+          "Paqueteria_Modo",
+          "Paqueteria_Pago",
+          "Tipo",
+          "SOLICITAR_FACTURA_PAQUETERIA",
+          "Condiciones_Pago",
+          "Credito_Plazo_Dias",
+          "Fecha_Promesa_Pago",
+          "Anticipo",
+          "Costo_Paqueteria",
+          "Cobranza",
+          "Porcentaje_IVA",
+          "Modo_Entrega",
+          "Fecha_Promesa_Pago_2",
+          "Fecha_Promesa_Pago_3",
+          "Fecha_Promesa_Pago_4",
+          "Fecha_Promesa_Pago_5",
+          "Total_Pagos",
+          "Sufijo",
+          "Pago_1",
+          "Pago_2",
+          "Pago_3",
+          "Pago_4",
+          "Pago_5",
+          "Promesa_Pago_2",
+          "Promesa_Pago_3",
+          "Promesa_Pago_4",
+          "Promesa_Pago_5",
+          "Fecha_Autorizacion",
+          "Facturas",
+          "Fecha_Cerrar",
+          "Incidencias",
+          "Numero_Incidencias",
           "Resoluciones"}},
         {"Pedidos_Elementos",
          {"id_pedidoelemento", "id_pedido", "id_producto", "UID", "Descripcion", "id_produccionelemento",
@@ -64,7 +131,8 @@ const std::vector<ObjectColumns>& expectedObjects()
           "Observaciones", "Destinatario", "Factura", "Tipo", "Fecha_Autorizacion", "Status", "id_cliente",
           "Notas"}},
         {"Pedidos_EmbarquesDetalle",
-         {"id_pedido_embarquedetalle", "id_pedido_embarque", "id_pedido", "Partida", "Cantidad", "Descripcion"}},
+         {"id_pedido_embarquedetalle", "id_pedido_embarque", "id_pedido", "Partida", "Cantidad",
+          "Descripcion"}},
         {"Salidas_Internas",
          {"id_salidainterna", "UID", "Folio", "Fecha", "Fecha_Retorno", "Transporte", "Placas", "Conductor",
           "Observaciones", "Destinatario", "Factura", "Tipo", "Status", "Fecha_Autorizacion", "Notas",
@@ -77,19 +145,21 @@ const std::vector<ObjectColumns>& expectedObjects()
         {"Calendario_Servicios_Personal",
          {"id_calendariopersonal", "id_calendarioservicio", "id_personal", "id_usuario", "Notas"}},
         {"Clientes",
-         {"id_cliente", "Tipo", "Status", "Codigo", "Razon_Social", "Razon_Comercial", "RFC", "Telefonos",
-          "Contacto", "Celular", "Mail", "Notas", "Ultima_venta", "Lista_Precios", "Calle", "Exterior", "Interior",
-          "Colonia", "Municipio", "Estado", "Pais", "CP"}},
+         {"id_cliente",   "Tipo",          "Status",   "Codigo",   "Razon_Social", "Razon_Comercial",
+          "RFC",          "Telefonos",     "Contacto", "Celular",  "Mail",         "Notas",
+          "Ultima_venta", "Lista_Precios", "Calle",    "Exterior", "Interior",     "Colonia",
+          "Municipio",    "Estado",        "Pais",     "CP"}},
         {"Clientes_Direcciones",
          {"id_clientedireccion", "id_cliente", "Descripcion", "Calle", "Exterior", "Interior", "Colonia",
           "Municipio", "Estado", "Pais", "CP"}},
         {"Clientes_Contactos", {"id_clienteContacto", "id_cliente", "Cargo", "Contacto", "Celular", "Mail"}},
         {"Productos",
          {"id_producto", "Descripcion", "Tipo", "Costo", "Precio", "Especificaciones", "Notas", "Precio1",
-          "Precio2", "Precio3", "Precio4", "Precio5", "Precio6", "Precio7", "Precio8", "Precio9", "Precio10"}},
+          "Precio2", "Precio3", "Precio4", "Precio5", "Precio6", "Precio7", "Precio8", "Precio9",
+          "Precio10"}},
         {"Productos_Partidas",
-         {"id_productoPartida", "id_producto", "UID", "Descripcion", "Descripcion_Larga", "Costo", "Precio_Venta",
-          "Notas", "ORDEN"}},
+         {"id_productoPartida", "id_producto", "UID", "Descripcion", "Descripcion_Larga", "Costo",
+          "Precio_Venta", "Notas", "ORDEN"}},
         {"Productos_SubPartidas",
          {"id_productoSubPartida", "id_productoPartida", "id_producto", "UID", "Notas", "Descripcion"}},
         {"Materia_Prima",
@@ -106,31 +176,62 @@ const std::vector<ObjectColumns>& expectedObjects()
         {"Tipos_Seguimientos", {}},
         {"Notas", {"id_nota", "Titulo", "Texto"}},
         {"vw_listaPedidos",
-         {"id_pedido", "id_cliente", "UID", "Status", "Fecha", "Folio", "Razon_Social", "Total", "Saldo",
-          "Observaciones", "Contacto", "StatusTexto", "Es_Comercializacion", "Nombre", "Fecha_Entrega", "Moneda",
-          "Vendedor", "Pagado", "id_usuariovendedor", "Porcentaje_Comision", "Comision", "Comision_Pagada",
-          "Fecha_Promesa_Pago", "Cobranza", "Anticipo", "Fecha_Promesa_Pago_2", "Fecha_Promesa_Pago_3",
-          "Fecha_Promesa_Pago_4", "Fecha_Promesa_Pago_5", "Total_Pagos", "Sufijo", "Pago_1", "Pago_2", "Pago_3",
-          "Pago_4", "Pago_5", "FolioSufijo"}},
+         {"id_pedido",
+          "id_cliente",
+          "UID",
+          "Status",
+          "Fecha",
+          "Folio",
+          "Razon_Social",
+          "Total",
+          "Saldo",
+          "Observaciones",
+          "Contacto",
+          "StatusTexto",
+          "Es_Comercializacion",
+          "Nombre",
+          "Fecha_Entrega",
+          "Moneda",
+          "Vendedor",
+          "Pagado",
+          "id_usuariovendedor",
+          "Porcentaje_Comision",
+          "Comision",
+          "Comision_Pagada",
+          "Fecha_Promesa_Pago",
+          "Cobranza",
+          "Anticipo",
+          "Fecha_Promesa_Pago_2",
+          "Fecha_Promesa_Pago_3",
+          "Fecha_Promesa_Pago_4",
+          "Fecha_Promesa_Pago_5",
+          "Total_Pagos",
+          "Sufijo",
+          "Pago_1",
+          "Pago_2",
+          "Pago_3",
+          "Pago_4",
+          "Pago_5",
+          "FolioSufijo"}},
         {"vw_lista_pedidosembarque",
          {"id_pedido", "Status", "StatusTexto", "Tipo", "Folio", "Fecha", "Transporte", "Placas", "Conductor",
           "Observaciones", "Destinatario", "Factura", "id_cliente", "FolioPedido", "Razon_Social",
           "Fecha_Autorizacion", "id_pedido_embarque", "Notas"}},
         {"vw_salidas_internas",
-         {"id_salidainterna", "StatusTexto", "Tipo", "Folio", "Fecha", "Fecha_Retorno", "Transporte", "Placas",
-          "Conductor", "Destinatario", "Observaciones", "Factura", "Fecha_Autorizacion", "Notas", "UID",
-          "Status"}},
+         {"id_salidainterna", "StatusTexto", "Tipo", "Folio", "Fecha", "Fecha_Retorno", "Transporte",
+          "Placas", "Conductor", "Destinatario", "Observaciones", "Factura", "Fecha_Autorizacion", "Notas",
+          "UID", "Status"}},
         {"vw_entradas_internas",
-         {"id_salidainterna", "StatusTexto", "Tipo", "Folio", "Fecha", "Fecha_Retorno", "Transporte", "Placas",
-          "Conductor", "Destinatario", "Observaciones", "Factura", "Fecha_Autorizacion", "Notas", "UID",
-          "Status"}},
+         {"id_salidainterna", "StatusTexto", "Tipo", "Folio", "Fecha", "Fecha_Retorno", "Transporte",
+          "Placas", "Conductor", "Destinatario", "Observaciones", "Factura", "Fecha_Autorizacion", "Notas",
+          "UID", "Status"}},
         {"vw_clientes_lista",
          {"id_cliente", "Tipo", "Status", "Codigo", "Razon_Social", "Razon_Comercial", "RFC", "Telefonos",
           "Contacto", "Celular", "Mail", "Notas", "Tipo_Texto", "Status_Texto", "Iniciales", "nombre",
           "Ultima_Venta", "Lista_Precios"}},
         {"vw_clientes_domicilios",
-         {"id_cliente", "Descripcion", "Calle", "Exterior", "Interior", "Colonia", "CP", "Municipio", "Estado",
-          "Pais"}},
+         {"id_cliente", "Descripcion", "Calle", "Exterior", "Interior", "Colonia", "CP", "Municipio",
+          "Estado", "Pais"}},
         {"vw_cliente_domiciliofiscal",
          {"id_cliente", "Razon_Social", "Razon_Comercial", "Calle", "Exterior", "Interior", "Colonia",
           "Municipio", "Estado", "Pais", "CP"}},
@@ -138,12 +239,30 @@ const std::vector<ObjectColumns>& expectedObjects()
          {"id_cliente", "id_clientedireccion", "Razon_Comercial", "Razon_Social", "Descripcion", "Domicilio",
           "Contacto", "Telefonos", "Celular", "Mail", "Status"}},
         {"vw_comercializacion",
-         {"id_comercializacion", "ID", "Descripcion", "Precio", "Precio_USD", "Tipo", "Especificaciones", "CODIGO",
-          "Numero_Parte", "Modelo", "Precio1", "Precio2", "Precio3", "Precio4", "Precio5", "Precio6", "Precio7",
-          "Precio8", "Precio9", "Precio10"}},
+         {"id_comercializacion",
+          "ID",
+          "Descripcion",
+          "Precio",
+          "Precio_USD",
+          "Tipo",
+          "Especificaciones",
+          "CODIGO",
+          "Numero_Parte",
+          "Modelo",
+          "Precio1",
+          "Precio2",
+          "Precio3",
+          "Precio4",
+          "Precio5",
+          "Precio6",
+          "Precio7",
+          "Precio8",
+          "Precio9",
+          "Precio10"}},
         {"vw_listaSoloProductos",
          {"id_producto", "Descripcion", "Tipo", "Costo", "Precio", "Especificaciones", "Notas", "Precio1",
-          "Precio2", "Precio3", "Precio4", "Precio5", "Precio6", "Precio7", "Precio8", "Precio9", "Precio10"}},
+          "Precio2", "Precio3", "Precio4", "Precio5", "Precio6", "Precio7", "Precio8", "Precio9",
+          "Precio10"}},
         {"vw_listaVendedores", {"id_usuario", "Nombre"}},
         {"vw_personal", {"id_personal", "NombreCompleto"}},
         {"vw_status_clientes", {"Status", "Status_Texto"}},
@@ -151,7 +270,10 @@ const std::vector<ObjectColumns>& expectedObjects()
     return objects;
 }
 
-std::string lower(const char* s) { return QString::fromLatin1(s).toLower().toStdString(); }
+std::string lower(const char* s)
+{
+    return QString::fromLatin1(s).toLower().toStdString();
+}
 
 TEST(Schema, EveryObjectHasTheColumnsTheModuleNames)
 {
@@ -185,24 +307,31 @@ TEST(Schema, StatementsOfTheModulePrepare)
     DbReader db(tdb.path());
     const char* statements[] = {
         "select c.id_usuariocategoria, c.Categoria, ( select count(*) from Usuarios_Permisos p where "
-        "p.Categoria = c.Categoria and id_usuario = :id_usuario) as Total from Usuarios_Categorias c order by "
+        "p.Categoria = c.Categoria and id_usuario = :id_usuario) as Total from Usuarios_Categorias c order "
+        "by "
         "c.Categoria",
-        "select * from Usuarios_TiposPermisos where ( (Categoria is null) or (Categoria = '') ) or (Categoria = "
+        "select * from Usuarios_TiposPermisos where ( (Categoria is null) or (Categoria = '') ) or "
+        "(Categoria = "
         ":Categoria) order by Categoria",
-        "select id_oficina, Vendedor, EMail, MostrarNotificaciones, Ver_TodosMensajes, Editar_Pedidos_Autorizados "
+        "select id_oficina, Vendedor, EMail, MostrarNotificaciones, Ver_TodosMensajes, "
+        "Editar_Pedidos_Autorizados "
         "from Usuarios where (id_usuario = :id)",
         "select * from Productos_Partidas where id_producto = :id order by Orden",
         "select * from Clientes_Contactos where id_cliente = :id_cliente order by contacto",
         "select sum(Monto) as Pagado from CxC_Pagos where id_pedido = :id ",
         "update Clientes set Ultima_venta = :fecha where id_cliente = :id",
         "select * from vw_lista_pedidosembarque where ( not(folio is null) ) and (id_pedido = :id_pedido)",
-        "select * from vw_clientes_direcciones where ( (not (Domicilio is null)) and (LTrim(RTrim(Domicilio)) <> "
+        "select * from vw_clientes_direcciones where ( (not (Domicilio is null)) and "
+        "(LTrim(RTrim(Domicilio)) <> "
         "'') ) and (id_cliente = :id_cliente) and Status = 1 order by Descripcion",
         "select id_pedido, id_usuariovendedor, Fecha, Folio, Razon_Social, Moneda, Total, Saldo, "
-        "Es_Comercializacion, Porcentaje_Comision, Comision, Comision_Pagada, u.Nombre from Pedidos p left join "
-        "Usuarios u on p.id_usuariovendedor = u.id_usuario where (status < 3) and ( (Comision_Pagada is null) or "
+        "Es_Comercializacion, Porcentaje_Comision, Comision, Comision_Pagada, u.Nombre from Pedidos p left "
+        "join "
+        "Usuarios u on p.id_usuariovendedor = u.id_usuario where (status < 3) and ( (Comision_Pagada is "
+        "null) or "
         "(Comision_Pagada = 0) ) and (p.id_usuariovendedor = :id) order by Folio",
-        "select id_produccion, Status, Folio, Fecha, Fecha_Produccion, Fecha_Promesa, Fecha_Cierre, Avance from "
+        "select id_produccion, Status, Folio, Fecha, Fecha_Produccion, Fecha_Promesa, Fecha_Cierre, Avance "
+        "from "
         "Produccion where id_pedido = :id_pedido order by Fecha",
         "select * from vw_personal order by NombreCompleto",
         "select * from vw_listaVendedores order by Nombre",
@@ -220,14 +349,19 @@ TEST(Schema, SeedHasTheSettingsTheModuleReads)
     struct Row {
         const char* categoria;
         const char* clave;
-        const char* valor;  // nullptr: a folder below the database's own
+        const char* valor; // nullptr: a folder below the database's own
     };
     const Row rows[] = {
-        {"General", "Porcentaje IVA", "16"},      {"General", "Ruta Server", nullptr},
-        {"Pedidos", "Elemento Default", "False"}, {"Pedidos", "Folio", "0"},
-        {"Pedidos", "Folio Entregas", "0"},       {"Pedidos", "Ruta Incidencias", nullptr},
-        {"Salidas Internas", "Folio", "0"},       {"Reportes", "Ruta de Reportes", nullptr},
-        {"Clientes", "Codigo", "0"},              {"Produccion", "Folio", "0"},
+        {"General", "Porcentaje IVA", "16"},
+        {"General", "Ruta Server", nullptr},
+        {"Pedidos", "Elemento Default", "False"},
+        {"Pedidos", "Folio", "0"},
+        {"Pedidos", "Folio Entregas", "0"},
+        {"Pedidos", "Ruta Incidencias", nullptr},
+        {"Salidas Internas", "Folio", "0"},
+        {"Reportes", "Ruta de Reportes", nullptr},
+        {"Clientes", "Codigo", "0"},
+        {"Produccion", "Folio", "0"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.categoria) + "/" + r.clave);
@@ -260,9 +394,11 @@ TEST(Schema, SeedHasAnAdministratorWithoutPasswordAndTheLookups)
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM Monedas WHERE Moneda IN ('MXN', 'USD')"), 2);
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM Empresa"), 1);
     EXPECT_GE(db.count("SELECT COUNT(*) FROM tipos_cancelacion"), 1);
-    EXPECT_EQ(db.count("SELECT COUNT(*) FROM Usuarios_TiposPermisos WHERE Categoria = 'Salidas Internas'"), 5);
+    EXPECT_EQ(db.count("SELECT COUNT(*) FROM Usuarios_TiposPermisos WHERE Categoria = 'Salidas Internas'"),
+              5);
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM Usuarios_TiposPermisos WHERE Categoria = 'Salidas'"), 4);
-    EXPECT_EQ(db.count("SELECT COUNT(*) FROM Usuarios_TiposPermisos WHERE Permiso = 'Incidencias_Editar'"), 1);
+    EXPECT_EQ(db.count("SELECT COUNT(*) FROM Usuarios_TiposPermisos WHERE Permiso = 'Incidencias_Editar'"),
+              1);
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM Usuarios_Categorias"), 3);
     EXPECT_EQ(db.text("PRAGMA journal_mode"), QStringLiteral("wal"));
 }
@@ -355,4 +491,4 @@ TEST(Schema, IdentityKeysAreAssignedAndRawMaterialsStayApartFromProducts)
     EXPECT_EQ(db.text("SELECT Tipo FROM vw_comercializacion WHERE Descripcion = 'M'"), QStringLiteral("MP"));
 }
 
-}  // namespace
+} // namespace

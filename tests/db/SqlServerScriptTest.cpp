@@ -35,10 +35,10 @@ QString stripComments(const QString& sql)
 // Batches are separated by lines holding only GO.
 QStringList batches(const QString& sql)
 {
-    return stripComments(sql).split(QRegularExpression(QStringLiteral("^\\s*GO\\s*$"),
-                                                       QRegularExpression::MultilineOption |
-                                                           QRegularExpression::CaseInsensitiveOption),
-                                    Qt::SkipEmptyParts);
+    return stripComments(sql).split(
+        QRegularExpression(QStringLiteral("^\\s*GO\\s*$"),
+                           QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption),
+        Qt::SkipEmptyParts);
 }
 
 // Statements of a batch: split at semicolons outside strings and parentheses.
@@ -114,21 +114,21 @@ QString script(const char* engine, const char* part)
 }
 
 struct ServerSchema {
-    std::map<QString, QSet<QString>> tables;  // lower-case name -> lower-case columns
+    std::map<QString, QSet<QString>> tables; // lower-case name -> lower-case columns
     QSet<QString> views;
 };
 
 // Parses the SQL Server table script, checking every statement's shape on the way.
 void parseTables(ServerSchema& schema)
 {
-    static const QRegularExpression createTable(
-        QStringLiteral("^CREATE TABLE dbo\\.(\\w+) \\((.*)\\)$"),
-        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression createTable(QStringLiteral("^CREATE TABLE dbo\\.(\\w+) \\((.*)\\)$"),
+                                                QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression createIndex(
         QStringLiteral("^CREATE (UNIQUE )?INDEX (\\w+)\\s+ON dbo\\.(\\w+) \\(([\\w, ]+)\\)( WHERE .*)?$"),
         QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression type(QStringLiteral(
-        "^(bigint|int|smallint|bit|money|datetime|uniqueidentifier|nvarchar\\((max|\\d+)\\)|decimal\\((\\d+),(\\d+)\\))$"));
+    static const QRegularExpression type(
+        QStringLiteral("^(bigint|int|smallint|bit|money|datetime|uniqueidentifier|nvarchar\\((max|\\d+)\\)|"
+                       "decimal\\((\\d+),(\\d+)\\))$"));
     static const QRegularExpression reference(QStringLiteral("REFERENCES dbo\\.(\\w+) \\((\\w+)\\)"));
     QSet<QString> indexNames;
     for (const QString& batch : batches(script("sqlserver", "tables"))) {
@@ -203,9 +203,10 @@ TEST(SqlServerScripts, TablesHaveTheirShapeAndMatchTheSqliteSchema)
     const QString tables = stripComments(script("sqlserver", "tables"));
     for (const auto& [table, key] : identities) {
         SCOPED_TRACE(table.toStdString());
-        const QRegularExpression def(QStringLiteral("CREATE TABLE dbo\\.%1 \\(\\s*%2\\s+bigint IDENTITY\\(1,1\\) NOT NULL")
-                                         .arg(table, QString::fromLatin1(key)),
-                                     QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression def(
+            QStringLiteral("CREATE TABLE dbo\\.%1 \\(\\s*%2\\s+bigint IDENTITY\\(1,1\\) NOT NULL")
+                .arg(table, QString::fromLatin1(key)),
+            QRegularExpression::CaseInsensitiveOption);
         EXPECT_TRUE(def.match(tables).hasMatch());
     }
 
@@ -226,8 +227,8 @@ TEST(SqlServerScripts, TablesHaveTheirShapeAndMatchTheSqliteSchema)
 
 TEST(SqlServerScripts, EveryViewIsItsOwnBatchWithASelect)
 {
-    static const QRegularExpression createView(
-        QStringLiteral("^CREATE VIEW dbo\\.(\\w+) AS\\s+SELECT\\s"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createView(QStringLiteral("^CREATE VIEW dbo\\.(\\w+) AS\\s+SELECT\\s"),
+                                               QRegularExpression::CaseInsensitiveOption);
     ServerSchema server;
     parseTables(server);
     ASSERT_FALSE(HasFatalFailure());
@@ -243,8 +244,8 @@ TEST(SqlServerScripts, EveryViewIsItsOwnBatchWithASelect)
         // Constructs SQLite accepts and SQL Server does not.
         for (const char* bad : {"||", " LIMIT ", "ORDER BY", "COLLATE NOCASE", " TEXT)", "TRIM("}) {
             QString upper = st[0].toUpper();
-            upper.replace(QLatin1String("LTRIM("), QLatin1String("L_T(")).replace(QLatin1String("RTRIM("),
-                                                                                   QLatin1String("R_T("));
+            upper.replace(QLatin1String("LTRIM("), QLatin1String("L_T("))
+                .replace(QLatin1String("RTRIM("), QLatin1String("R_T("));
             EXPECT_FALSE(upper.contains(QString::fromLatin1(bad))) << bad;
         }
         // Every table it reads exists.
@@ -312,4 +313,4 @@ TEST(SqlServerScripts, SqliteScriptsHoldNoServerOnlySyntax)
     }
 }
 
-}  // namespace
+} // namespace
