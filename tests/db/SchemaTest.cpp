@@ -492,3 +492,28 @@ TEST(Schema, IdentityKeysAreAssignedAndRawMaterialsStayApartFromProducts)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Schema, EveryReferenceColumnLeadsAnIndex)
+{
+    TestDatabase tdb;
+    DbReader db(tdb.path());
+    const QStringList tables =
+        db.column("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    for (const QString& t : tables) {
+        const std::string table = t.toStdString();
+        const QStringList refs = db.column(("SELECT name FROM pragma_table_info('" + table +
+                                            "') WHERE lower(name) LIKE 'id\\_%' ESCAPE '\\' AND pk = 0")
+                                               .c_str());
+        const QStringList leading = db.column(
+            ("SELECT (SELECT name FROM pragma_index_info(il.name) WHERE seqno = 0) FROM pragma_index_list('" +
+             table + "') il")
+                .c_str());
+        for (const QString& r : refs)
+            EXPECT_TRUE(leading.contains(r, Qt::CaseInsensitive))
+                << table << "." << r.toStdString() << " has no index";
+    }
+}
+
+} // namespace

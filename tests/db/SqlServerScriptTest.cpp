@@ -113,9 +113,11 @@ QString script(const char* engine, const char* part)
     return zv::db::script(QString::fromLatin1(engine), QString::fromLatin1(part));
 }
 
+// Names are lower-cased: both engines ignore case in names.
 struct ServerSchema {
-    std::map<QString, QSet<QString>> tables; // lower-case name -> lower-case columns
-    QSet<QString> views;
+    std::map<QString, QSet<QString>> tables;
+    std::map<QString, QSet<QString>> indexedColumns; // leading columns of each table's indexes
+    std::map<QString, QString> keys;
 };
 
 // Parses the SQL Server table script, checking every statement's shape on the way.
@@ -150,8 +152,10 @@ void parseTables(ServerSchema& schema)
                     if (t.hasMatch() && !t.captured(3).isEmpty()) {
                         EXPECT_LE(t.captured(3).toInt(), 38);
                     }
-                    if (item.contains(QLatin1String("PRIMARY KEY")))
+                    if (item.contains(QLatin1String("PRIMARY KEY"))) {
                         hasKey = true;
+                        schema.keys[table] = words[0].toLower();
+                    }
                     if (item.contains(QLatin1String("IDENTITY"))) {
                         EXPECT_TRUE(item.contains(QLatin1String("NOT NULL")) &&
                                     item.contains(QLatin1String("PRIMARY KEY")))
@@ -171,8 +175,10 @@ void parseTables(ServerSchema& schema)
                 indexNames.insert(ix.captured(2));
                 const auto target = schema.tables.find(ix.captured(3).toLower());
                 ASSERT_NE(target, schema.tables.end()) << "index before its table";
-                for (const QString& c : ix.captured(4).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                const QStringList cols = ix.captured(4).split(QLatin1Char(','), Qt::SkipEmptyParts);
+                for (const QString& c : cols)
                     EXPECT_TRUE(target->second.contains(c.trimmed().toLower())) << c.toStdString();
+                schema.indexedColumns[target->first].insert(cols.value(0).trimmed().toLower());
             } else {
                 ADD_FAILURE() << "unexpected statement";
             }
@@ -222,6 +228,11 @@ TEST(SqlServerScripts, TablesHaveTheirShapeAndMatchTheSqliteSchema)
         for (const std::string& c : lite.columns(t.toStdString()))
             EXPECT_TRUE(it->second.contains(QString::fromStdString(c))) << "column " << c;
         EXPECT_EQ(static_cast<std::size_t>(it->second.size()), lite.columns(t.toStdString()).size());
+        for (const QString& c : it->second) {
+            if (c.startsWith(QLatin1String("id_")) && c != server.keys[t]) {
+                EXPECT_TRUE(server.indexedColumns[t].contains(c)) << c.toStdString() << " has no index";
+            }
+        }
     }
 }
 
