@@ -1,6 +1,6 @@
 #include "foundation/Kavro.Usuarios.FireDac.h"
 
-#include <QCryptographicHash>
+#include "foundation/Kavro.Crypt.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -91,10 +91,7 @@ void TFDUsuario::CargarUsuario()
 
 TLoginResult TFDUsuario::Login(const QString& AUsuario, const QString& AClave)
 {
-    return Login(
-        AUsuario,
-        QString::fromLatin1(QCryptographicHash::hash(AClave.toUtf8(), QCryptographicHash::Md5).toHex()),
-        true);
+    return Login(AUsuario, TKavroCrypt::Md5(AClave), true);
 }
 
 TLoginResult TFDUsuario::Login(const QString& AUsuario, const QString& AClave, bool AInit)

@@ -1,3 +1,4 @@
+#include "foundation/Kavro.Crypt.h"
 #include "foundation/Kavro.Usuarios.FireDac.UI.h"
 #include "tests/support/TestDatabase.h"
 
@@ -131,6 +132,19 @@ TEST_F(UsuariosTest, SignIn)
         EXPECT_EQ(u.Usuario(), ok ? QString(c.usuario) : QString());
         EXPECT_EQ(u.Nombre().isEmpty(), !ok);
     }
+}
+
+// The typed password is hashed by the crypto library into the text the other modules store.
+TEST_F(UsuariosTest, SignInWithTheTypedPassword)
+{
+    EXPECT_EQ(TKavroCrypt::Md5("clave-ana"), md5("clave-ana"));
+    TFDUsuarioUI u(&con);
+    EXPECT_EQ(u.Login("ana", "clave-ana"), TLoginResult::lrCorrecto);
+    EXPECT_EQ(u.IDUsuario(), 2);
+    EXPECT_EQ(u.Usuario(), "ana");
+    EXPECT_EQ(u.Login("Ana", "otra"), TLoginResult::lrNoExiste);
+    EXPECT_EQ(u.IDUsuario(), 0);
+    EXPECT_FALSE(u.Acceso());
 }
 
 TEST_F(UsuariosTest, FailedSignInKeepsOrClearsTheUser)
