@@ -2,6 +2,11 @@
 
 #include <QSqlQuery>
 
+std::unique_ptr<TConfig> CrearConfig(const QString& AArchivo)
+{
+    return std::make_unique<TConfig>(AArchivo);
+}
+
 void TERPUsuario::CargarUsuario()
 {
     TFDUsuarioUI::CargarUsuario();

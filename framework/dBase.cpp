@@ -1,0 +1,173 @@
+#include "framework/dBase.h"
+
+#include "foundation/Kavro.Mensajes.h"
+#include "foundation/Kavro.VersionInfo.h"
+#include "platform/os/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace {
+
+QString& archivoTraduccionOverride()
+{
+    static QString path;
+    return path;
+}
+
+TEstiloGrid estilo(QRgb fondo, QRgb texto = 0, const QString& fuente = {}, int altoPixeles = 0)
+{
+    TEstiloGrid e;
+    e.Fondo = QColor::fromRgb(fondo);
+    if (texto)
+        e.Texto = QColor::fromRgb(texto);
+    if (!fuente.isEmpty()) {
+        e.Fuente.setFamily(fuente);
+        e.Fuente.setPixelSize(altoPixeles);
+    }
+    return e;
+}
+
+bool esApagado(const QString& valor)
+{
+    for (const char* no : {"no", "false", "0"})
+        if (valor.trimmed().compare(QLatin1String(no), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+zv::data::ConnectionParams ParametrosConexion(const TKvoDatosBaseCustom& ADatosBase)
+{
+    using zv::data::Engine;
+    zv::data::ConnectionParams p;
+    const QString driver = ADatosBase.Driver().trimmed();
+    if (driver.isEmpty())
+        p.engine = ADatosBase.Servidor().trimmed().isEmpty() ? Engine::SQLite : Engine::SQLServer;
+    else if (driver.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0)
+        p.engine = Engine::SQLite;
+    else if (driver.compare(QLatin1String("SQLServer"), Qt::CaseInsensitive) == 0)
+        p.engine = Engine::SQLServer;
+    else
+        throw zv::data::EDatabaseError(
+            QStringLiteral("Controlador de base de datos desconocido: %1").arg(driver));
+
+    if (p.engine == Engine::SQLite) {
+        p.database = ADatosBase.Base().trimmed().isEmpty()
+                         ? QString()
+                         : QDir(zv::configFolder()).filePath(ADatosBase.Base());
+        return p;
+    }
+    p.server = ADatosBase.Servidor();
+    p.database = ADatosBase.Base();
+    p.user = ADatosBase.Usuario();
+    // No stored password means none: there is nothing to decipher.
+    if (!ADatosBase.ClaveGuardada().isEmpty())
+        p.password = ADatosBase.Clave();
+    p.odbcDriver = ADatosBase.OdbcDriver();
+    p.encrypt = !esApagado(ADatosBase.Encrypt());
+    return p;
+}
+
+QString TdmBase::ArchivoTraduccion()
+{
+    const QString& p = archivoTraduccionOverride();
+    if (!p.isEmpty())
+        return p;
+    return QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_es.qm"));
+}
+
+void TdmBase::SetArchivoTraduccion(const QString& APath)
+{
+    archivoTraduccionOverride() = APath;
+}
+
+TdmBase::TdmBase(QObject* AOwner)
+    : QObject(AOwner), styNegritas(estilo(0xFFFFFF, 0x000000, QStringLiteral("Segoe UI"), 13)),
+      styFondoAzulContenido(estilo(0xEFF6FB)), styFondoAzulHeaders(estilo(0x80B6DA)),
+      styFondoVerdeContenido(estilo(0xEEFBF9)), styFondoVerdeHeaders(estilo(0x1ABC9C)),
+      styReadOnly(estilo(0xFBFBFB, 0xC0C0C0, QStringLiteral("Segoe UI"), 12))
+{
+    FfdqBitacora = new zv::data::Dataset(QStringLiteral("fdqBitacora"), this);
+    FfdqBitacora->setConnection(&FfdcMain);
+    FfdqBitacora->setSql(QStringLiteral("select * from Bitacora WITH (NOLOCK)"));
+    FfdqBitacora->setUpdateTable(QStringLiteral("Bitacora"));
+
+    // The standard dialogs speak Spanish when Qt's translation is there; without it the module goes
+    // on in English after saying so once.
+    FlocMain = std::make_unique<QTranslator>();
+    const QString traduccion = ArchivoTraduccion();
+    if (QFileInfo::exists(traduccion) && FlocMain->load(traduccion))
+        QCoreApplication::installTranslator(FlocMain.get());
+    else
+        KavroMsg.ShowMsgError(QStringLiteral("No se encontro el archivo de traducción."));
+
+    FConfig = CrearConfig(QDir(zv::configFolder()).filePath(QStringLiteral("config.ini")));
+    FConfig->SetDataset(&FfdcMain);
+    FDatosBase = std::make_unique<TKvoDatosBase>(FConfig.get());
+    FBitacora = std::make_unique<TBitacora>();
+    FBitacora->SetFDQuery(FfdqBitacora);
+    FUsuario = std::make_unique<TERPUsuario>(&FfdcMain);
+    FEmpresa = std::make_unique<TERPEmpresa>(this);
+}
+
+TdmBase::~TdmBase()
+{
+    FUsuario.reset();
+    FConfig.reset();
+    FEmpresa.reset();
+    FBitacora.reset();
+    FDatosBase.reset();
+    if (FlocMain)
+        QCoreApplication::removeTranslator(FlocMain.get());
+}
+
+QString TdmBase::Version() const
+{
+    TKavroFileVersion version(QCoreApplication::applicationFilePath());
+    version.SetPrefijo(QStringLiteral("v"));
+    return version.Version();
+}
+
+bool TdmBase::AbrirDB()
+{
+    return AbrirDB(*FDatosBase);
+}
+
+bool TdmBase::AbrirDB(const TKvoDatosBaseCustom& ADatosBase)
+{
+    QString destino = ADatosBase.Servidor();
+    try {
+        FfdcMain.close();
+        const zv::data::ConnectionParams p = ParametrosConexion(ADatosBase);
+        if (p.engine == zv::data::Engine::SQLite)
+            destino = p.database.isEmpty() ? ADatosBase.Base() : p.database;
+        FfdcMain.open(p);
+        return FfdcMain.isOpen();
+    } catch (const std::exception& e) {
+        KavroMsg.MostrarExcepcion(
+            e, QStringLiteral("Ocurrio un problema al conectarse a la base de datos (%s)"), {destino});
+        return false;
+    }
+}
+
+void TdmBase::CerrarDB()
+{
+    try {
+        if (FfdcMain.inTransaction())
+            FfdcMain.rollback();
+    } catch (...) {
+        FfdcMain.close();
+        throw;
+    }
+    FfdcMain.close();
+}
+
+void TdmBase::SetConnection(QObject* ADataModule)
+{
+    TDataModuleConnection::SetConnection(ADataModule, &FfdcMain);
+}
