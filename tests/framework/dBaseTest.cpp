@@ -236,3 +236,56 @@ TEST_F(dBaseTest, CompanyNamesAndContact)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ParametrosConexionTest, ConnectionDataChooseTheEngine)
+{
+    using zv::data::Engine;
+    const QByteArray saved = qgetenv("ZARVEK_CONFIG_DIR");
+    qputenv("ZARVEK_CONFIG_DIR", "/etc/zarvek");
+    struct Case {
+        const char *driver, *servidor, *base, *encrypt;
+        Engine engine;
+        const char* database;
+        bool encrypted;
+    };
+    const Case cases[] = {
+        {"", "", "erp.sqlite", "", Engine::SQLite, "/etc/zarvek/erp.sqlite", true},
+        {"", "", "/datos/erp.sqlite", "", Engine::SQLite, "/datos/erp.sqlite", true},
+        {"SQLite", "srv01", "erp.sqlite", "", Engine::SQLite, "/etc/zarvek/erp.sqlite", true},
+        {"", "srv01", "ERP", "", Engine::SQLServer, "ERP", true},
+        {"", "srv01", "ERP", "No", Engine::SQLServer, "ERP", false},
+        {"sqlserver", "srv01", "ERP", "yes", Engine::SQLServer, "ERP", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.driver << "|" << c.servidor << "|" << c.base << "|" << c.encrypt);
+        TKvoDatosBase d(nullptr);
+        d.SetDriver(c.driver);
+        d.SetServidor(c.servidor);
+        d.SetBase(c.base);
+        d.SetEncrypt(c.encrypt);
+        d.SetUsuario("sa");
+        d.SetClave("s3creta");
+        const auto p = ParametrosConexion(d);
+        EXPECT_EQ(p.engine, c.engine);
+        EXPECT_EQ(p.database, c.database);
+        if (c.engine == Engine::SQLServer) {
+            EXPECT_EQ(p.server, c.servidor);
+            EXPECT_EQ(p.user, "sa");
+            EXPECT_EQ(p.password, "s3creta"); // deciphered for the driver only
+            EXPECT_EQ(p.encrypt, c.encrypted);
+        } else {
+            EXPECT_TRUE(p.password.isEmpty());
+        }
+    }
+    TKvoDatosBase oracle(nullptr);
+    oracle.SetDriver("Oracle");
+    EXPECT_THROW(ParametrosConexion(oracle), zv::data::EDatabaseError);
+    qputenv("ZARVEK_CONFIG_DIR", saved);
+    if (saved.isNull())
+        qunsetenv("ZARVEK_CONFIG_DIR");
+}
+
+} // namespace
