@@ -455,6 +455,7 @@ public:
     {
         readCounters();
         usuarios();
+        permisos();
         personal();
         paqueterias();
         clientes();
@@ -566,6 +567,33 @@ private:
                                         .run();
             (vendedor ? vendedores_ : otrosUsuarios_).push_back(id);
         }
+    }
+
+    // Sellers may make and print deliveries; the first seller also authorises and cancels them. The other
+    // users run the internal movements. Orders' incidents are edited by the first seller only.
+    void permisos()
+    {
+        Statement opciones(db_, "SELECT Categoria, Permiso FROM Usuarios_TiposPermisos ORDER BY 1, 2");
+        std::vector<std::pair<std::string, std::string>> lista;
+        while (opciones.next())
+            lista.emplace_back(opciones.text(0).toStdString(), opciones.text(1).toStdString());
+        Insert ins(db_, "Usuarios_Permisos", {"id_usuario", "Categoria", "Opcion", "Permiso"});
+        auto grant = [&](std::int64_t user, bool vendedor, bool jefe) {
+            for (const auto& [categoria, opcion] : lista) {
+                bool ok = false;
+                if (categoria == "Salidas")
+                    ok = vendedor && (jefe || opcion == "Nuevo" || opcion == "Imprimir");
+                else if (categoria == "Salidas Internas")
+                    ok = !vendedor || (jefe && opcion == "Imprimir");
+                else
+                    ok = jefe;
+                ins.v(user).v(categoria).v(opcion).v(ok).run();
+            }
+        };
+        for (std::size_t i = 0; i < vendedores_.size(); ++i)
+            grant(vendedores_[i], true, i == 0);
+        for (std::int64_t u : otrosUsuarios_)
+            grant(u, false, false);
     }
 
     void personal()

@@ -67,6 +67,11 @@ TEST_F(DemoData, EveryStatusOfEveryDocumentIsPresent)
          "LIKE "
          "'%DETALLE DE LA CANCELACIÓN%*** FIN ***')",
          0},
+        {"SELECT COUNT(DISTINCT id_usuario) FROM Usuarios_Permisos WHERE Permiso = 1", 8},
+        {"SELECT COUNT(*) FROM Usuarios_Permisos p WHERE NOT EXISTS (SELECT 1 FROM Usuarios_TiposPermisos t "
+         "WHERE "
+         "t.Categoria = p.Categoria AND t.Permiso = p.Opcion)",
+         0},
         // Demo users have no password either.
         {"SELECT COUNT(*) FROM Usuarios WHERE COALESCE(Clave, '') <> ''", 0},
         {"SELECT COUNT(*) > 1 FROM vw_listaVendedores", 1},
