@@ -517,3 +517,32 @@ TEST(Schema, EveryReferenceColumnLeadsAnIndex)
 }
 
 } // namespace
+
+namespace {
+
+// The client rule copies the first row of a client's addresses: that is the first one stored, whatever the
+// names, and the one-line address joins the parts with single blanks.
+TEST(Schema, ClientAddressViewsGiveTheFirstStoredAddressFirst)
+{
+    TestDatabase tdb;
+    DbReader db(tdb.path());
+    db.connection().exec(
+        "INSERT INTO Clientes (id_cliente, Razon_Social, Razon_Comercial, Status) VALUES (5, 'Uno SA', "
+        "'Uno', 1);"
+        "INSERT INTO Clientes_Direcciones (id_cliente, Descripcion, Calle, Exterior, Colonia, Municipio, "
+        "Estado, Pais, "
+        "CP) VALUES (5, 'Zona norte', 'Av. Juárez', '10', 'Centro', 'Puebla', 'Puebla', 'México', '72000');"
+        "INSERT INTO Clientes_Direcciones (id_cliente, Descripcion, Calle) VALUES (5, 'Almacén', 'Calle 2');",
+        QStringLiteral("datos"));
+    EXPECT_EQ(db.text("SELECT Descripcion FROM vw_clientes_domicilios WHERE id_cliente = 5"),
+              QStringLiteral("Zona norte"));
+    EXPECT_EQ(
+        db.text("SELECT Domicilio FROM vw_clientes_direcciones WHERE id_cliente = 5 AND Descripcion = 'Zona "
+                "norte'"),
+        QStringLiteral("Av. Juárez 10  Centro Puebla Puebla México 72000"));
+    EXPECT_EQ(db.text("SELECT Domicilio FROM vw_clientes_direcciones WHERE id_cliente = 5 AND Descripcion = "
+                      "'Almacén'"),
+              QStringLiteral("Calle 2"));
+}
+
+} // namespace
