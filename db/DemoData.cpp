@@ -739,6 +739,8 @@ private:
                     .v(ap + format("%d@", k + 1) + dominio)
                     .run();
             }
+            if (status == 1)
+                activos_.push_back(static_cast<int>(clientes_.size()));
             clientes_.push_back(std::move(c));
         }
     }
@@ -1052,7 +1054,8 @@ private:
         int relacionados = 0;
         for (int i = 0; i < orders_; ++i) {
             const int status = statusPedido(i);
-            const int ci = rng_.range(0, int(clientes_.size()) - 1);
+            // Orders are made for active clients only, the ones the order editor offers.
+            const int ci = activos_[rng_.next() % activos_.size()];
             const Cliente& c = clientes_[static_cast<std::size_t>(ci)];
             const int tipo = rng_.range(0, 2);
             const bool comercial = tipo == 0;
@@ -1469,6 +1472,7 @@ private:
     std::vector<std::int64_t> vendedores_, otrosUsuarios_, paqueterias_;
     std::vector<Persona> personal_;
     std::vector<Cliente> clientes_;
+    std::vector<int> activos_;
     std::vector<Producto> productos_;
     std::vector<Materia> materias_;
     std::vector<PedidoResumen> entregables_;
