@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -60,9 +61,16 @@ int main(int argc, char** argv)
             return rechazar(QStringLiteral("--demo espera un número de pedidos"));
         try {
             zv::db::createDatabase(p.value(crearBase));
+        } catch (const std::exception& e) {
+            return rechazar(QString::fromUtf8(e.what()));
+        }
+        try {
             if (pedidos > 0)
                 zv::db::fillDemoData(p.value(crearBase), pedidos);
         } catch (const std::exception& e) {
+            // A half-filled demo base would be taken as ready on the next run.
+            for (const char* suffix : {"", "-wal", "-shm"})
+                QFile::remove(p.value(crearBase) + QLatin1String(suffix));
             return rechazar(QString::fromUtf8(e.what()));
         }
         QTextStream(stdout) << "Base creada: " << p.value(crearBase) << Qt::endl;

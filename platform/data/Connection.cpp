@@ -109,13 +109,19 @@ void Connection::open()
             fail(QStringLiteral("El controlador ODBC de Qt no está instalado; no se puede conectar a %1")
                      .arg(params_.describe()),
                  {});
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
-        db.setDatabaseName(params_.odbcConnectionString());
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15;SQL_ATTR_CONNECTION_TIMEOUT=30"));
-        if (!db.open()) {
+        QString reason;
+        bool opened = false;
+        {
+            auto db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name_);
+            db.setDatabaseName(params_.odbcConnectionString());
+            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15;SQL_ATTR_CONNECTION_TIMEOUT=30"));
+            opened = db.open();
             // The driver's text names the driver or the server, never the connection string.
-            const QString reason = db.lastError().databaseText().isEmpty() ? db.lastError().driverText()
-                                                                           : db.lastError().databaseText();
+            if (!opened)
+                reason = db.lastError().databaseText().isEmpty() ? db.lastError().driverText()
+                                                                 : db.lastError().databaseText();
+        }
+        if (!opened) {
             QSqlDatabase::removeDatabase(name_);
             fail(QStringLiteral("No se pudo conectar al servidor %1").arg(params_.describe()), reason);
         }
