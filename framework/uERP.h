@@ -1,13 +1,10 @@
 #pragma once
-#include "foundation/Kavro.Config.h"
 #include "foundation/Kavro.Usuarios.FireDac.UI.h"
+#include "framework/uGral.h"
 
 #include <memory>
 
-// Seam: the ERP configuration (sections, folio counters, database list) is not built yet. Until it
-// is, TConfig is the plain settings store over "config.ini" and the config table, and CrearConfig is
-// the one place a data module gets it from.
-using TConfig = TKvoDBConfig;
+// The one place a data module gets its ERP configuration from.
 std::unique_ptr<TConfig> CrearConfig(const QString& AArchivo);
 
 // The signed-in user as every module of the ERP sees it: the user plus the office and the ERP's own
