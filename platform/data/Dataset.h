@@ -103,6 +103,7 @@ public:
 
     // Assignments need edit or insert state; each one fires onChange, equal value or not.
     void setValue(const QVariant& v);
+    void setValue(Currency v) { setValue(QVariant::fromValue(v)); }
     void clear() { setValue(QVariant()); }
     void setAsString(const QString& v) { setValue(v); }
     void setAsLargeInt(qint64 v) { setValue(QVariant::fromValue(v)); }

@@ -1,0 +1,353 @@
+#include "DataFixture.h"
+
+using namespace zv::data;
+using zv::Currency;
+using zv::test::DocDatasets;
+using zv::test::DocTest;
+
+namespace {
+
+class SchemaAdapterTest : public DocTest {
+protected:
+    // A new document: header, one element, `lines` lines pointing at the element, one sub-item each.
+    void buildNew(DocDatasets& d, int lines, const QString& failAt = {})
+    {
+        d.openDoc(0);
+        d.doc.append();
+        d.doc["Folio"].setValue(77);
+        d.doc["Cliente"].setValue("nuevo");
+        d.doc.post();
+        d.elem.append();
+        d.elem["Descripcion"].setValue("elemento");
+        d.elem.post();
+        const qint64 elemKey = d.elem["id_elem"].asLargeInt();
+        for (int i = 0; i < lines; ++i) {
+            d.linea.append();
+            d.linea["id_elem"].setValue(elemKey);
+            d.linea["Cantidad"].setValue(i + 1);
+            d.linea["Importe"].setValue(Currency::fromInt(10));
+            d.linea["Descripcion"].setValue(QString::number(i) == failAt ? QStringLiteral("FALLA")
+                                                                         : QStringLiteral("linea %1").arg(i));
+            d.linea.post();
+            d.sub.append();
+            d.sub["Descripcion"].setValue(QStringLiteral("sub %1").arg(i));
+            d.sub.post();
+        }
+    }
+    // Every key in the database agrees: lines and sub-items point at rows of this document.
+    void expectConsistent(qint64 docId, int lines)
+    {
+        EXPECT_EQ(conn.scalar("select count(*) from Elem where id_doc = :d", {{"d", docId}}).toLongLong(), 1);
+        EXPECT_EQ(conn.scalar("select count(*) from Linea l join Elem e on e.id_elem = l.id_elem "
+                              "where l.id_doc = :d and e.id_doc = :d",
+                              {{"d", docId}})
+                      .toLongLong(),
+                  lines);
+        EXPECT_EQ(conn.scalar("select count(*) from Sub s join Linea l on l.id_linea = s.id_linea "
+                              "where l.id_doc = :d and s.Descripcion = 'sub ' || substr(l.Descripcion, 7)",
+                              {{"d", docId}})
+                      .toLongLong(),
+                  lines);
+    }
+};
+
+TEST_F(SchemaAdapterTest, NewDocumentAppliesInOrderAndPropagatesEveryKey)
+{
+    conn.exec("insert into Doc (id_doc, Folio) values (500, 1)"); // real ids differ from provisional ones
+    DocDatasets d(conn);
+    buildNew(d, 3);
+    EXPECT_LT(d.doc["id_doc"].asLargeInt(), 0);
+    Transaction t(conn);
+    ASSERT_EQ(d.adapter.applyUpdates(0), 0) << d.adapter.errors().join("\n").toStdString();
+    t.commit();
+    d.adapter.commitUpdates();
+    const qint64 id = d.doc["id_doc"].asLargeInt();
+    EXPECT_EQ(id, 501);
+    expectConsistent(id, 3);
+    // The cache holds the real keys, and the details still follow their master.
+    EXPECT_EQ(d.linea.recordCount(), 3);
+    d.linea.first();
+    EXPECT_EQ(d.linea["id_doc"].asLargeInt(), id);
+    EXPECT_EQ(d.linea["id_elem"].asLargeInt(), d.elem["id_elem"].asLargeInt());
+    EXPECT_EQ(d.sub.recordCount(), 1);
+    EXPECT_EQ(d.sub["id_linea"].asLargeInt(), d.linea["id_linea"].asLargeInt());
+    EXPECT_FALSE(d.adapter.updatesPending());
+    // Reopening reads the same document back.
+    d.openDoc(id);
+    EXPECT_EQ(d.linea.recordCount(), 3);
+    EXPECT_EQ(d.linea.aggregate("TotalImporte").value<Currency>(), Currency::fromInt(30));
+}
+
+TEST_F(SchemaAdapterTest, FailedApplyWritesNothingAndCanBeRetriedWithEveryKeyRight)
+{
+    DocDatasets d(conn);
+    buildNew(d, 5, "2");
+    const qint64 provisionalDoc = d.doc["id_doc"].asLargeInt();
+    {
+        Transaction t(conn);
+        EXPECT_EQ(d.adapter.applyUpdates(0), 1);
+        EXPECT_EQ(d.adapter.errors().size(), 1);
+        EXPECT_TRUE(d.adapter.errors().first().contains("CHECK")) << d.adapter.errors().first().toStdString();
+    } // the caller rolls back
+    EXPECT_EQ(count("Doc"), 0);
+    EXPECT_EQ(count("Linea"), 0);
+    // The cache is as before: provisional keys, failing row marked with the server's message.
+    EXPECT_EQ(d.doc["id_doc"].asLargeInt(), provisionalDoc);
+    EXPECT_EQ(d.linea.recordCount(), 5);
+    ASSERT_TRUE(d.linea.locate("Descripcion", "FALLA"));
+    EXPECT_FALSE(d.linea.rowError().isEmpty());
+    for (d.linea.first(); !d.linea.eof(); d.linea.next()) {
+        EXPECT_EQ(d.linea["id_doc"].asLargeInt(), provisionalDoc);
+        EXPECT_LT(d.linea["id_linea"].asLargeInt(), 0);
+        EXPECT_EQ(d.sub.recordCount(), 1);
+        EXPECT_EQ(d.sub["id_linea"].asLargeInt(), d.linea["id_linea"].asLargeInt());
+    }
+    // Fix the cause and apply again.
+    ASSERT_TRUE(d.linea.locate("Descripcion", "FALLA"));
+    d.linea.edit();
+    d.linea["Descripcion"].setValue("linea 2");
+    d.linea.post();
+    Transaction t(conn);
+    ASSERT_EQ(d.adapter.applyUpdates(0), 0) << d.adapter.errors().join("\n").toStdString();
+    t.commit();
+    d.adapter.commitUpdates();
+    const qint64 id = d.doc["id_doc"].asLargeInt();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(count("Doc"), 1);
+    EXPECT_EQ(count("Linea"), 5);
+    expectConsistent(id, 5);
+}
+
+TEST_F(SchemaAdapterTest, ChangesByAnotherConnectionAreReportedNeverOverwritten)
+{
+    conn.exec("insert into Doc (id_doc, Folio, Cliente, Total, Notas) values (1, 10, 'uno', 5.5, 'n')");
+    conn.exec(
+        "insert into Linea (id_linea, id_doc, Cantidad, Descripcion) values (1, 1, 1, 'a'), (2, 1, 2, 'b')");
+    Connection other;
+    other.open(params());
+
+    struct Case {
+        const char* what;
+        std::function<void(DocDatasets&)> edit;
+        const char* otherSql;
+        bool fails;
+        const char* check; // a query that must return 1 afterwards
+    };
+    const Case cases[] = {
+        {"same column changed elsewhere",
+         [](DocDatasets& d) {
+             d.doc.edit();
+             d.doc["Cliente"].setValue("mio");
+             d.doc.post();
+         },
+         "update Doc set Cliente = 'suyo' where id_doc = 1", true,
+         "select count(*) from Doc where Cliente = 'suyo'"},
+        {"money changed elsewhere",
+         [](DocDatasets& d) {
+             d.doc.edit();
+             d.doc["Total"].setValue(Currency::fromInt(9));
+             d.doc.post();
+         },
+         "update Doc set Total = 6 where id_doc = 1", true, "select count(*) from Doc where Total = 6"},
+        {"another column changed elsewhere survives",
+         [](DocDatasets& d) {
+             d.doc.edit();
+             d.doc["Cliente"].setValue("mio");
+             d.doc.post();
+         },
+         "update Doc set Notas = 'suya' where id_doc = 1", false,
+         "select count(*) from Doc where Cliente = 'mio' and Notas = 'suya'"},
+        {"row deleted elsewhere",
+         [](DocDatasets& d) {
+             d.linea.locate("Descripcion", "b");
+             d.linea.edit();
+             d.linea["Cantidad"].setValue(5);
+             d.linea.post();
+         },
+         "delete from Linea where id_linea = 2", true, "select count(*) = 0 from Linea where id_linea = 2"},
+        {"delete of a row deleted elsewhere",
+         [](DocDatasets& d) {
+             d.linea.locate("Descripcion", "b");
+             d.linea.remove();
+         },
+         "delete from Linea where id_linea = 2", true, "select count(*) = 1 from Linea where id_linea = 1"},
+        {"unchanged money compares equal after rounding on read",
+         [](DocDatasets& d) {
+             d.doc.edit();
+             d.doc["Total"].setValue(Currency::fromText("7.25"));
+             d.doc.post();
+         },
+         "select 1", false, "select count(*) from Doc where Total = 7.25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn.exec("update Doc set Folio = 10, Cliente = 'uno', Total = 5.5, Notas = 'n' where id_doc = 1");
+        conn.exec(
+            "insert or replace into Linea (id_linea, id_doc, Cantidad, Descripcion) values (2, 1, 2, 'b')");
+        DocDatasets d(conn);
+        d.openDoc(1);
+        c.edit(d);
+        other.exec(c.otherSql);
+        Transaction t(conn);
+        const int failures = d.adapter.applyUpdates(0);
+        EXPECT_EQ(failures, c.fails ? 1 : 0) << d.adapter.errors().join("\n").toStdString();
+        if (failures == 0) {
+            t.commit();
+            d.adapter.commitUpdates();
+        } else {
+            EXPECT_TRUE(d.adapter.errors().first().contains("otro usuario"));
+        }
+        EXPECT_EQ(conn.scalar(c.check).toLongLong(), 1);
+    }
+}
+
+TEST_F(SchemaAdapterTest, CancelUpdatesRestoresExactlyWhatWasThere)
+{
+    conn.exec("insert into Doc (id_doc, Folio, Cliente) values (1, 10, 'uno')");
+    conn.exec("insert into Linea (id_linea, id_doc, Cantidad, Importe, Descripcion) values "
+              "(1, 1, 1, 1.5, 'a'), (2, 1, 2, 2.5, 'b'), (3, 1, 3, 3.5, 'c')");
+    conn.exec("insert into Sub (id_sub, id_linea, Descripcion) values (1, 2, 's')");
+    DocDatasets d(conn);
+    d.openDoc(1);
+    auto snapshot = [&] {
+        QStringList s;
+        s << d.doc["Cliente"].asString();
+        for (d.linea.first(); !d.linea.eof(); d.linea.next())
+            s << QStringLiteral("%1/%2/%3/%4")
+                     .arg(d.linea["id_linea"].asString(), d.linea["Cantidad"].asString(),
+                          d.linea["Descripcion"].asString())
+                     .arg(d.sub.recordCount());
+        s << d.linea.aggregate("TotalImporte").value<Currency>().toString();
+        return s;
+    };
+    const QStringList before = snapshot();
+    d.doc.edit();
+    d.doc["Cliente"].setValue("cambiado");
+    d.doc.post();
+    d.linea.first();
+    d.linea.edit();
+    d.linea["Descripcion"].setValue("A");
+    d.linea.post();
+    d.linea.edit();
+    d.linea["Importe"].setValue(Currency::fromInt(100));
+    d.linea.post();
+    d.linea.locate("Descripcion", "b");
+    d.linea.remove(); // takes its sub-item along
+    d.linea.first();
+    d.linea.insert();
+    d.linea["Descripcion"].setValue("nueva");
+    d.linea.post();
+    EXPECT_NE(snapshot(), before);
+    d.adapter.cancelUpdates();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(d.adapter.updatesPending());
+}
+
+TEST_F(SchemaAdapterTest, DetailsOfEveryVisitedMasterStayCachedAndApply)
+{
+    conn.exec("insert into Doc (id_doc, Folio) values (1, 10), (2, 20), (3, 30)");
+    conn.exec("insert into Linea (id_linea, id_doc, Cantidad, Importe, Descripcion) values "
+              "(1, 1, 1, 1, 'a'), (2, 2, 1, 2, 'b'), (3, 3, 1, 3, 'c')");
+    conn.exec("insert into Sub (id_linea, Descripcion) values (1, 's1'), (3, 's3')");
+    DocDatasets d(conn);
+    d.doc.setSql("select * from Doc order by id_doc");
+    d.doc.open();
+    d.elem.open();
+    d.linea.open();
+    d.sub.open();
+    EXPECT_EQ(d.linea["Descripcion"].asString(), "a");
+    d.linea.edit();
+    d.linea["Descripcion"].setValue("a2");
+    d.linea.post();
+    d.doc.next();
+    EXPECT_EQ(d.linea["Descripcion"].asString(), "b");
+    d.linea.append();
+    d.linea["Descripcion"].setValue("b-nueva");
+    d.linea["Importe"].setValue(5);
+    d.linea.post();
+    EXPECT_EQ(d.linea.aggregate("TotalImporte").value<Currency>(), Currency::fromInt(7));
+    d.doc.next();
+    d.doc.remove(); // cascades to its lines and their sub-items
+    d.doc.first();
+    EXPECT_EQ(d.linea["Descripcion"].asString(), "a2"); // kept in the cache, not read again
+    EXPECT_EQ(d.linea.aggregate("TotalImporte").value<Currency>(), Currency::fromInt(1));
+    d.doc.append();
+    d.doc["Folio"].setValue(40);
+    d.doc.post();
+    d.linea.append();
+    d.linea["Descripcion"].setValue("d");
+    d.linea.post();
+    Transaction t(conn);
+    ASSERT_EQ(d.adapter.applyUpdates(0), 0) << d.adapter.errors().join("\n").toStdString();
+    t.commit();
+    d.adapter.commitUpdates();
+    EXPECT_EQ(
+        conn.scalar("select group_concat(Descripcion, ',') from (select Descripcion from Linea order by "
+                    "id_doc, id_linea)")
+            .toString(),
+        "a2,b,b-nueva,d");
+    EXPECT_EQ(count("Doc"), 3);
+    EXPECT_EQ(count("Sub"), 1);
+    EXPECT_EQ(conn.scalar("select count(*) from Linea l join Doc o on o.id_doc = l.id_doc where o.Folio = 40")
+                  .toLongLong(),
+              1);
+}
+
+TEST_F(SchemaAdapterTest, AggregatesFollowPostDeleteAndCancel)
+{
+    DocDatasets d(conn);
+    d.openDoc(0);
+    d.doc.append();
+    d.doc.post();
+    EXPECT_TRUE(d.linea.aggregate("TotalImporte").isNull());
+    struct Step {
+        std::function<void()> act;
+        const char* total; // "" when null
+    };
+    const Step steps[] = {
+        {[&] {
+             d.linea.append();
+             d.linea["Importe"].setValue(Currency::fromText("10.5"));
+             d.linea.post();
+         },
+         "10.5000"},
+        {[&] {
+             d.linea.append();
+             d.linea["Importe"].setValue(Currency::fromText("0.25"));
+             d.linea.post();
+         },
+         "10.7500"},
+        {[&] {
+             d.linea.edit();
+             d.linea["Importe"].setValue(Currency::fromText("1"));
+         },
+         "10.7500"}, // not posted yet
+        {[&] { d.linea.cancel(); }, "10.7500"},
+        {[&] {
+             d.linea.edit();
+             d.linea["Importe"].setValue(Currency::fromText("1"));
+             d.linea.post();
+         },
+         "11.5000"},
+        {[&] {
+             d.linea.append();
+             d.linea["Importe"].setValue(Currency::fromText("3"));
+             d.linea.cancel();
+         },
+         "11.5000"},
+        {[&] {
+             d.linea.first();
+             d.linea.remove();
+         },
+         "1.0000"},
+        {[&] { d.linea.remove(); }, ""},
+        {[&] { d.adapter.cancelUpdates(); }, ""},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].act();
+        const QVariant v = d.linea.aggregate("TotalImporte");
+        EXPECT_EQ(v.isNull() ? QString() : v.value<Currency>().toString(), steps[i].total) << "step " << i;
+    }
+}
+
+} // namespace
