@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace zv::ui {
+
+// A control of ours whose text is not simply a Qt "text" property (a date edit that can be empty, a
+// look-up combo showing a list's field) says what it holds through this.
+class TextControl {
+public:
+    virtual ~TextControl() = default;
+    // The text the user sees as the control's value; empty when the control holds nothing.
+    virtual QString controlText() const = 0;
+};
+
+// A control that holds an edit until it hands it to its field (on leaving, on Enter, on accept).
+class ValueCommitter {
+public:
+    virtual ~ValueCommitter() = default;
+    // Hands a pending edit over; nothing when there is none. May throw the field's refusal.
+    virtual void commitValue() = 0;
+};
+
+// The text a required-field check reads from a control, or nothing when the control has no text of
+// its own: line and button edits, spin and date edits, combos (the shown text), memos and rich
+// edits, our data-aware controls, and any other widget with a "text" property. Buttons, check boxes,
+// labels and grids have none.
+std::optional<QString> controlText(const QWidget* control);
+
+// Gives a control the input focus, first bringing forward every tab page and stacked page it sits
+// on, so a control on a page the user is not looking at can still be reached.
+void focusControl(QWidget* control);
+
+// Moves the focus to `target` (an accept button) so that the control being typed in hands its value
+// over. The hand-over is also asked for directly, since a window that is not active gets no focus
+// events.
+void handOverFocus(QWidget* target);
+
+} // namespace zv::ui
