@@ -1,0 +1,5 @@
+#include "sales/dZarvek.Movimientos.h"
+
+TdmZarvekMovimientos::TdmZarvekMovimientos(TdmBase&) {}
+
+TdmZarvekMovimientos::~TdmZarvekMovimientos() = default;

@@ -1,0 +1,9 @@
+#pragma once
+
+class TdmBase;
+
+class TdmZarvekMovimientos {
+public:
+    explicit TdmZarvekMovimientos(TdmBase& base);
+    virtual ~TdmZarvekMovimientos();
+};
