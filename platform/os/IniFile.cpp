@@ -49,6 +49,20 @@ bool toCp1252(const QString& s, QByteArray& out)
     return true;
 }
 
+// Valid UTF-8 with at least one byte above 0x7F.
+bool looksLikeUtf8(const QByteArray& bytes)
+{
+    bool high = false;
+    for (char c : bytes)
+        high = high || static_cast<unsigned char>(c) >= 0x80;
+    if (!high)
+        return false;
+    QStringDecoder dec(QStringConverter::Utf8,
+                       QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const QString decoded = dec(bytes);
+    return !dec.hasError();
+}
+
 enum class LineKind { Other, Section, Key };
 
 struct Line {
@@ -95,22 +109,22 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
 {
     IniDocument doc;
     QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        doc.encoding_ = Encoding::Utf8Bom;
-        text = QString::fromUtf8(bytes.mid(3));
-    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         const bool le = bytes.startsWith("\xFF\xFE");
         doc.encoding_ = le ? Encoding::Utf16LE : Encoding::Utf16BE;
         QStringDecoder dec(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                           QStringConverter::Flag::Stateless);
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         text = dec(bytes.mid(2));
     } else {
-        QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        text = dec(bytes);
-        doc.encoding_ = Encoding::Utf8;
+        doc.bom_ = bytes.startsWith("\xEF\xBB\xBF");
+        const QByteArray body = doc.bom_ ? bytes.mid(3) : bytes;
+        QStringDecoder dec(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        text = dec(body);
+        doc.encoding_ = doc.bom_ ? Encoding::Utf8Bom : Encoding::Utf8;
         if (dec.hasError()) {
             doc.encoding_ = Encoding::Windows1252;
-            text = fromCp1252(bytes);
+            text = fromCp1252(body);
         }
     }
 
@@ -118,41 +132,39 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
         return doc;
     doc.newline_ = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
     doc.finalNewline_ = text.endsWith(u'\n');
+    // Each line keeps its own CR, so a file with mixed line ends is written back byte for byte.
     doc.lines_ = text.split(u'\n');
     if (doc.finalNewline_)
         doc.lines_.removeLast();
-    for (auto& l : doc.lines_) {
-        if (l.endsWith(u'\r'))
-            l.chop(1);
-    }
     return doc;
 }
 
 QByteArray IniDocument::toBytes() const
 {
-    QString text = lines_.join(newline_);
+    QString text = lines_.join(u'\n');
     if (finalNewline_ && !lines_.isEmpty())
-        text += newline_;
+        text += u'\n';
+    const QByteArray bom = bom_ ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     switch (encoding_) {
     case Encoding::Utf8:
-        return text.toUtf8();
     case Encoding::Utf8Bom:
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        return bom + text.toUtf8();
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         const bool le = encoding_ == Encoding::Utf16LE;
         QStringEncoder enc(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                           QStringConverter::Flag::Stateless);
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         return QByteArray(le ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(enc(text));
     }
     case Encoding::Windows1252: {
         QByteArray out;
-        if (toCp1252(text, out))
-            return out;
-        return text.toUtf8();
+        // Bytes that would now read as valid UTF-8 would be taken for UTF-8 next time: write UTF-8 then.
+        if (toCp1252(text, out) && !looksLikeUtf8(out))
+            return bom + out;
+        return bom + text.toUtf8();
     }
     }
-    return text.toUtf8();
+    return bom + text.toUtf8();
 }
 
 int IniDocument::findSection(const QString& section) const
@@ -207,15 +219,17 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
             QStringLiteral("El valor de %1/%2 contiene saltos de línea y no cabe en un archivo INI")
                 .arg(s, k));
 
-    const QString line = k + u'=' + value;
+    const QString cr = newline_.size() == 2 ? QStringLiteral("\r") : QString();
+    const QString line = k + u'=' + value + cr;
     const int sl = findSection(s);
     if (sl < 0) {
-        lines_ << (u'[' + s + u']') << line;
+        lines_ << (u'[' + s + u']' + cr) << line;
         return;
     }
     const int kl = findKey(sl, k);
     if (kl >= 0) {
-        lines_[kl] = classify(lines_[kl]).name + u'=' + value;
+        const bool hadCr = lines_[kl].endsWith(u'\r');
+        lines_[kl] = classify(lines_[kl]).name + u'=' + value + (hadCr ? QStringLiteral("\r") : QString());
         return;
     }
     // New key: after the last non-blank line of the section, so blank lines before the next section stay.

@@ -48,6 +48,7 @@ private:
     QString newline_ = QStringLiteral("\n");
     bool finalNewline_ = true;
     Encoding encoding_ = Encoding::Utf8;
+    bool bom_ = false;
 };
 
 // An INI file on disk. Every read looks at the file as it is now, and every write reaches the file at once,

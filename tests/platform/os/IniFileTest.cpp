@@ -139,6 +139,11 @@ TEST_F(IniFixture, KeepsWindowsLineEndsAndEncodings)
          QStringLiteral("Peña€"), QStringLiteral("Año"), "[S]\r\nk=A\xF1o\r\n"},
         // A text Windows-1252 cannot hold turns the file into UTF-8.
         {"[S]\nk=\xF1\nz=\xE9\n", QStringLiteral("ñ"), QStringLiteral("ω"), "[S]\nk=\xCF\x89\nz=\xC3\xA9\n"},
+        // Mixed line ends: each line keeps its own.
+        {"[S]\r\nk=v\na=b\r\n", QStringLiteral("v"), QStringLiteral("w"), "[S]\r\nk=w\na=b\r\n"},
+        // Windows-1252 whose only non-UTF-8 byte is overwritten would read as UTF-8 next time: written as
+        // UTF-8 so "Ã±" stays "Ã±".
+        {"[S]\nk=\xF1\nz=\xC3\xB1\n", QStringLiteral("ñ"), QStringLiteral("x"), "[S]\nk=x\nz=\xC3\x83\xC2\xB1\n"},
         // UTF-8 with and without a byte-order mark.
         {"\xEF\xBB\xBF[S]\nk=\xC3\xB1\n", QStringLiteral("ñ"), QStringLiteral("é"),
          "\xEF\xBB\xBF[S]\nk=\xC3\xA9\n"},
@@ -220,4 +225,16 @@ TEST(IniDocument, GarbageReadsAsWhatItCanParse)
     EXPECT_EQ(doc.encoding(), IniDocument::Encoding::Windows1252);
     EXPECT_EQ(doc.value(QStringLiteral("A"), QStringLiteral("b")), QStringLiteral("Ã"));
     EXPECT_EQ(doc.toBytes(), garbage);
+}
+
+TEST(IniDocument, UntouchedTextWritesBackByteForByte)
+{
+    const QByteArray cases[] = {
+        QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[S]\nk=v"), // a second mark is text
+        QByteArray("\xEF\xBB\xBF[S]\nk=\xF1\n"),          // mark, then Windows-1252
+        QByteArray("a\rb\r\n\r\n\n\r"),
+        QByteArray(),
+    };
+    for (const auto& bytes : cases)
+        EXPECT_EQ(IniDocument::fromBytes(bytes).toBytes(), bytes) << bytes.toHex().toStdString();
 }
