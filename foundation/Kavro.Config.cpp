@@ -54,6 +54,8 @@ QString comoTexto(const QString& categoria, const QString& clave, const QVariant
     case QMetaType::Float:
         return QString::number(v.toDouble(), 'g', 15);
     default:
+        if (v.typeId() == qMetaTypeId<zv::Currency>())
+            return v.value<zv::Currency>().toShortString();
         throw zv::Exception(QStringLiteral("Tipo de valor no admitido para la configuración (%1: %2): %3")
                                 .arg(categoria, clave, QString::fromLatin1(v.typeName())));
     }
@@ -110,6 +112,14 @@ void TKvoDBConfig::Escribir(const QString& ACategoria, const QString& AClave, qu
 {
     if (FUsarINI)
         INIConfig().writeString(ACategoria, AClave, QString::number(AValor));
+    else
+        EscribirVar(ACategoria, AClave, QVariant::fromValue(AValor));
+}
+
+void TKvoDBConfig::Escribir(const QString& ACategoria, const QString& AClave, zv::Currency AValor)
+{
+    if (FUsarINI)
+        INIConfig().writeString(ACategoria, AClave, AValor.toShortString());
     else
         EscribirVar(ACategoria, AClave, QVariant::fromValue(AValor));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/Kavro.Config.Base.h"
 #include "foundation/Kavro.Config.DatosBase.h"
+#include "platform/data/Currency.h"
 #include "platform/os/Error.h"
 
 #include <QString>
@@ -49,6 +50,8 @@ public:
         Escribir(ACategoria, AClave, QString::fromUtf8(AValor));
     }
     void Escribir(const QString& ACategoria, const QString& AClave, quint64 AValor);
+    // Table: the amount as decimal text; INI: the same, always with '.' ("1234.5").
+    void Escribir(const QString& ACategoria, const QString& AClave, zv::Currency AValor);
     // Table: "-1" or "0"; INI: "1" or "0".
     void Escribir(const QString& ACategoria, const QString& AClave, bool AValor);
     // Always the table, whatever UsarINI says: updates the row, or adds one when there is none. Text,

@@ -15,7 +15,7 @@ int show(const QString& text, const QString& caption, int style)
     return messagePresenter().show({style, caption, text});
 }
 
-}  // namespace
+} // namespace
 
 TKavroMsg::TModalResult TKavroMsg::ShowMsg(const QString& AMsg, const QString& ACaption, int ABotones) const
 {
@@ -27,15 +27,21 @@ TKavroMsg::TModalResult TKavroMsg::ShowMsg(const QString& AMsg, int ABotones) co
     return show(AMsg, applicationTitle(), ABotones);
 }
 
-#define ZV_MSG_KIND(Name, Style)                                                                              \
-    void TKavroMsg::Name(const QString& AMsg) const { show(AMsg, applicationTitle(), Style); }                \
-    void TKavroMsg::Name(const QString& AMsg, const QString& ACaption) const { show(AMsg, ACaption, Style); } \
-    void TKavroMsg::Name(const QString& AMsg, const QVariantList& AValores) const                             \
-    {                                                                                                         \
+#define ZV_MSG_KIND(Name, Style)                                                                             \
+    void TKavroMsg::Name(const QString& AMsg) const                                                          \
+    {                                                                                                        \
+        show(AMsg, applicationTitle(), Style);                                                               \
+    }                                                                                                        \
+    void TKavroMsg::Name(const QString& AMsg, const QString& ACaption) const                                 \
+    {                                                                                                        \
+        show(AMsg, ACaption, Style);                                                                         \
+    }                                                                                                        \
+    void TKavroMsg::Name(const QString& AMsg, const QVariantList& AValores) const                            \
+    {                                                                                                        \
         show(zv::format(AMsg, AValores), applicationTitle(), Style);                                         \
-    }                                                                                                         \
-    void TKavroMsg::Name(const QString& AMsg, const QString& ACaption, const QVariantList& AValores) const    \
-    {                                                                                                         \
+    }                                                                                                        \
+    void TKavroMsg::Name(const QString& AMsg, const QString& ACaption, const QVariantList& AValores) const   \
+    {                                                                                                        \
         show(zv::format(AMsg, AValores), ACaption, Style);                                                   \
     }
 
@@ -56,7 +62,10 @@ void TKavroMsg::ShowMsgError(const QString& AMsg, const QString& ACaption, const
     ShowMsgError(AMsg + QStringLiteral("\n"), ACaption, QVariantList{zv::exceptionMessage(e)});
 }
 
-bool TKavroMsg::ShowMsgPregunta(const QString& AText) const { return ShowMsgPregunta(AText, applicationTitle()); }
+bool TKavroMsg::ShowMsgPregunta(const QString& AText) const
+{
+    return ShowMsgPregunta(AText, applicationTitle());
+}
 
 bool TKavroMsg::ShowMsgPregunta(const QString& AText, const QString& ACaption) const
 {
@@ -74,7 +83,8 @@ void TKavroMsg::MostrarExcepcion(const std::exception& E, const QString& sMensaj
     show(TextoExcepcion(E, sMensaje), applicationTitle(), mb::IconError);
 }
 
-void TKavroMsg::MostrarExcepcion(const std::exception& E, const QString& sMensaje, const QVariantList& AValores) const
+void TKavroMsg::MostrarExcepcion(const std::exception& E, const QString& sMensaje,
+                                 const QVariantList& AValores) const
 {
     MostrarExcepcion(E, zv::format(sMensaje, AValores));
 }

@@ -35,12 +35,14 @@ public:
     bool ShowMsgPregunta(const QString& AText, const QString& ACaption) const;
 
     void MostrarExcepcion(const std::exception& E, const QString& sMensaje) const;
-    void MostrarExcepcion(const std::exception& E, const QString& sMensaje, const QVariantList& AValores) const;
+    void MostrarExcepcion(const std::exception& E, const QString& sMensaje,
+                          const QVariantList& AValores) const;
 
     // The text MostrarExcepcion shows, for callers that log it too.
     static QString TextoExcepcion(const std::exception& E, const QString& sMensaje);
 
-    static constexpr int EstiloPregunta = zv::ui::mb::YesNo | zv::ui::mb::IconWarning | zv::ui::mb::DefButton2;
+    static constexpr int EstiloPregunta =
+        zv::ui::mb::YesNo | zv::ui::mb::IconWarning | zv::ui::mb::DefButton2;
 };
 
 extern const TKavroMsg KavroMsg;

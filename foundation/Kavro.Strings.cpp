@@ -20,9 +20,10 @@ enum class Centavos { Redondeados, Truncados, DosDigitos };
 
 // Common part of the three CantidadLetra forms. The sign is spelled as a word in front, and the cents are
 // always those of the absolute amount.
-QString cantidadEnLetra(qint64 cantidad, Centavos modo, bool dobleCero, const QString* moneda1,
+QString cantidadEnLetra(zv::Currency importe, Centavos modo, bool dobleCero, const QString* moneda1,
                         const QString* moneda2)
 {
+    const qint64 cantidad = importe.raw();
     const bool negativo = cantidad < 0;
     const std::uint64_t abs = negativo ? std::uint64_t(0) - static_cast<std::uint64_t>(cantidad)
                                        : static_cast<std::uint64_t>(cantidad);
@@ -76,19 +77,19 @@ int TKavroStrings::AlphaBase(const QString& s) const
     return static_cast<int>(v);
 }
 
-bool TKavroStrings::CantidadLetra(qint64 ACantidad, QString& ACantidadLetra) const
+bool TKavroStrings::CantidadLetra(zv::Currency ACantidad, QString& ACantidadLetra) const
 {
     ACantidadLetra = cantidadEnLetra(ACantidad, Centavos::Redondeados, true, nullptr, nullptr);
     return true;
 }
 
-bool TKavroStrings::CantidadLetra(qint64 ACantidad, QString& ACantidadLetra, bool ADobleCero) const
+bool TKavroStrings::CantidadLetra(zv::Currency ACantidad, QString& ACantidadLetra, bool ADobleCero) const
 {
     ACantidadLetra = cantidadEnLetra(ACantidad, Centavos::Truncados, ADobleCero, nullptr, nullptr);
     return true;
 }
 
-bool TKavroStrings::CantidadLetra(qint64 ACantidad, QString& ACantidadLetra, const QString& AMoneda1,
+bool TKavroStrings::CantidadLetra(zv::Currency ACantidad, QString& ACantidadLetra, const QString& AMoneda1,
                                   const QString& AMoneda2, bool ADobleCero) const
 {
     ACantidadLetra = cantidadEnLetra(ACantidad, Centavos::DosDigitos, ADobleCero, &AMoneda1, &AMoneda2);

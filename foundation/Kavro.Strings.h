@@ -1,9 +1,9 @@
 #pragma once
+#include "platform/data/Currency.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUuid>
-
-#include <concepts>
 
 // Small text operations shared by the maker's module libraries. Stateless: use the global KavroStrings.
 // Upper- and lower-casing here change only the letters A to Z.
@@ -16,20 +16,14 @@ public:
     // The inverse, without checking the characters.
     int AlphaBase(const QString& s) const;
 
-    // Amounts in words for documents. ACantidad is a currency amount in ten-thousandths (four decimals), so
-    // 1234.56 is 12'345'600. Always true.
+    // Amounts in words for documents; always true.
     // Cents rounded to hundredths (half to even); .995 and above carry into the integer part.
-    bool CantidadLetra(qint64 ACantidad, QString& ACantidadLetra) const;
+    bool CantidadLetra(zv::Currency ACantidad, QString& ACantidadLetra) const;
     // Cents truncated; no cents give "00" only with ADobleCero.
-    bool CantidadLetra(qint64 ACantidad, QString& ACantidadLetra, bool ADobleCero) const;
+    bool CantidadLetra(zv::Currency ACantidad, QString& ACantidadLetra, bool ADobleCero) const;
     // Cents truncated, always two digits, with the caller's currency texts.
-    bool CantidadLetra(qint64 ACantidad, QString& ACantidadLetra, const QString& AMoneda1,
+    bool CantidadLetra(zv::Currency ACantidad, QString& ACantidadLetra, const QString& AMoneda1,
                        const QString& AMoneda2, bool ADobleCero) const;
-    // A floating-point amount would be taken as ten-thousandths: refuse it at compile time.
-    template <std::floating_point F> bool CantidadLetra(F, QString&) const = delete;
-    template <std::floating_point F> bool CantidadLetra(F, QString&, bool) const = delete;
-    template <std::floating_point F>
-    bool CantidadLetra(F, QString&, const QString&, const QString&, bool) const = delete;
 
     QString CapitalCase(const QString& ACadena) const;
     // Padded to ACantidad characters, after the text with AFinal, before it otherwise; never shortened.

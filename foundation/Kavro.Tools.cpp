@@ -2,6 +2,12 @@
 
 #include "platform/ui/BusyCursor.h"
 
-void CursorEspera() { zv::ui::setBusyCursor(); }
+void CursorEspera()
+{
+    zv::ui::setBusyCursor();
+}
 
-void CursorNormal() { zv::ui::setNormalCursor(); }
+void CursorNormal()
+{
+    zv::ui::setNormalCursor();
+}

@@ -41,4 +41,4 @@ TEST(Cursor, ModalScreenGetsNormalCursorAndGivesBusyBack)
     CursorNormal();
 }
 
-}  // namespace
+} // namespace

@@ -106,6 +106,9 @@ TEST_F(ConfigFixture, WritingAddsOneRowThenEditsIt)
         {"Falso", [&] { config.Escribir(cat, QStringLiteral("Falso"), false); }, "0"},
         {"Folio", [&] { config.Escribir(cat, QStringLiteral("Folio"), quint64(18446744073709551615ULL)); },
          "18446744073709551615"},
+        {"Importe",
+         [&] { config.Escribir(cat, QStringLiteral("Importe"), zv::Currency::fromText("-1234.5")); },
+         "-1234.5"},
         {"Literal", [&] { config.Escribir(cat, QStringLiteral("Literal"), "texto"); }, "texto"},
         {"Vacio", [&] { config.Escribir(cat, QStringLiteral("Vacio"), QString()); }, ""},
         {"Var", [&] { config.EscribirVar(cat, QStringLiteral("Var"), QVariant(true)); }, "True"},
@@ -127,7 +130,8 @@ TEST_F(ConfigFixture, IniModeKeepsSettingsInTheFile)
     config.Escribir(QStringLiteral("Pedidos"), QStringLiteral("Folio"), quint64(42));
     config.Escribir(QStringLiteral("Pedidos"), QStringLiteral("Activo"), true);
     config.Escribir(QStringLiteral("Pedidos"), QStringLiteral("Nombre"), QStringLiteral("Año"));
-    EXPECT_EQ(iniBytes(), QByteArray("[Pedidos]\nFolio=42\nActivo=1\nNombre=A\xC3\xB1o\n"));
+    config.Escribir(QStringLiteral("Pedidos"), QStringLiteral("Importe"), zv::Currency::fromText("0.25"));
+    EXPECT_EQ(iniBytes(), QByteArray("[Pedidos]\nFolio=42\nActivo=1\nNombre=A\xC3\xB1o\nImporte=0.25\n"));
     EXPECT_EQ(config.Leer(QStringLiteral("pedidos"), QStringLiteral("folio")).toString(),
               QStringLiteral("42"));
 

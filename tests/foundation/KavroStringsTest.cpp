@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr qint64 pesos(qint64 enteros, qint64 diezmilesimos = 0)
+constexpr zv::Currency pesos(qint64 enteros, qint64 diezmilesimos = 0)
 {
-    return enteros * 10000 + diezmilesimos;
+    return zv::Currency::fromRaw(enteros * 10000 + diezmilesimos);
 }
 
 } // namespace
@@ -123,7 +123,7 @@ TEST(KavroStrings, AmountsInWords)
 {
     enum Form { Rounded, Truncated, TruncatedDoubleZero, Currency };
     struct Case {
-        qint64 amount;
+        zv::Currency amount;
         Form form;
         const char* expected;
     };
@@ -154,8 +154,8 @@ TEST(KavroStrings, AmountsInWords)
         {-pesos(0, 5000), Rounded, "MENOS  PESOS 50/100 M.N."},
         {-pesos(2, 500), Currency, "MENOS DOS  DóLARES 05/100 USD"},
         // Less than half a cent below zero rounds to nothing: no sign on zero.
-        {-10, Rounded, " PESOS 00/100 M.N."},
-        {std::numeric_limits<qint64>::min(), Truncated,
+        {zv::Currency::fromRaw(-10), Rounded, " PESOS 00/100 M.N."},
+        {zv::Currency::fromRaw(std::numeric_limits<qint64>::min()), Truncated,
          "MENOS NOVECIENTOS VEINTIDóS BILLONES TRESCIENTOS TREINTA Y SIETE MIL DOSCIENTOS TRES MILLONES "
          "SEISCIENTOS "
          "OCHENTA Y CINCO MIL CUATROCIENTOS SETENTA Y SIETE  PESOS 58/100 M.N."},
@@ -179,6 +179,6 @@ TEST(KavroStrings, AmountsInWords)
             break;
         }
         EXPECT_TRUE(ok);
-        EXPECT_EQ(s.toStdString(), c.expected) << c.amount << " form " << c.form;
+        EXPECT_EQ(s.toStdString(), c.expected) << c.amount.toString().toStdString() << " form " << c.form;
     }
 }

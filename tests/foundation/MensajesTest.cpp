@@ -20,7 +20,7 @@ struct BoxCase {
     const char* name;
     std::function<void()> call;
     int style;
-    const char* caption;  // null: the application title
+    const char* caption; // null: the application title
     const char* text;
 };
 
@@ -29,25 +29,32 @@ TEST(KavroMsg, BoxesHaveTheirStyleCaptionAndText)
     const EConfigNoExistente missing("Valor de configuracion (Ventas: IVA) no encontrado");
     const std::runtime_error percent("100% de 50%s");
     const BoxCase cases[] = {
-        {"info", [] { KavroMsg.ShowMsgInfo("Listo al 100%"); }, mb::IconInformation, nullptr, "Listo al 100%"},
-        {"info con título", [] { KavroMsg.ShowMsgInfo("Hola", "Pedidos"); }, mb::IconInformation, "Pedidos", "Hola"},
-        {"aviso con valores", [] { KavroMsg.ShowMsgWarning("Pedido %s: %d partidas", QVariantList{"A-7", 3}); },
+        {"info", [] { KavroMsg.ShowMsgInfo("Listo al 100%"); }, mb::IconInformation, nullptr,
+         "Listo al 100%"},
+        {"info con título", [] { KavroMsg.ShowMsgInfo("Hola", "Pedidos"); }, mb::IconInformation, "Pedidos",
+         "Hola"},
+        {"aviso con valores",
+         [] {
+             KavroMsg.ShowMsgWarning("Pedido %s: %d partidas", QVariantList{"A-7", 3});
+         },
          mb::IconWarning, nullptr, "Pedido A-7: 3 partidas"},
         {"error título vacío", [] { KavroMsg.ShowMsgError("Falla", ""); }, mb::IconError, "", "Falla"},
-        {"error con excepción y %s", [&] { KavroMsg.ShowMsgError("No se guardó: %s", missing); }, mb::IconError,
-         nullptr, "No se guardó: Valor de configuracion (Ventas: IVA) no encontrado\n"},
+        {"error con excepción y %s", [&] { KavroMsg.ShowMsgError("No se guardó: %s", missing); },
+         mb::IconError, nullptr, "No se guardó: Valor de configuracion (Ventas: IVA) no encontrado\n"},
         {"error con excepción sin %s", [&] { KavroMsg.ShowMsgError("No se guardó", "Entregas", missing); },
          mb::IconError, "Entregas", "No se guardó\n"},
-        {"excepción con valores", [&] {
+        {"excepción con valores",
+         [&] {
              KavroMsg.MostrarExcepcion(missing, "Ocurrio un problema al conectarse a la base de datos (%s)",
                                        QVariantList{"srv-erp"});
          },
          mb::IconError, nullptr,
          "Ocurrio un problema al conectarse a la base de datos (srv-erp)\n\nMensaje de error (sistema): "
          "\"Valor de configuracion (Ventas: IVA) no encontrado\"\nClase: EConfigNoExistente"},
-        {"excepción con %", [&] { KavroMsg.MostrarExcepcion(percent, "Editar pedido"); }, mb::IconError, nullptr,
-         "Editar pedido\n\nMensaje de error (sistema): \"100% de 50%s\"\nClase: std::runtime_error"},
-        {"texto de varias líneas", [&] { KavroMsg.MostrarExcepcion(missing, "Uno\nDos"); }, mb::IconError, nullptr,
+        {"excepción con %", [&] { KavroMsg.MostrarExcepcion(percent, "Editar pedido"); }, mb::IconError,
+         nullptr, "Editar pedido\n\nMensaje de error (sistema): \"100% de 50%s\"\nClase: std::runtime_error"},
+        {"texto de varias líneas", [&] { KavroMsg.MostrarExcepcion(missing, "Uno\nDos"); }, mb::IconError,
+         nullptr,
          "Uno\nDos\n\nMensaje de error (sistema): \"Valor de configuracion (Ventas: IVA) no encontrado\"\n"
          "Clase: EConfigNoExistente"},
     };
@@ -107,7 +114,11 @@ TEST(Format, Placeholders)
         {"%s-%d", {"A", 7}, "A-7"},
         {"%5d|%-4s|", {42, "ab"}, "   42|ab  |"},
         {"%.3d", {7}, "007"},
-        {"%.2f %%", {12.345, }, "12.35 %"},
+        {"%.2f %%",
+         {
+             12.345,
+         },
+         "12.35 %"},
         {"%n", {1234567.891}, "1,234,567.89"},
         {"%x", {255}, "FF"},
         {"sin marcas", {"sobra"}, "sin marcas"},
@@ -121,4 +132,4 @@ TEST(Format, Placeholders)
     EXPECT_THROW(zv::format("100%", {}), zv::EFormatError);
 }
 
-}  // namespace
+} // namespace
