@@ -645,7 +645,9 @@ TEST(ConfigFoliosProcesos, Hijo)
     conn.open(p);
     TConfig config(QDir(QFileInfo(base).absolutePath()).filePath(QStringLiteral("config.ini")));
     config.SetDataset(&conn);
-    // Both children start drawing together, so that their draws overlap.
+    // Both children start drawing together, so that their draws overlap: each says it is ready, then waits
+    // for the parent's signal.
+    QFile(salida + QStringLiteral(".listo")).open(QIODevice::WriteOnly);
     for (int i = 0; i < 6000 && !QFile::exists(arranque); ++i)
         QThread::msleep(5);
     ASSERT_TRUE(QFile::exists(arranque));
@@ -682,6 +684,11 @@ TEST(ConfigFoliosProcesos, TwoProcessesDrawDistinctConsecutiveFolios)
                        {QStringLiteral("--gtest_filter=ConfigFoliosProcesos.Hijo")});
         ASSERT_TRUE(hijos[i].waitForStarted());
     }
+    const auto listo = [&](int i) {
+        return QFile::exists(QDir(db.folder()).filePath(QStringLiteral("folios%1.listo").arg(i)));
+    };
+    for (int espera = 0; espera < 6000 && !(listo(0) && listo(1)); ++espera)
+        QThread::msleep(5);
     QFile(arranque).open(QIODevice::WriteOnly);
     QList<qint64> todos;
     for (int i = 0; i < 2; ++i) {
