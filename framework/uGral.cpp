@@ -351,21 +351,6 @@ bool leerLogico(TConfig& c, const Propiedad& p, const QString& seccion = {})
     }
 }
 
-// "16.5", never "16.5000" or a comma: every workstation reads it back the same.
-QString textoMoneda(qint64 raw)
-{
-    const bool negativo = raw < 0;
-    const quint64 m = negativo ? 0 - quint64(raw) : quint64(raw);
-    QString s = QString::number(m / 10000);
-    if (const quint64 f = m % 10000) {
-        QString fr = QStringLiteral("%1").arg(f, 4, 10, QLatin1Char('0'));
-        while (fr.endsWith(u'0'))
-            fr.chop(1);
-        s += u'.' + fr;
-    }
-    return negativo ? u'-' + s : s;
-}
-
 void escribirTexto(TConfig& c, const Propiedad& p, const QString& valor)
 {
     if (p.escritura != Escritura::Texto)
@@ -401,16 +386,13 @@ void escribirEntero(TConfig& c, const Propiedad& p, qint64 valor, const QString&
     }
 }
 
+// To four decimals, ties to even; the store writes the amount with '.' whatever the workstation's locale.
 void escribirReal(TConfig& c, const Propiedad& p, double valor)
 {
     if (p.escritura != Escritura::Moneda)
         reglaEquivocada(p);
-    if (!std::isfinite(valor) || std::fabs(valor) >= 922337203685477.0)
-        throw EConfigConversion(
-            QStringLiteral("El valor de configuración (%1: %2) no cabe en una cantidad con cuatro decimales")
-                .arg(QString::fromLatin1(p.categoria), QString::fromLatin1(p.clave)));
-    const qint64 raw = qint64(std::nearbyint(valor * 10000.0));
-    c.EscribirVar(QString::fromLatin1(p.categoria), QString::fromLatin1(p.clave), textoMoneda(raw));
+    c.Escribir(QString::fromLatin1(p.categoria), QString::fromLatin1(p.clave),
+               zv::Currency::fromDouble(valor));
 }
 
 void escribirLogico(TConfig& c, const Propiedad& p, bool valor, const QString& seccion = {})
@@ -1038,7 +1020,7 @@ zv::Currency TConfig::PorcentajeIVA()
 void TConfig::SetPorcentajeIVA(zv::Currency AValor)
 {
     EscribirVar(QString::fromLatin1(P::PorcentajeIVA.categoria), QString::fromLatin1(P::PorcentajeIVA.clave),
-                textoMoneda(AValor.raw()));
+                QVariant::fromValue(AValor));
 }
 
 QString TConfig::RutaCRM()
