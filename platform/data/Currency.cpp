@@ -107,18 +107,34 @@ qint64 roundScaled(double value, int decimals)
 
 QString rawToString(qint64 raw, bool trim)
 {
+    // Written by hand: this runs for every amount bound to a statement.
+    char buf[32];
+    char* p = buf + sizeof buf;
     const bool negative = raw < 0;
-    const unsigned long long a =
+    unsigned long long a =
         negative ? 0ULL - static_cast<unsigned long long>(raw) : static_cast<unsigned long long>(raw);
-    QString s = QString::number(a / Currency::Scale);
-    QString frac = QStringLiteral("%1").arg(a % Currency::Scale, 4, 10, QLatin1Char('0'));
+    unsigned frac = unsigned(a % Currency::Scale);
+    a /= Currency::Scale;
+    int fracDigits = 4;
     if (trim) {
-        while (!frac.isEmpty() && frac.back() == u'0')
-            frac.chop(1);
+        while (fracDigits > 0 && frac % 10 == 0) {
+            frac /= 10;
+            --fracDigits;
+        }
     }
-    if (!frac.isEmpty())
-        s += u'.' + frac;
-    return negative ? u'-' + s : s;
+    for (int i = 0; i < fracDigits; ++i) {
+        *--p = char('0' + frac % 10);
+        frac /= 10;
+    }
+    if (fracDigits > 0)
+        *--p = '.';
+    do {
+        *--p = char('0' + a % 10);
+        a /= 10;
+    } while (a);
+    if (negative)
+        *--p = '-';
+    return QString::fromLatin1(p, buf + sizeof buf - p);
 }
 
 } // namespace

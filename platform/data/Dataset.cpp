@@ -1572,23 +1572,22 @@ void Dataset::rebuildGroups()
     if (!master_)
         return;
     QHash<QString, Group*> rebuilt;
-    for (auto& gp : groupStore_) {
-        Group* g = gp.get();
-        QString key = groups_.key(g, QStringLiteral("\x1d"));
-        if (key == u"\x1d")
-            continue; // a group already forgotten by a refresh
-        for (Row* r : g->all) {
+    rebuilt.reserve(groups_.size());
+    for (auto it = groups_.cbegin(); it != groups_.cend(); ++it) {
+        Group* g = it.value();
+        QString key = it.key();
+        if (!g->all.empty()) {
             std::vector<QVariant> vals;
             for (int fi : linkDetailFields_)
-                vals.push_back(fi >= 0 ? r->values[fi] : QVariant());
+                vals.push_back(fi >= 0 ? g->all.front()->values[fi] : QVariant());
             key = groupKeyOf(vals);
-            break;
+            if (key != it.key())
+                for (Row* r : g->all)
+                    r->groupKey = key;
         }
-        for (Row* r : g->all)
-            r->groupKey = key;
         rebuilt.insert(key, g);
     }
-    groups_ = rebuilt;
+    groups_ = std::move(rebuilt);
 }
 
 int Dataset::addAggregate(const QString& name, const QString& fieldName)

@@ -191,7 +191,10 @@ int SchemaAdapter::applyUpdates(int maxErrors)
         if (mask.startsWith('I') && p.identity) {
             const auto plan = p.conn->dialect().identityInsert(sql);
             sql = plan.statement;
-            if (!plan.followUp.isEmpty()) {
+            // A driver that hands the identity back itself saves the second statement.
+            st->useDriverId =
+                !plan.followUp.isEmpty() && p.conn->database().driver()->hasFeature(QSqlDriver::LastInsertId);
+            if (!plan.followUp.isEmpty() && !st->useDriverId) {
                 st->followUp = QSqlQuery(p.conn->database());
                 st->followUp.setForwardOnly(true);
                 if (!st->followUp.prepare(plan.followUp))
@@ -205,10 +208,12 @@ int SchemaAdapter::applyUpdates(int maxErrors)
         if (!st->query.prepare(sql))
             throw EDatasetError(QStringLiteral("No se pudo preparar la actualización de %1: %2")
                                     .arg(p.table, dbMessage(st->query)));
-        cache.insert(mask, st);
+        cache.insert(QByteArray(mask.constData(), mask.size()), st);
         return *st;
     };
 
+    std::string maskBuf;
+    undo_.reserve(64);
     bool stop = false;
     try {
         // Deletes, children first.
@@ -245,13 +250,15 @@ int SchemaAdapter::applyUpdates(int maxErrors)
             for (size_t ri = 0; ri < d->store_.size() && !stop; ++ri) {
                 Row* r = d->store_[ri].get();
                 if (r->status == RowStatus::Inserted) {
-                    QByteArray mask(n + 1, '0');
-                    mask[0] = 'I';
+                    maskBuf.resize(size_t(n) + 1);
+                    maskBuf[0] = 'I';
                     for (int i = 0; i < n; ++i) {
                         const Field& f = d->fieldAt(i);
-                        if (f.inUpdate() && !f.autoIncrement() && !r->values[i].isNull())
-                            mask[i + 1] = '1';
+                        maskBuf[i + 1] =
+                            f.inUpdate() && !f.autoIncrement() && !r->values[i].isNull() ? '1' : '0';
                     }
+                    // Points at the buffer; copied only when a new statement is stored.
+                    const QByteArray mask = QByteArray::fromRawData(maskBuf.data(), n + 1);
                     ApplyStatement& st = statement(p, mask, [&](ApplyStatement& s) {
                         QStringList cols, marks;
                         for (int i = 0; i < n; ++i) {
@@ -277,7 +284,10 @@ int SchemaAdapter::applyUpdates(int maxErrors)
                         continue;
                     }
                     QVariant id;
-                    if (st.hasFollowUp) {
+                    if (st.useDriverId) {
+                        id = st.query.lastInsertId();
+                        st.query.finish();
+                    } else if (st.hasFollowUp) {
                         st.query.finish();
                         if (st.followUp.exec() && st.followUp.next())
                             id = st.followUp.value(0);
@@ -318,16 +328,17 @@ int SchemaAdapter::applyUpdates(int maxErrors)
                         throw EDatasetError(
                             QStringLiteral("%1 no tiene campo clave para actualizar").arg(d->name()));
                     const auto& orig = *r->original;
-                    QByteArray mask(n + 1, '0');
-                    mask[0] = 'U';
+                    maskBuf.assign(size_t(n) + 1, '0');
+                    maskBuf[0] = 'U';
                     bool any = false;
                     for (int i = 0; i < n; ++i) {
                         const Field& f = d->fieldAt(i);
                         if (!f.inUpdate() || f.autoIncrement() || d->sameValue(f, orig[i], r->values[i]))
                             continue;
                         any = true;
-                        mask[i + 1] = !comparable(f.type()) ? '1' : orig[i].isNull() ? '2' : '3';
+                        maskBuf[i + 1] = !comparable(f.type()) ? '1' : orig[i].isNull() ? '2' : '3';
                     }
+                    const QByteArray mask = QByteArray::fromRawData(maskBuf.data(), n + 1);
                     if (!any)
                         continue;
                     ApplyStatement& st = statement(p, mask, [&](ApplyStatement& s) {

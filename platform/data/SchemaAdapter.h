@@ -34,6 +34,7 @@ struct ApplyStatement {
     QSqlQuery query;
     QSqlQuery followUp; // identity read-back, when the engine needs a second statement
     bool hasFollowUp = false;
+    bool useDriverId = false;
     std::vector<int> bindFields;     // current values, in order
     std::vector<int> whereOriginals; // original values for the WHERE, after bindFields
     bool keyInOriginalWhere = true;
