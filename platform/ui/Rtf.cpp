@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -40,6 +41,21 @@ int toCp1252(char16_t c)
 }
 
 constexpr char16_t kLineSeparator = 0x2028;
+
+// Control characters, block separators and object or frame marks carry no text a note can show; the
+// reader drops them so they cannot split the document behind its back, and the writer never sees them.
+bool isDropped(char16_t c)
+{
+    return (c < 0x20 && c != u'\t') || c == 0x2029 || c == 0xFFFC || c == 0xFDD0 || c == 0xFDD1;
+}
+// A family name as the font table can hold it: no ';' (the entry's end) and no control characters.
+QString cleanFontName(const QString& name)
+{
+    QString clean = name;
+    clean.removeIf([](QChar c) { return c == u';' || c.unicode() < 0x20 || isDropped(c.unicode()); });
+    return clean.trimmed();
+}
+
 constexpr int kDefaultHalfPoints = 24; // RTF's default size when a text gives no \fs
 constexpr int kMaxHalfPoints = 3276;
 constexpr int kMaxDepth = 256;
@@ -86,7 +102,7 @@ public:
     explicit Writer(const QTextDocument& doc) : doc_(doc)
     {
         const QFont def = doc.defaultFont();
-        defaultFamily_ = def.families().value(0, def.family());
+        defaultFamily_ = cleanFontName(def.families().value(0, def.family()));
         defaultPoints_ = def.pointSizeF() > 0 ? def.pointSizeF() : kDefaultHalfPoints / 2.0;
         fontIndex(defaultFamily_);
     }
@@ -100,7 +116,7 @@ public:
         for (int i = 0; i < int(fonts_.size()); ++i) {
             head += QStringLiteral("{\\f%1\\fnil\\fcharset0 ").arg(i);
             bool space = false;
-            appendText(head, space, QString(fonts_[i]).remove(u';'));
+            appendText(head, space, fonts_[i]);
             head += QStringLiteral(";}");
         }
         head += QStringLiteral("}\n{\\colortbl ;");
@@ -128,8 +144,8 @@ public:
             } else if (c == 0xA0) {
                 out += QStringLiteral("\\~");
                 space = false;
-            } else if (c < 0x20 || c == 0xFFFC || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1) {
-                continue; // objects and structure marks carry no text of their own
+            } else if (isDropped(c)) {
+                continue;
             } else if (c < 0x80) {
                 if (space)
                     out += u' ';
@@ -150,22 +166,22 @@ public:
 private:
     int fontIndex(const QString& family)
     {
-        const auto it = std::find(fonts_.begin(), fonts_.end(), family);
-        if (it != fonts_.end())
-            return int(it - fonts_.begin());
+        const auto it = fontIndex_.constFind(family);
+        if (it != fontIndex_.cend())
+            return *it;
         fonts_.push_back(family);
-        return int(fonts_.size()) - 1;
+        return fontIndex_[family] = int(fonts_.size()) - 1;
     }
 
+    // Entry 0 of the table is "auto", so the first colour is 1.
     int colorIndex(const QColor& color)
     {
         const QRgb rgb = color.rgb();
-        const auto it =
-            std::find_if(colors_.begin(), colors_.end(), [&](const QColor& c) { return c.rgb() == rgb; });
-        if (it != colors_.end())
-            return int(it - colors_.begin()) + 1;
+        const auto it = colorIndex_.constFind(rgb);
+        if (it != colorIndex_.cend())
+            return *it;
         colors_.push_back(QColor(rgb));
-        return int(colors_.size());
+        return colorIndex_[rgb] = int(colors_.size());
     }
 
     RunProps propsOf(const QTextCharFormat& f)
@@ -174,7 +190,8 @@ private:
         QStringList families = f.property(QTextFormat::FontFamilies).toStringList();
         if (families.isEmpty() && f.hasProperty(QTextFormat::FontFamily))
             families << f.stringProperty(QTextFormat::FontFamily);
-        const QString family = families.value(0).isEmpty() ? defaultFamily_ : families.value(0);
+        const QString named = cleanFontName(families.value(0));
+        const QString family = named.isEmpty() ? defaultFamily_ : named;
         p.font = fontIndex(family);
 
         const QFont font = f.font().resolve(doc_.defaultFont());
@@ -268,7 +285,9 @@ private:
     QString defaultFamily_;
     double defaultPoints_ = 12;
     std::vector<QString> fonts_;
+    QHash<QString, int> fontIndex_;
     std::vector<QColor> colors_;
+    QHash<QRgb, int> colorIndex_;
     QString body_;
     RunProps cur_;
     bool space_ = false;
@@ -436,10 +455,10 @@ char16_t specialCharacter(const QString& w)
 
 bool isUnderlineWord(const QString& w)
 {
-    static const QStringList words = {"ul",       "uld",       "uldash",     "uldashd",   "uldashdd",
-                                      "uldb",     "ulhwave",   "ulldash",    "ulth",      "ulthd",
-                                      "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave",
-                                      "ulw",      "ulwave"};
+    static const QSet<QString> words = {"ul",       "uld",       "uldash",     "uldashd",   "uldashdd",
+                                        "uldb",     "ulhwave",   "ulldash",    "ulth",      "ulthd",
+                                        "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave",
+                                        "ulw",      "ulwave"};
     return words.contains(w);
 }
 
@@ -859,13 +878,9 @@ private:
         case Dest::ListText: {
             QString clean;
             clean.reserve(text.size());
-            for (QChar c : text) {
-                const char16_t u = c.unicode();
-                // Block and frame marks would split the document behind the reader's back.
-                if ((u < 0x20 && u != u'\t') || u == 0x2029 || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1)
-                    continue;
-                clean += c;
-            }
+            for (QChar c : text)
+                if (!isDropped(c.unicode()))
+                    clean += c;
             if (clean.isEmpty())
                 return;
             std::vector<Run>& runs = s.dest == Dest::Text ? para_.runs : para_.listText;
@@ -900,7 +915,7 @@ private:
 
     void commitFont()
     {
-        const QString name = fontName_.trimmed();
+        const QString name = cleanFontName(fontName_);
         if (fontNumber_ >= 0 && !name.isEmpty())
             fonts_[fontNumber_] = FontEntry{name, fontCodepage_};
         fontName_.clear();
@@ -1041,6 +1056,7 @@ void fromRtf(const QString& text, QTextDocument& doc)
     } else {
         QString plain = text;
         plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        plain.removeIf([](QChar c) { return c != u'\n' && isDropped(c.unicode()); });
         doc.setPlainText(plain);
     }
     doc.setUndoRedoEnabled(undo);

@@ -333,6 +333,10 @@ TEST(Rtf, TextThatIsNotRtfLoadsAsPlainText)
     EXPECT_EQ(doc.toPlainText(), QString("Línea {1}\n\\b no es negrita\nfin"));
     EXPECT_FALSE(doc.begin().begin().fragment().charFormat().hasProperty(QTextFormat::FontWeight));
 
+    // Control characters cannot be stored as RTF text, so plain text drops them as RTF does.
+    fromRtf(QString("a") + QChar(0x1f) + "b\tc" + QChar(0) + QChar(0xfffc) + "d", doc);
+    EXPECT_EQ(doc.toPlainText(), QString("ab\tcd"));
+
     fromRtf("", doc);
     EXPECT_TRUE(doc.isEmpty());
 }
@@ -381,6 +385,8 @@ TEST(Rtf, MalformedInputKeepsWhatCanBeRead)
         {"control characters dropped", QString("{\\rtf1 a") + QChar(0) + "b\\'00c\\'0ad\\u8233?e}", "abcde"},
         {"pn outside any group", "{\\rtf1 \\pn\\pnlvlblt x\\par}", "x"},
         {"empty", "{\\rtf", ""},
+        {"control characters in font names", "{\\rtf1{\\fonttbl{\\f1 \x0e;}{\\f2 ab\tcd;}}\\f1 x\\f2 y}",
+         "xy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,6 +397,7 @@ TEST(Rtf, MalformedInputKeepsWhatCanBeRead)
         QTextDocument again;
         fromRtf(toRtf(doc), again);
         EXPECT_EQ(again.toPlainText(), doc.toPlainText());
+        EXPECT_EQ(toRtf(again), toRtf(doc));
     }
 }
 
