@@ -91,6 +91,13 @@ public:
         return s + QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(offset);
     }
 
+    QString countRows(const QString& select) const override
+    {
+        // The LIMIT keeps SQLite from merging the SELECT into the count: merged, it keeps every
+        // LEFT JOIN of a view even when no column of the joined table is needed.
+        return QStringLiteral("SELECT COUNT(*) FROM (") + select + QStringLiteral("\nLIMIT -1)");
+    }
+
     QString escapeLike(const QString& text) const override { return escapeLikeChars(text, false); }
 
     QVariant toDb(const QVariant& value) const override
@@ -133,6 +140,11 @@ public:
         return select + QStringLiteral(" ORDER BY ") +
                (orderBy.isEmpty() ? QStringLiteral("(SELECT NULL)") : orderBy) +
                QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(count);
+    }
+
+    QString countRows(const QString& select) const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM (") + select + QStringLiteral("\n) AS zv_cuenta");
     }
 
     QString escapeLike(const QString& text) const override { return escapeLikeChars(text, true); }

@@ -33,6 +33,9 @@ public:
     // caller has checked every column against its own list.
     virtual QString page(const QString& select, const QString& orderBy, qint64 offset, qint64 count) const = 0;
 
+    // The number of rows a SELECT gives, as a one-value statement.
+    virtual QString countRows(const QString& select) const = 0;
+
     // LIKE patterns from user text: the text found literally, with the escape clause to append.
     virtual QString escapeLike(const QString& text) const = 0;
     QString likeEscapeClause() const { return QStringLiteral(" ESCAPE '\\'"); }

@@ -209,7 +209,7 @@ void ServerListModel::sourceAboutToChange()
     beginResetModel();
 }
 
-void ServerListModel::sourceChanged()
+void ServerListModel::sourceChanged(ListChange what)
 {
     errorReported_ = false;
     count_ = 0;
@@ -231,7 +231,9 @@ void ServerListModel::sourceChanged()
         return;
     }
     qint64 row = -1;
-    if (focusedKey_.isValid() && !focusedKey_.isNull()) {
+    if (what != ListChange::Reload) {
+        lastRow_ = 0;
+    } else if (focusedKey_.isValid() && !focusedKey_.isNull()) {
         try {
             row = source_->locateKey(focusedKey_);
         } catch (const std::exception& e) {

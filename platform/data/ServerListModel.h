@@ -10,7 +10,8 @@ namespace zv::data {
 
 // A read-only table model over a server-mode list. Rows are read a page at a time when a view asks
 // for them, so a list of any size costs a few pages of memory. The focused row is tracked by its key
-// and found again after a refresh, a new sort or a new find text.
+// and found again after a refresh or a reopening; a new order or filter starts at the first row, as
+// finding the old row would cost a count over the whole list.
 class ServerListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -60,7 +61,7 @@ signals:
 
 private slots:
     void sourceAboutToChange();
-    void sourceChanged();
+    void sourceChanged(zv::data::ListChange what);
 
 private:
     void report(const std::exception& e) const;

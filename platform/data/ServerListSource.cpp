@@ -157,7 +157,7 @@ void ServerListSource::setBaseSelect(const QString& baseSelect, const QVariantMa
     base_ = base;
     baseParams_ = params;
     invalidate();
-    emit changed();
+    emit changed(ListChange::Reload);
 }
 
 void ServerListSource::open()
@@ -173,10 +173,10 @@ void ServerListSource::open()
     } catch (...) {
         open_ = false;
         invalidate();
-        emit changed();
+        emit changed(ListChange::Reload);
         throw;
     }
-    emit changed();
+    emit changed(ListChange::Reload);
 }
 
 void ServerListSource::close()
@@ -186,7 +186,7 @@ void ServerListSource::close()
     emit aboutToChange();
     open_ = false;
     invalidate();
-    emit changed();
+    emit changed(ListChange::Reload);
 }
 
 void ServerListSource::setSort(const QString& column, Qt::SortOrder order)
@@ -197,8 +197,8 @@ void ServerListSource::setSort(const QString& column, Qt::SortOrder order)
     emit aboutToChange();
     sortColumn_ = name;
     sortOrder_ = order;
-    invalidate();
-    emit changed();
+    invalidate(true);
+    emit changed(ListChange::Order);
 }
 
 void ServerListSource::setFindText(const QString& text)
@@ -209,7 +209,7 @@ void ServerListSource::setFindText(const QString& text)
     emit aboutToChange();
     findText_ = simplified;
     invalidate();
-    emit changed();
+    emit changed(ListChange::Filter);
 }
 
 void ServerListSource::setFilters(const QList<ListFilter>& filters)
@@ -220,14 +220,14 @@ void ServerListSource::setFilters(const QList<ListFilter>& filters)
     emit aboutToChange();
     filters_ = checked;
     invalidate();
-    emit changed();
+    emit changed(ListChange::Filter);
 }
 
 void ServerListSource::refresh()
 {
     emit aboutToChange();
     invalidate();
-    emit changed();
+    emit changed(ListChange::Reload);
 }
 
 void ServerListSource::setPageSize(int rows)
@@ -243,9 +243,10 @@ void ServerListSource::setMaxPages(int pages)
         pages_.pop_back();
 }
 
-void ServerListSource::invalidate()
+void ServerListSource::invalidate(bool keepCount)
 {
-    count_.reset();
+    if (!keepCount)
+        count_.reset();
     pages_.clear();
 }
 
@@ -345,7 +346,8 @@ ServerListSource::Where ServerListSource::where() const
 ListStatement ServerListSource::countStatement() const
 {
     const Where w = where();
-    return {QStringLiteral("SELECT COUNT(*)") + fromClause() + w.sql, w.params};
+    return {connection_.dialect().countRows(QStringLiteral("SELECT 1 AS zv_uno") + fromClause() + w.sql),
+            w.params};
 }
 
 ListStatement ServerListSource::pageStatement(qint64 offset, qint64 count) const
@@ -492,7 +494,9 @@ qint64 ServerListSource::locateKey(const QVariant& wanted)
     }
     qint64 index = 0;
     {
-        QSqlQuery q = run({QStringLiteral("SELECT COUNT(*)") + fromClause() + w.sql + and_ + before, params});
+        QSqlQuery q = run({connection_.dialect().countRows(QStringLiteral("SELECT 1 AS zv_uno") +
+                                                           fromClause() + w.sql + and_ + before),
+                           params});
         index = q.next() ? q.value(0).toLongLong() : 0;
     }
     // A value that does not compare back as it sorted (a collation, a driver's rounding) would put

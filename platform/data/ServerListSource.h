@@ -54,6 +54,10 @@ struct ListFilter {
     }
 };
 
+// What a change of the list did: rows read again (the same rows, maybe changed by others), the same
+// rows in another order, or another set of rows.
+enum class ListChange { Reload, Order, Filter };
+
 // One statement the list sends: SQL in the server's form and its bound values.
 struct ListStatement {
     QString sql;
@@ -137,7 +141,7 @@ public:
 signals:
     // Around any change of what the list shows (SQL, order, filter, refresh, open, close).
     void aboutToChange();
-    void changed();
+    void changed(zv::data::ListChange what);
 
 private:
     struct Page {
@@ -157,7 +161,7 @@ private:
     int checkColumn(const QString& name, bool ListColumn::*allowed, const char* what) const;
     QSqlQuery run(const ListStatement& st);
     Row readRow(const QSqlQuery& q) const;
-    void invalidate();
+    void invalidate(bool keepCount = false);
     qint64 scanForKey(const QVariant& key);
 
     Connection& connection_;

@@ -52,6 +52,7 @@ TEST(Dialect, SqlServerPagingAndIdentity)
               "SET NOCOUNT ON; INSERT INTO t (a) VALUES (:a); SELECT CAST(SCOPE_IDENTITY() AS bigint)");
     EXPECT_TRUE(ins.followUp.isEmpty());
     EXPECT_EQ(d->escapeLike("50%_[a]\\").toStdString(), "50\\%\\_\\[a]\\\\");
+    EXPECT_EQ(d->countRows("SELECT 1 FROM v").toStdString(), "SELECT COUNT(*) FROM (SELECT 1 FROM v\n) AS zv_cuenta");
     EXPECT_EQ(d->quoteIdentifier("a]b").toStdString(), "[a]]b]");
     EXPECT_EQ(d->toDb(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))).typeId(), QMetaType::QDateTime);
 }
@@ -63,6 +64,7 @@ TEST(Dialect, SqlitePagingIdentityAndDates)
     const auto ins = d->identityInsert("INSERT INTO t (a) VALUES (:a)");
     EXPECT_EQ(ins.followUp.toStdString(), "SELECT last_insert_rowid()");
     EXPECT_EQ(d->escapeLike("a[b%").toStdString(), "a[b\\%");
+    EXPECT_EQ(d->countRows("SELECT 1 FROM v").toStdString(), "SELECT COUNT(*) FROM (SELECT 1 FROM v\nLIMIT -1)");
     EXPECT_EQ(d->toDb(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6))).toString().toStdString(),
               "2026-01-02 03:04:05.006");
 }

@@ -535,9 +535,18 @@ TEST_F(ServerListTest, ModelShowsRowsAndHeadersWithinAFewPages)
         model.data(model.index(r, 3));
     EXPECT_LE(s->cachedPages(), 3);
 
-    // Sorting goes to the server; a column that may not be sorted is left alone.
+    // Sorting goes to the server and keeps the count; a column that may not be sorted is left alone.
+    // A new order starts at the first row.
+    model.setFocusedKey(4322);
+    EXPECT_EQ(model.focusedRow(), 4321);
+    const int ran = s->statementsRun();
+    QSignalSpy focus(&model, &ServerListModel::focusedRowChanged);
     model.sort(1, Qt::DescendingOrder);
+    EXPECT_EQ(s->statementsRun(), ran + 1);  // the first page, no count
     EXPECT_EQ(s->sortColumn(), QStringLiteral("Folio"));
+    EXPECT_EQ(model.focusedRow(), 0);
+    ASSERT_EQ(focus.count(), 1);
+    EXPECT_EQ(focus.at(0).at(0).toInt(), 0);
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("5000"));
     model.sort(7, Qt::AscendingOrder);
     EXPECT_EQ(s->sortColumn(), QStringLiteral("Folio"));
@@ -611,7 +620,8 @@ TEST(ServerListSqlServer, GeneratesPagingCountAndFindInTheServersForm)
     };
     const QVariantMap base = {{QStringLiteral("id_pedido"), 12}};
     const std::vector<Case> cases = {
-        {"cuenta", [] {}, [&] { return s.countStatement(); }, QStringLiteral("SELECT COUNT(*)") + from, base},
+        {"cuenta", [] {}, [&] { return s.countStatement(); },
+         QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 AS zv_uno") + from + QStringLiteral("\n) AS zv_cuenta"), base},
         {"primera pagina sin orden", [] {}, [&] { return s.pageStatement(0, 200); },
          cols + from +
              QStringLiteral(" ORDER BY [id_pedido_embarque] OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY"),
@@ -635,10 +645,11 @@ TEST(ServerListSqlServer, GeneratesPagingCountAndFindInTheServersForm)
              s.setFindText(QStringLiteral(" 50%  [a]_b "));
          },
          [&] { return s.countStatement(); },
-         QStringLiteral("SELECT COUNT(*)") + from +
+         QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 AS zv_uno") + from +
              QStringLiteral(
                  " WHERE ([Conductor] LIKE :zv_w0_2 ESCAPE '\\' OR [Notas] LIKE :zv_w0_3 ESCAPE '\\')"
-                 " AND ([Conductor] LIKE :zv_w1_2 ESCAPE '\\' OR [Notas] LIKE :zv_w1_3 ESCAPE '\\')"),
+                 " AND ([Conductor] LIKE :zv_w1_2 ESCAPE '\\' OR [Notas] LIKE :zv_w1_3 ESCAPE '\\')"
+                 "\n) AS zv_cuenta"),
          {{QStringLiteral("id_pedido"), 12},
           {QStringLiteral("zv_w0_2"), QStringLiteral("%50\\%%")},
           {QStringLiteral("zv_w0_3"), QStringLiteral("%50\\%%")},
