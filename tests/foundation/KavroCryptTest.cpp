@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QtGlobal>
 
 #include <dlfcn.h>
@@ -197,6 +198,17 @@ TEST(KavroCryptLibrary, LoadedFromTheModuleFolder)
 {
     EXPECT_EQ(TKavroCrypt::LibraryPath(),
               QDir(zv::test::binDir()).filePath(QStringLiteral("libKavroCrypt.so")));
+}
+
+TEST(KavroCryptLibrary, NoHandleIsKeptBetweenCalls)
+{
+    const QByteArray path = QFile::encodeName(TKavroCrypt::LibraryPath());
+    EXPECT_EQ(TKavroCrypt::Md5(QStringLiteral("abc")).size(), 32);
+    // RTLD_NOLOAD only finds a library that is still loaded.
+    void* still = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_EQ(still, nullptr);
+    if (still)
+        dlclose(still);
 }
 
 TEST(KavroCryptLibrary, MissingLibraryRaisesNamingItInsteadOfReturningEmptyText)
