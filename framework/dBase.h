@@ -46,9 +46,8 @@ public:
     TKvoDatosBase& DatosBase() const { return *FDatosBase; }
     TERPEmpresa& Empresa() const { return *FEmpresa; }
     std::int32_t IDUsuario() const { return FUsuario->IDUsuario(); }
-    // Whether the workstation works with the database list; always false until the ERP configuration
-    // with its database list exists.
-    bool MultiBase() const { return false; }
+    // Whether the workstation works with the database list.
+    bool MultiBase() const { return FConfig->Bases().MultiBase(); }
     // "v" and the version text of the host executable; raises when it has no version resource, as
     // every Linux executable.
     QString Version() const;
