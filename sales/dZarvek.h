@@ -98,6 +98,11 @@ public:
     void fdqSubpartidasNewRecord(zv::data::Dataset& DataSet);
     void fdqSubpartidasBeforePost(zv::data::Dataset& DataSet);
 
+protected:
+    // The order datasets the delivery and production part reads.
+    zv::data::Dataset& ListaPedidos() { return fdqListaPedidos; }
+    zv::data::Dataset& EncabezadoPedido() { return fdqPedidos; }
+
 private:
     void CrearCatalogo();
     void CalcularTotales();
