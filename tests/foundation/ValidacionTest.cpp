@@ -1,5 +1,6 @@
 #include "foundation/Kavro.Forms.h"
 #include "foundation/Kavro.Validacion.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/MessagePresenter.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -276,6 +277,18 @@ TEST(Validacion, ControlKindsReadAsText)
     EXPECT_FALSE(v.TextoVacio(p.combo));
     p.combo->setCurrentIndex(-1);
     EXPECT_TRUE(v.TextoVacio(p.combo));
+
+    // Our own controls: an empty date and a look-up showing no row are empty.
+    zv::ui::DBDateEdit vigencia;
+    zv::ui::DBLookupCombo cliente;
+    zv::ui::DBCheckBox comercial;
+    EXPECT_TRUE(v.TieneText(&vigencia));
+    EXPECT_TRUE(v.TextoVacio(&vigencia));
+    vigencia.setValue(QDateTime(QDate(2025, 1, 2), QTime()));
+    EXPECT_FALSE(v.TextoVacio(&vigencia));
+    EXPECT_TRUE(v.TieneText(&cliente));
+    EXPECT_TRUE(v.TextoVacio(&cliente));
+    EXPECT_FALSE(v.TieneText(&comercial));
 }
 
 TEST(Validacion, EmptyControlOnAHiddenPageIsBroughtForward)

@@ -15,7 +15,7 @@ TEST(QtMessagePresenter, QuestionBoxHasNoAsDefaultAndMapsResults)
 {
     struct Case {
         int style;
-        QString click;  // empty: press the default button
+        QString click; // empty: press the default button
         int expected;
     };
     const Case cases[] = {
@@ -46,4 +46,4 @@ TEST(QtMessagePresenter, QuestionBoxHasNoAsDefaultAndMapsResults)
     }
 }
 
-}  // namespace
+} // namespace

@@ -25,7 +25,8 @@ TEST(ModalDriver, FillsAndPressesOnTheNextModal)
     d.setWindowTitle("Editar");
 
     using zv::test::ModalDriver;
-    ModalDriver driver(ModalDriver::steps({ModalDriver::fill("dbeFolio", "P-0001"), ModalDriver::clickButton("btnAceptar")}));
+    ModalDriver driver(ModalDriver::steps(
+        {ModalDriver::fill("dbeFolio", "P-0001"), ModalDriver::clickButton("btnAceptar")}));
     EXPECT_EQ(d.exec(), QDialog::Accepted);
     EXPECT_TRUE(driver.ran());
     EXPECT_EQ(driver.title(), "Editar");
@@ -35,4 +36,4 @@ TEST(ModalDriver, FillsAndPressesOnTheNextModal)
     EXPECT_EQ(d.exec(), QDialog::Rejected);
 }
 
-}  // namespace
+} // namespace

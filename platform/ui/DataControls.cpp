@@ -1,0 +1,629 @@
+#include "platform/ui/DataControls.h"
+
+#include "platform/data/Dataset.h"
+#include "platform/os/Error.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessagePresenter.h"
+
+#include <QAction>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+using zv::data::Dataset;
+using zv::data::Field;
+using zv::data::FieldType;
+
+namespace zv::ui {
+
+namespace {
+
+bool isTextType(FieldType t)
+{
+    return t == FieldType::String || t == FieldType::Memo || t == FieldType::Guid;
+}
+
+bool sameKey(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull() || !a.isValid() || !b.isValid())
+        return false;
+    return a.toString() == b.toString();
+}
+
+template <typename F> void guarded(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        reportControlError(e);
+    }
+}
+
+} // namespace
+
+void reportControlError(const std::exception& e)
+{
+    messagePresenter().show({mb::IconError, applicationTitle(), zv::exceptionMessage(e)});
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+FieldLink::FieldLink(QWidget* control) : QObject(control), control_(control) {}
+
+void FieldLink::setDataSource(Dataset* dataset)
+{
+    if (dataset_ == dataset)
+        return;
+    dataset_ = dataset;
+    attach();
+}
+
+void FieldLink::setDataField(const QString& name)
+{
+    fieldName_ = name;
+    dataChanged();
+    stateChanged();
+}
+
+void FieldLink::setAutoEdit(bool on)
+{
+    autoEdit_ = on;
+    stateChanged();
+}
+
+void FieldLink::attach()
+{
+    for (auto& c : conns_)
+        disconnect(c);
+    if (dataset_) {
+        Dataset* d = dataset_;
+        conns_[0] = connect(d, &Dataset::dataReset, this, [this] { dataChanged(); });
+        conns_[1] = connect(d, &Dataset::rowChanged, this, [this](int row) {
+            if (dataset_ && row == dataset_->currentIndex())
+                dataChanged();
+        });
+        conns_[2] = connect(d, &Dataset::currentChanged, this, [this] { dataChanged(); });
+        conns_[3] = connect(d, &Dataset::stateChanged, this, [this] {
+            stateChanged();
+            dataChanged();
+        });
+        conns_[4] = connect(d, &QObject::destroyed, this, [this] {
+            dataChanged();
+            stateChanged();
+        });
+    }
+    dataChanged();
+    stateChanged();
+}
+
+void FieldLink::dataChanged()
+{
+    if (onDataChange)
+        onDataChange();
+}
+
+void FieldLink::stateChanged()
+{
+    if (onStateChange)
+        onStateChange();
+}
+
+Field* FieldLink::field() const
+{
+    if (!dataset_ || !dataset_->active() || fieldName_.isEmpty())
+        return nullptr;
+    return dataset_->findField(fieldName_);
+}
+
+bool FieldLink::hasRow() const
+{
+    return field() && dataset_->currentRow();
+}
+
+bool FieldLink::canModify() const
+{
+    const Field* f = field();
+    if (!f || f->readOnly() || dataset_->isReadOnly())
+        return false;
+    return dataset_->isEditing() || autoEdit_;
+}
+
+bool FieldLink::startEdit()
+{
+    if (!canModify())
+        return false;
+    if (!dataset_->isEditing())
+        dataset_->edit();
+    return dataset_->isEditing();
+}
+
+void FieldLink::write(const QVariant& value)
+{
+    if (!startEdit()) {
+        const Field* f = field();
+        throw zv::Exception(
+            QStringLiteral("No se puede modificar el campo %1").arg(f ? f->displayLabel() : fieldName_),
+            "EDatabaseError");
+    }
+    field()->setValue(value);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), link_(this)
+{
+    link_.onDataChange = [this] {
+        if (!loading_)
+            reset();
+    };
+    link_.onStateChange = [this] { updateReadOnly(); };
+    connect(this, &QLineEdit::textEdited, this, [this] { edited(); });
+    reset();
+}
+
+void DBEdit::edited()
+{
+    if (loading_)
+        return;
+    // The AutoEdit must not show the field again over what is being typed.
+    QScopedValueRollback guard(loading_, true);
+    guarded([&] { link_.startEdit(); });
+    modified_ = true;
+}
+
+void DBEdit::setReadOnlyControl(bool on)
+{
+    readOnlyControl_ = on;
+    updateReadOnly();
+}
+
+void DBEdit::updateReadOnly()
+{
+    setReadOnly(readOnlyControl_ || !link_.canModify());
+}
+
+void DBEdit::reset()
+{
+    QScopedValueRollback guard(loading_, true);
+    const Field* f = link_.field();
+    if (f && link_.hasRow())
+        setText(hasFocus() ? f->text() : f->displayText());
+    else
+        clear();
+    setMaxLength(f && isTextType(f->type()) && f->size() > 0 ? f->size() : 32767);
+    modified_ = false;
+    updateReadOnly();
+}
+
+void DBEdit::commitValue()
+{
+    if (!modified_)
+        return;
+    const Field* f = link_.field();
+    if (!f)
+        return;
+    const QString t = text();
+    const QVariant v = t.isEmpty() && !isTextType(f->type()) ? QVariant() : QVariant(t);
+    {
+        QScopedValueRollback guard(loading_, true);
+        link_.write(v);
+    }
+    reset();
+}
+
+void DBEdit::focusInEvent(QFocusEvent* e)
+{
+    if (!modified_)
+        reset();
+    QLineEdit::focusInEvent(e);
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* e)
+{
+    guarded([&] { commitValue(); });
+    QLineEdit::focusOutEvent(e);
+    if (!modified_)
+        reset();
+}
+
+void DBEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && modified_) {
+        reset();
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        guarded([&] { commitValue(); });
+    QLineEdit::keyPressEvent(e);
+}
+
+DBButtonEdit::DBButtonEdit(QWidget* parent) : DBEdit(parent) {}
+
+int DBButtonEdit::addButton(const QIcon& icon, const QString& hint)
+{
+    const int index = int(buttons_.size());
+    auto* a =
+        new QAction(icon.isNull() ? QIcon::fromTheme(QStringLiteral("document-open")) : icon, hint, this);
+    a->setToolTip(hint);
+    connect(a, &QAction::triggered, this, [this, index] { emit buttonClicked(index); });
+    addAction(a, QLineEdit::TrailingPosition);
+    buttons_.append(a);
+    return index;
+}
+
+void DBButtonEdit::setButtonVisible(int index, bool visible)
+{
+    buttons_.at(index)->setVisible(visible);
+}
+
+bool DBButtonEdit::buttonVisible(int index) const
+{
+    return buttons_.at(index)->isVisible();
+}
+
+void DBButtonEdit::setTextEditable(bool on)
+{
+    setReadOnlyControl(!on);
+}
+
+void DBButtonEdit::clickButton(int index)
+{
+    buttons_.at(index)->trigger();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(this)
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    link_.onDataChange = [this] {
+        if (!loading_)
+            reset();
+    };
+    link_.onStateChange = [this] { updateReadOnly(); };
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { edited(); });
+    reset();
+}
+
+void DBMemo::edited()
+{
+    if (loading_)
+        return;
+    QScopedValueRollback guard(loading_, true);
+    guarded([&] { link_.startEdit(); });
+    modified_ = true;
+    // No more than the field holds.
+    const Field* f = link_.field();
+    if (f && f->size() > 0 && toPlainText().size() > f->size()) {
+        QTextCursor c = textCursor();
+        setPlainText(toPlainText().left(f->size()));
+        c.movePosition(QTextCursor::End);
+        setTextCursor(c);
+    }
+}
+
+void DBMemo::setReadOnlyControl(bool on)
+{
+    readOnlyControl_ = on;
+    updateReadOnly();
+}
+
+void DBMemo::updateReadOnly()
+{
+    setReadOnly(readOnlyControl_ || !link_.canModify());
+}
+
+void DBMemo::reset()
+{
+    QScopedValueRollback guard(loading_, true);
+    const Field* f = link_.field();
+    setPlainText(f && link_.hasRow() ? f->text() : QString());
+    modified_ = false;
+    updateReadOnly();
+}
+
+void DBMemo::commitValue()
+{
+    if (!modified_ || !link_.field())
+        return;
+    {
+        QScopedValueRollback guard(loading_, true);
+        link_.write(toPlainText());
+    }
+    reset();
+}
+
+void DBMemo::focusOutEvent(QFocusEvent* e)
+{
+    guarded([&] { commitValue(); });
+    QPlainTextEdit::focusOutEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+DBCheckBox::DBCheckBox(QWidget* parent) : QCheckBox(parent), link_(this)
+{
+    link_.onDataChange = [this] { reset(); };
+    reset();
+}
+
+void DBCheckBox::reset()
+{
+    const Field* f = link_.field();
+    setChecked(f && link_.hasRow() && !f->isNull() && f->asBoolean());
+}
+
+void DBCheckBox::nextCheckState()
+{
+    const bool v = !isChecked();
+    guarded([&] { link_.write(v); });
+    reset();
+}
+
+DBToggleSwitch::DBToggleSwitch(QWidget* parent) : DBCheckBox(parent)
+{
+    setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 34px; height: 18px; border-radius: 9px; }"
+                                 "QCheckBox::indicator:unchecked { background: #b8bdc1; image: none; }"
+                                 "QCheckBox::indicator:checked { background: #27ae60; image: none; }"));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+namespace {
+const QDateTime kNullDate(QDate(100, 1, 1), QTime(0, 0));
+}
+
+DBDateEdit::DBDateEdit(QWidget* parent) : QDateTimeEdit(parent), link_(this)
+{
+    setCalendarPopup(true);
+    setMinimumDateTime(kNullDate);
+    // Shown while the value is the minimum, which stands for null.
+    setSpecialValueText(QStringLiteral(" "));
+    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    link_.onDataChange = [this] {
+        if (!loading_)
+            reset();
+    };
+    link_.onStateChange = [this] { updateReadOnly(); };
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (loading_)
+            return;
+        QScopedValueRollback guard(loading_, true);
+        null_ = dateTime() == kNullDate;
+        guarded([&] { link_.startEdit(); });
+        modified_ = true;
+    });
+    reset();
+}
+
+void DBDateEdit::setTimeShown(bool on)
+{
+    timeShown_ = on;
+    setDisplayFormat(on ? QStringLiteral("dd/MM/yyyy hh:mm") : QStringLiteral("dd/MM/yyyy"));
+}
+
+bool DBDateEdit::isNull() const
+{
+    return null_;
+}
+
+QDateTime DBDateEdit::value() const
+{
+    if (null_)
+        return {};
+    return timeShown_ ? dateTime() : QDateTime(date(), QTime(0, 0));
+}
+
+void DBDateEdit::show(const QDateTime& v)
+{
+    QScopedValueRollback guard(loading_, true);
+    null_ = !v.isValid();
+    setDateTime(null_ ? kNullDate : v);
+}
+
+void DBDateEdit::setValue(const QDateTime& v)
+{
+    show(v);
+    QScopedValueRollback guard(loading_, true);
+    guarded([&] { link_.startEdit(); });
+    modified_ = true;
+}
+
+void DBDateEdit::clear()
+{
+    setValue({});
+}
+
+QString DBDateEdit::controlText() const
+{
+    return null_ ? QString() : text();
+}
+
+void DBDateEdit::reset()
+{
+    const Field* f = link_.field();
+    show(f && link_.hasRow() && !f->isNull() ? f->asDateTime() : QDateTime());
+    modified_ = false;
+    updateReadOnly();
+}
+
+void DBDateEdit::updateReadOnly()
+{
+    setReadOnly(!link_.canModify());
+}
+
+void DBDateEdit::commitValue()
+{
+    if (!modified_ || !link_.field())
+        return;
+    {
+        QScopedValueRollback guard(loading_, true);
+        link_.write(null_ ? QVariant() : QVariant(value()));
+    }
+    reset();
+}
+
+void DBDateEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (isReadOnly()) {
+        QDateTimeEdit::keyPressEvent(e);
+        return;
+    }
+    const bool wholeText = lineEdit()->selectedText() == lineEdit()->text() || null_;
+    if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) && wholeText) {
+        clear();
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        guarded([&] { commitValue(); });
+    // Typing into an empty date starts from today.
+    if (null_ && !e->text().isEmpty() && e->text()[0].isDigit()) {
+        setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        setSelectedSection(QDateTimeEdit::DaySection);
+    }
+    QDateTimeEdit::keyPressEvent(e);
+}
+
+void DBDateEdit::focusOutEvent(QFocusEvent* e)
+{
+    guarded([&] { commitValue(); });
+    QDateTimeEdit::focusOutEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), link_(this)
+{
+    link_.onDataChange = [this] {
+        if (!loading_)
+            reset();
+    };
+    connect(this, &QComboBox::activated, this, [this](int i) { chosen(i); });
+    reset();
+}
+
+void DBComboBox::reset()
+{
+    QScopedValueRollback guard(loading_, true);
+    const Field* f = link_.field();
+    const QString t = f && link_.hasRow() ? f->text() : QString();
+    setCurrentIndex(findText(t));
+    if (isEditable())
+        setEditText(t);
+}
+
+void DBComboBox::chosen(int index)
+{
+    {
+        QScopedValueRollback guard(loading_, true);
+        guarded([&] { link_.write(itemText(index)); });
+    }
+    reset();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent), link_(this)
+{
+    link_.onDataChange = [this] {
+        if (!loading_)
+            reset();
+    };
+    connect(this, &QComboBox::activated, this, [this](int i) { chosen(i); });
+}
+
+void DBLookupCombo::setListSource(Dataset* list, const QString& keyField, const QString& listField)
+{
+    for (auto& c : listConns_)
+        disconnect(c);
+    list_ = list;
+    keyField_ = keyField;
+    listField_ = listField;
+    if (list) {
+        auto reload = [this] { reloadList(); };
+        listConns_[0] = connect(list, &Dataset::dataReset, this, reload);
+        listConns_[1] = connect(list, &Dataset::rowChanged, this, reload);
+        listConns_[2] = connect(list, &Dataset::rowInserted, this, reload);
+        listConns_[3] = connect(list, &Dataset::rowRemoved, this, reload);
+    }
+    reloadList();
+}
+
+void DBLookupCombo::reloadList()
+{
+    {
+        QScopedValueRollback guard(loading_, true);
+        clear();
+        const Field* key = list_ && list_->active() ? list_->findField(keyField_) : nullptr;
+        const Field* shown = list_ && list_->active() ? list_->findField(listField_) : nullptr;
+        if (key && shown) {
+            for (int i = 0; i < list_->recordCount(); ++i) {
+                const QVariant k = list_->valueAt(i, key->index());
+                const QVariant t = list_->valueAt(i, shown->index());
+                addItem(t.isNull() ? QString() : t.toString(), k);
+            }
+        }
+    }
+    reset();
+}
+
+int DBLookupCombo::indexOfKey(const QVariant& key) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (sameKey(itemData(i), key))
+            return i;
+    return -1;
+}
+
+QVariant DBLookupCombo::keyValue() const
+{
+    return currentIndex() < 0 ? QVariant() : itemData(currentIndex());
+}
+
+void DBLookupCombo::reset()
+{
+    {
+        QScopedValueRollback guard(loading_, true);
+        const Field* f = link_.field();
+        const QVariant key = f && link_.hasRow() ? f->value() : QVariant();
+        setCurrentIndex(indexOfKey(key));
+        if (syncList_ && list_ && list_->active() && !key.isNull())
+            list_->locate(keyField_, key);
+    }
+    const QVariant now = keyValue();
+    if (!sameKey(lastKey_, now) && !(lastKey_.isNull() && now.isNull())) {
+        lastKey_ = now;
+        emit keyChanged(now);
+    }
+}
+
+void DBLookupCombo::chosen(int index)
+{
+    {
+        QScopedValueRollback guard(loading_, true);
+        guarded([&] {
+            link_.write(itemData(index));
+            if (immediatePost_ && link_.dataSource())
+                link_.dataSource()->post();
+        });
+    }
+    reset();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+DBLabel::DBLabel(QWidget* parent) : QLabel(parent), link_(this)
+{
+    link_.onDataChange = [this] { reset(); };
+    reset();
+}
+
+void DBLabel::reset()
+{
+    const Field* f = link_.field();
+    setText(f && link_.hasRow() ? f->displayText() : QString());
+}
+
+} // namespace zv::ui

@@ -1,0 +1,282 @@
+#pragma once
+// Data-aware controls: each shows one field of a dataset's current row and hands what the user
+// typed to that field when it loses the focus, on Enter in a one-line edit, or when its screen is
+// accepted (ValueCommitter). They follow the dataset when it changes row, value or state, are
+// read-only when the field or the dataset is, and with AutoEdit put the dataset into edit on the
+// first keystroke. Object names are the screens' component names; a screen binds them in code:
+//
+//   ui->dbeFolio->setDataSource(&dm.fdqPedidos);
+//   ui->dbeFolio->setDataField("Folio");
+//   ui->dlcCliente->setListSource(&dm.fdqClientes, "id_cliente", "Razon_Comercial");
+#include "platform/data/Dataset.h"
+#include "platform/ui/ControlText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QVariant>
+
+#include <functional>
+
+namespace zv::ui {
+
+// The link of one control to one field: finds the field, follows the dataset and writes into it.
+class FieldLink : public QObject {
+    Q_OBJECT
+public:
+    explicit FieldLink(QWidget* control);
+
+    void setDataSource(zv::data::Dataset* dataset);
+    zv::data::Dataset* dataSource() const { return dataset_; }
+    void setDataField(const QString& name);
+    const QString& dataField() const { return fieldName_; }
+    // On by default: a keystroke puts a browsing dataset into edit.
+    void setAutoEdit(bool on);
+    bool autoEdit() const { return autoEdit_; }
+
+    // The bound field when the dataset is open and has it; null otherwise.
+    zv::data::Field* field() const;
+    bool hasRow() const;
+    // The control may change the value now (or after an AutoEdit).
+    bool canModify() const;
+    // Puts the dataset into edit when AutoEdit allows; true when the field can take a value now.
+    bool startEdit();
+    // Starts an edit when needed and assigns; throws what the dataset or the field throws.
+    void write(const QVariant& value);
+
+    // The value changed, the row moved or the dataset was reset: the control shows it again.
+    std::function<void()> onDataChange;
+    // Edit state or read-only-ness may have changed.
+    std::function<void()> onStateChange;
+
+private:
+    void attach();
+    void dataChanged();
+    void stateChanged();
+
+    QWidget* control_;
+    QPointer<zv::data::Dataset> dataset_;
+    QString fieldName_;
+    bool autoEdit_ = true;
+    QMetaObject::Connection conns_[5];
+};
+
+// Shows an exception of a control's hand-over as an error box; controls hand over from event
+// handlers, where an exception must not escape into the event loop.
+void reportControlError(const std::exception& e);
+
+// One-line edit (text, number, currency); dbe/dbt/dce controls. Enter hands the value over.
+class DBEdit : public QLineEdit, public ValueCommitter {
+    Q_OBJECT
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+
+    FieldLink& link() { return link_; }
+    void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
+    void setDataField(const QString& name) { link_.setDataField(name); }
+    // Read-only by the screen, on top of the field's and the dataset's own.
+    void setReadOnlyControl(bool on);
+    bool modified() const { return modified_; }
+
+    void commitValue() override;
+    // Shows the field again, dropping an edit not handed over.
+    void reset();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void edited();
+    void updateReadOnly();
+
+    FieldLink link_;
+    bool modified_ = false;
+    bool readOnlyControl_ = false;
+    bool loading_ = false;
+};
+
+// A DBEdit with buttons inside, numbered from 0 in the order added (button edits: ellipsis, glyphs).
+class DBButtonEdit : public DBEdit {
+    Q_OBJECT
+public:
+    explicit DBButtonEdit(QWidget* parent = nullptr);
+    int addButton(const QIcon& icon, const QString& hint = {});
+    void setButtonVisible(int index, bool visible);
+    bool buttonVisible(int index) const;
+    int buttonCount() const { return int(buttons_.size()); }
+    // Without a caret the text cannot be typed, only changed through the buttons.
+    void setTextEditable(bool on);
+    void clickButton(int index);
+
+signals:
+    void buttonClicked(int index);
+
+private:
+    QList<QAction*> buttons_;
+};
+
+// Multi-line text of a field; dbm/dmm controls.
+class DBMemo : public QPlainTextEdit, public ValueCommitter {
+    Q_OBJECT
+public:
+    explicit DBMemo(QWidget* parent = nullptr);
+
+    FieldLink& link() { return link_; }
+    void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
+    void setDataField(const QString& name) { link_.setDataField(name); }
+    void setReadOnlyControl(bool on);
+    bool modified() const { return modified_; }
+    void commitValue() override;
+    void reset();
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void edited();
+    void updateReadOnly();
+
+    FieldLink link_;
+    bool modified_ = false;
+    bool readOnlyControl_ = false;
+    bool loading_ = false;
+};
+
+// A Boolean field; null shows unchecked. The value is written on each click.
+class DBCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit DBCheckBox(QWidget* parent = nullptr);
+    FieldLink& link() { return link_; }
+    void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
+    void setDataField(const QString& name) { link_.setDataField(name); }
+    void reset();
+
+protected:
+    void nextCheckState() override;
+
+private:
+    FieldLink link_;
+};
+
+// The same drawn as an on/off switch (dtw controls).
+class DBToggleSwitch : public DBCheckBox {
+    Q_OBJECT
+public:
+    explicit DBToggleSwitch(QWidget* parent = nullptr);
+};
+
+// A date (or date and time) that can be empty: null shows nothing; Delete or Backspace on the
+// whole text, or the clear action, empties it. The value is handed over like an edit's.
+class DBDateEdit : public QDateTimeEdit, public ValueCommitter, public TextControl {
+    Q_OBJECT
+public:
+    explicit DBDateEdit(QWidget* parent = nullptr);
+
+    FieldLink& link() { return link_; }
+    void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
+    void setDataField(const QString& name) { link_.setDataField(name); }
+    // Date only (the default) or date and time.
+    void setTimeShown(bool on);
+
+    bool isNull() const;
+    // Null clears the control; the change is an edit to hand over.
+    void setValue(const QDateTime& value);
+    QDateTime value() const;
+    void clear() override;
+    bool modified() const { return modified_; }
+
+    void commitValue() override;
+    QString controlText() const override;
+    void reset();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void show(const QDateTime& v);
+    void updateReadOnly();
+
+    FieldLink link_;
+    bool null_ = true;
+    bool modified_ = false;
+    bool loading_ = false;
+    bool timeShown_ = false;
+};
+
+// A fixed list of texts; the chosen text goes to the field as soon as it is chosen.
+class DBComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DBComboBox(QWidget* parent = nullptr);
+    FieldLink& link() { return link_; }
+    void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
+    void setDataField(const QString& name) { link_.setDataField(name); }
+    void reset();
+
+private:
+    void chosen(int index);
+    FieldLink link_;
+    bool loading_ = false;
+};
+
+// Shows a display field of a list dataset and writes the row's key into the bound field.
+class DBLookupCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DBLookupCombo(QWidget* parent = nullptr);
+    FieldLink& link() { return link_; }
+    void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
+    void setDataField(const QString& name) { link_.setDataField(name); }
+    void setListSource(zv::data::Dataset* list, const QString& keyField, const QString& listField);
+    zv::data::Dataset* listSource() const { return list_; }
+    // Post the bound dataset right after a choice.
+    void setImmediatePost(bool on) { immediatePost_ = on; }
+    // Keep the list's cursor on the row of the bound value.
+    void setSyncListCursor(bool on) { syncList_ = on; }
+
+    // The key of the shown row; null when none.
+    QVariant keyValue() const;
+    void reset();
+    void reloadList();
+
+signals:
+    void keyChanged(const QVariant& key);
+
+private:
+    void chosen(int index);
+    int indexOfKey(const QVariant& key) const;
+
+    FieldLink link_;
+    QPointer<zv::data::Dataset> list_;
+    QString keyField_;
+    QString listField_;
+    QVariant lastKey_; // the key last shown, to tell a change
+    bool immediatePost_ = false;
+    bool syncList_ = false;
+    bool loading_ = false;
+    QMetaObject::Connection listConns_[4];
+};
+
+// The display text of a field, not editable (dbt labels for totals and ids).
+class DBLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit DBLabel(QWidget* parent = nullptr);
+    FieldLink& link() { return link_; }
+    void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
+    void setDataField(const QString& name) { link_.setDataField(name); }
+    void reset();
+
+private:
+    FieldLink link_;
+};
+
+} // namespace zv::ui
