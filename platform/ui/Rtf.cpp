@@ -493,6 +493,15 @@ public:
 
     void read()
     {
+        // One edit block: an editor showing the document lays it out once, not once per run.
+        cursor_.beginEditBlock();
+        readAll();
+        cursor_.endEditBlock();
+    }
+
+private:
+    void readAll()
+    {
         const qsizetype n = src_.size();
         qsizetype i = 0;
         while (i < n && !ended_) {
@@ -534,7 +543,6 @@ public:
             endDocument();
     }
 
-private:
     State& top() { return stack_.back(); }
 
     void push()

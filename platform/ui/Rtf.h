@@ -21,7 +21,7 @@ class QTextDocument;
 //   - other characters outside ASCII as \uN followed by the cp1252 byte \'hh, or "?" when cp1252 has none.
 //
 // Read (fromRtf), tolerant of what common writers emit:
-//   - everything written above, plus \plain, \pard, \sect/\page/\row as paragraph ends, \cell as a tab,
+//   - everything written above, plus \plain, \pard, \sect and \row as paragraph ends, \cell as a tab,
 //     \ulnone and the other underline kinds, \cbN/\chcbpatN as highlight, \deffN, \ucN, \uN (negative
 //     and surrogate pairs), \'hh in the font's charset or the document's \ansicpgN (cp1252 when unknown),
 //     \binN, control symbols \~ \_ \- \\ \{ \}, and the typographic words (\emdash, \lquote, \bullet ...);
@@ -29,9 +29,11 @@ class QTextDocument;
 //     numbered one; any other \pntext/\listtext is kept as plain text at the start of the paragraph;
 //   - skipped: {\* ...} destinations (except \pn), \stylesheet, \info, \pict, \object, headers, footers,
 //     footnotes, list tables and unknown control words. Indents, spacing, tables and pictures are not kept.
+//   - control characters (but tab) and object marks are dropped, here and in plain text, since RTF cannot
+//     hold them as text;
 //   - text that does not start with "{\rtf" loads as plain text. Malformed input loads what can be read:
 //     unbalanced braces, truncated words and huge numbers are tolerated, nesting is bounded and nothing
-//     recurses.
+//     recurses; text after the document's closing brace is ignored.
 namespace zv::ui {
 
 // True when the text is RTF (starts with "{\rtf", leading white space allowed).

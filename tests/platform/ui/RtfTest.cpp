@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextList>
 
 #include <functional>
@@ -183,6 +184,48 @@ TEST(Rtf, RoundTripKeepsEveryAttribute)
         EXPECT_EQ(describe(read), describe(original)) << rtf.toStdString();
         EXPECT_EQ(read.toPlainText(), original.toPlainText());
     }
+}
+
+// The formats an editor's own calls produce, as a formatting toolbar applies them to a selection.
+TEST(Rtf, RoundTripOfWhatAnEditorApplies)
+{
+    QTextEdit edit;
+    edit.document()->setDefaultFont(QFont("Arial", 9));
+    edit.setPlainText("uno dos tres\ncuatro\ncinco");
+    const auto select = [&](int from, int to) {
+        QTextCursor c(edit.document());
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        edit.setTextCursor(c);
+    };
+    select(0, 3);
+    edit.setFontWeight(QFont::Bold);
+    edit.setFontItalic(true);
+    select(4, 7);
+    edit.setFontUnderline(true);
+    edit.setTextColor(QColor(0, 128, 0));
+    QTextCharFormat strike;
+    strike.setFontStrikeOut(true);
+    edit.mergeCurrentCharFormat(strike);
+    select(8, 12);
+    edit.setFontFamily("Courier New");
+    edit.setFontPointSize(16);
+    edit.setAlignment(Qt::AlignRight);
+    select(13, 13);
+    edit.setAlignment(Qt::AlignHCenter);
+    edit.textCursor().createList(QTextListFormat::ListDisc);
+    select(20, 20);
+    edit.textCursor().createList(QTextListFormat::ListDisc);
+
+    const QString rtf = toRtf(*edit.document());
+    QTextEdit other;
+    other.document()->setDefaultFont(QFont("Arial", 9));
+    fromRtf(rtf, *other.document());
+    EXPECT_EQ(describe(*other.document()), describe(*edit.document())) << rtf.toStdString();
+    EXPECT_EQ(describe(*other.document()), "R: [Arial 9 bi - -]uno[Arial 9  - -] [Arial 9 us #008000 "
+                                           "-]dos[Arial 9  - -] [Courier New 16  - -]tres\n"
+                                           "C list-1: [Arial 9  - -]cuatro\n"
+                                           "L list-1: [Arial 9  - -]cinco");
 }
 
 TEST(Rtf, WritesTablesAndEscapesAsWordProcessorsExpect)
