@@ -244,6 +244,16 @@ TEST_F(dZarvekPedidosReglas, ProductPriceComesFromTheOrdersClientAndTheChosenRow
     }
 }
 
+TEST_F(dZarvekPedidosReglas, APriceListTheCatalogueLacksIsAnErrorAndKeepsThePrice)
+{
+    sql("update Clientes set Lista_Precios = '11' where id_cliente = 2");
+    nuevoPedido(kClienteSinDir);
+    nuevaLinea("1", "7");
+    EXPECT_THROW(dm->fdqDetalle["id_producto"].setAsLargeInt(kRefaccion), zv::data::EDatasetError);
+    EXPECT_EQ(txt(dm->fdqDetalle["Precio_Unitario"]), "7");
+    EXPECT_EQ(dm->fdqDetalle["Descripcion"].asString(), "Refaccion");
+}
+
 TEST_F(dZarvekPedidosReglas, RawMaterialMakesTheOrderCommercial)
 {
     nuevoPedido(kClienteSinDir);
