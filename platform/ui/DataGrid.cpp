@@ -1,0 +1,808 @@
+#include "platform/ui/DataGrid.h"
+
+#include "platform/data/ServerListModel.h"
+#include "platform/ui/ControlText.h"
+#include "platform/ui/GridLayoutStore.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include <QSortFilterProxyModel>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zv::ui {
+
+namespace {
+
+constexpr int kMaxAutoWidth = 400;
+
+// Captions of declared columns over the model's own header.
+struct Captions {
+    const QHash<int, QString>* byColumn;
+    QVariant header(int section, Qt::Orientation o, int role, const QVariant& base) const
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole) {
+            auto it = byColumn->constFind(section);
+            if (it != byColumn->constEnd() && !it->isEmpty())
+                return *it;
+        }
+        return base;
+    }
+};
+
+// A server list is sorted and filtered by the server: this proxy only puts captions on it.
+class ListProxy : public QIdentityProxyModel {
+public:
+    explicit ListProxy(const QHash<int, QString>* c) : captions_{c} {}
+    QVariant headerData(int s, Qt::Orientation o, int role) const override
+    {
+        return captions_.header(s, o, role, QIdentityProxyModel::headerData(s, o, role));
+    }
+
+private:
+    Captions captions_;
+};
+
+// A dataset's rows are all here: the find text filters them over the visible columns.
+class FilterProxy : public QSortFilterProxyModel {
+public:
+    FilterProxy(const QHash<int, QString>* c, std::function<bool(int)> visible)
+        : captions_{c}, visible_(std::move(visible))
+    {
+        setFilterCaseSensitivity(Qt::CaseInsensitive);
+        setSortCaseSensitivity(Qt::CaseInsensitive);
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override
+    {
+        return captions_.header(s, o, role, QSortFilterProxyModel::headerData(s, o, role));
+    }
+    void setFind(const QString& text)
+    {
+        find_ = text;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        if (find_.isEmpty())
+            return true;
+        const QStringList words = find_.split(u' ', Qt::SkipEmptyParts);
+        for (const QString& w : words) {
+            bool found = false;
+            for (int c = 0; c < sourceModel()->columnCount(parent) && !found; ++c)
+                if (visible_(c))
+                    found = sourceModel()
+                                ->index(row, c, parent)
+                                .data()
+                                .toString()
+                                .contains(w, Qt::CaseInsensitive);
+            if (!found)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    Captions captions_;
+    std::function<bool(int)> visible_;
+    QString find_;
+};
+
+} // namespace
+
+// The view: Enter moves on like Tab, and moving on past the last cell may add a row.
+class GridView : public QTableView, public ValueCommitter {
+public:
+    explicit GridView(DataGrid* grid) : QTableView(grid), grid_(grid) {}
+
+    // Hands an open cell editor's value to the model.
+    void commitValue() override
+    {
+        if (editor_) {
+            QWidget* e = editor_;
+            commitData(e);
+            closeEditor(e, QAbstractItemDelegate::NoHint);
+        }
+    }
+    QPointer<QWidget> editor_;
+    bool editable_ = false;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        if (action == MoveNext && editable_)
+            return grid_->nextCell(currentIndex(), true);
+        return QTableView::moveCursor(action, modifiers);
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (editable_ && state() != EditingState &&
+            (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+            const QModelIndex next = grid_->nextCell(currentIndex(), true);
+            if (next.isValid() && next != currentIndex()) {
+                setCurrentIndex(next);
+                edit(next);
+            }
+            e->accept();
+            return;
+        }
+        QTableView::keyPressEvent(e);
+    }
+
+private:
+    DataGrid* grid_;
+};
+
+namespace {
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(DataGrid* grid, GridView* view) : QStyledItemDelegate(view), grid_(grid), view_(view) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o,
+                          const QModelIndex& index) const override
+    {
+        const GridColumn* c = column(index);
+        if (c && c->readOnly)
+            return nullptr;
+        QWidget* e = QStyledItemDelegate::createEditor(parent, o, index);
+        view_->editor_ = e;
+        return e;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const GridColumn* c = column(index)) {
+            if (c->displayText)
+                option->text = c->displayText(index, option->text);
+            if (c->customDraw)
+                c->customDraw(index, *option);
+        }
+    }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        // Enter in a cell editor hands the value over and goes to the next cell.
+        if (event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            auto* editor = qobject_cast<QWidget*>(object);
+            if (editor && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    const GridColumn* column(const QModelIndex& index) const
+    {
+        const QAbstractProxyModel* p = qobject_cast<const QAbstractProxyModel*>(index.model());
+        const int sourceColumn = p ? p->mapToSource(index).column() : index.column();
+        for (int i = 0; i < grid_->columnCount(); ++i)
+            if (grid_->modelColumn(grid_->columnAt(i).name) == sourceColumn)
+                return &grid_->columnAt(i);
+        return nullptr;
+    }
+
+    DataGrid* grid_;
+    GridView* view_;
+};
+
+struct NavSpec {
+    NavButton button;
+    const char* name;
+    const char* hint;
+    QStyle::StandardPixmap icon;
+};
+
+const NavSpec kNav[] = {
+    {NavButton::First, "navFirst", "Primero", QStyle::SP_MediaSkipBackward},
+    {NavButton::Prior, "navPrior", "Anterior", QStyle::SP_MediaSeekBackward},
+    {NavButton::Next, "navNext", "Siguiente", QStyle::SP_MediaSeekForward},
+    {NavButton::Last, "navLast", "Último", QStyle::SP_MediaSkipForward},
+    {NavButton::Insert, "navInsert", "Insertar", QStyle::SP_FileDialogNewFolder},
+    {NavButton::Delete, "navDelete", "Eliminar", QStyle::SP_TrashIcon},
+    {NavButton::Edit, "navEdit", "Editar", QStyle::SP_FileDialogDetailedView},
+    {NavButton::Post, "navPost", "Guardar", QStyle::SP_DialogApplyButton},
+    {NavButton::Cancel, "navCancel", "Cancelar", QStyle::SP_DialogCancelButton},
+    {NavButton::Refresh, "navRefresh", "Actualizar", QStyle::SP_BrowserReload},
+};
+
+bool hasMethod(const QObject* o, const char* signature)
+{
+    return o && o->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature).constData()) >= 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+
+DataGrid::DataGrid(QWidget* parent)
+    : QWidget(parent), view_(new GridView(this)), find_(new QLineEdit(this)), findTimer_(new QTimer(this)),
+      navigator_(new QWidget(this)), info_(new QLabel(navigator_))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    find_->setObjectName(QStringLiteral("findPanel"));
+    find_->setPlaceholderText(QStringLiteral("Buscar…"));
+    find_->setClearButtonEnabled(true);
+    find_->hide();
+    layout->addWidget(find_);
+    layout->addWidget(view_, 1);
+
+    auto* nav = new QHBoxLayout(navigator_);
+    nav->setContentsMargins(0, 0, 0, 0);
+    nav->setSpacing(1);
+    for (const NavSpec& s : kNav) {
+        auto* b = new QToolButton(navigator_);
+        b->setObjectName(QLatin1String(s.name));
+        b->setToolTip(QString::fromUtf8(s.hint));
+        b->setIcon(style()->standardIcon(s.icon));
+        b->setAutoRaise(true);
+        const int id = int(s.button);
+        connect(b, &QToolButton::clicked, this, [this, id] { clickNavigator(id); });
+        nav->addWidget(b);
+        navButtons_.push_back(b);
+    }
+    info_->setObjectName(QStringLiteral("navInfo"));
+    nav->addWidget(info_);
+    nav->addStretch(1);
+    navigator_->hide();
+    layout->addWidget(navigator_);
+
+    view_->setItemDelegate(new GridDelegate(this, view_));
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setTextElideMode(Qt::ElideRight);
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+    view_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    view_->horizontalHeader()->setSectionsMovable(true);
+    connect(view_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+            &DataGrid::showHeaderMenu);
+    connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (const GridColumn* c = columnOfModelColumn(section))
+            emit headerClicked(c->name);
+    });
+    connect(view_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
+
+    findTimer_->setSingleShot(true);
+    findTimer_->setInterval(300);
+    connect(findTimer_, &QTimer::timeout, this, &DataGrid::findTextChanged);
+    connect(find_, &QLineEdit::textChanged, this, [this] { findTimer_->start(); });
+    updateInfo();
+}
+
+DataGrid::~DataGrid()
+{
+    // The view goes before the proxy it shows.
+    delete view_;
+    view_ = nullptr;
+}
+
+QTableView* DataGrid::view() const
+{
+    return view_;
+}
+
+bool DataGrid::isServerList() const
+{
+    return qobject_cast<zv::data::ServerListModel*>(source_.data()) != nullptr;
+}
+
+void DataGrid::setModel(QAbstractItemModel* model)
+{
+    for (auto& c : modelConns_)
+        disconnect(c);
+    source_ = model;
+    view_->setModel(nullptr);
+    proxy_.reset();
+    shown_ = nullptr;
+    if (!model) {
+        updateInfo();
+        return;
+    }
+    if (isServerList()) {
+        auto* p = new ListProxy(&captions_);
+        p->setSourceModel(model);
+        proxy_.reset(p);
+    } else {
+        auto* p = new FilterProxy(&captions_, [this](int c) {
+            if (columns_.empty())
+                return true;
+            for (const auto& col : columns_)
+                if (modelColumn(col.name) == c)
+                    return !view_->isColumnHidden(c);
+            return false;
+        });
+        p->setSourceModel(model);
+        proxy_.reset(p);
+    }
+    shown_ = proxy_.get();
+    view_->setModel(shown_);
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cur) { viewCurrentChanged(cur); });
+    if (hasMethod(model, "focusedRowChanged(int)"))
+        modelConns_[0] = connect(model, SIGNAL(focusedRowChanged(int)), this, SLOT(onModelFocusedRow(int)));
+    modelConns_[1] = connect(model, &QAbstractItemModel::modelReset, this, [this] { updateInfo(); });
+    modelConns_[2] = connect(model, &QAbstractItemModel::rowsInserted, this, [this] { updateInfo(); });
+    modelConns_[3] = connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { updateInfo(); });
+    applyColumns();
+    int focused = -1;
+    if (auto* list = qobject_cast<zv::data::ServerListModel*>(model))
+        focused = list->focusedRow();
+    else if (hasMethod(model, "focusedRow()"))
+        QMetaObject::invokeMethod(model, "focusedRow", Q_RETURN_ARG(int, focused));
+    modelFocusedRow(focused >= 0 ? focused : (model->rowCount() > 0 ? 0 : -1));
+}
+
+void DataGrid::commitValue()
+{
+    view_->commitValue();
+}
+
+int DataGrid::modelColumn(const QString& name) const
+{
+    const GridColumn* c = column(name);
+    if (!c || !source_)
+        return -1;
+    if (auto* list = qobject_cast<zv::data::ServerListModel*>(source_.data()))
+        return list->columnOf(c->field);
+    int found = -1;
+    if (hasMethod(source_, "columnOf(QString)") &&
+        QMetaObject::invokeMethod(source_, "columnOf", Q_RETURN_ARG(int, found), Q_ARG(QString, c->field)))
+        return found;
+    for (int i = 0; i < source_->columnCount(); ++i) {
+        for (int role : {int(Qt::EditRole), int(Qt::DisplayRole)})
+            if (source_->headerData(i, Qt::Horizontal, role)
+                    .toString()
+                    .compare(c->field, Qt::CaseInsensitive) == 0)
+                return i;
+    }
+    return -1;
+}
+
+const GridColumn* DataGrid::column(const QString& name) const
+{
+    for (const auto& c : columns_)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+const GridColumn* DataGrid::columnOfModelColumn(int modelCol) const
+{
+    for (const auto& c : columns_)
+        if (modelColumn(c.name) == modelCol)
+            return &c;
+    return nullptr;
+}
+
+int DataGrid::addColumn(const GridColumn& column)
+{
+    columns_.push_back(column);
+    applyColumns();
+    return int(columns_.size()) - 1;
+}
+
+void DataGrid::applyColumns()
+{
+    if (!shown_ || columns_.empty())
+        return;
+    QHeaderView* h = view_->horizontalHeader();
+    std::vector<bool> declared(size_t(shown_->columnCount()), false);
+    captions_.clear();
+    int visual = 0;
+    for (const auto& c : columns_) {
+        const int m = modelColumn(c.name);
+        if (m < 0)
+            continue;
+        declared[size_t(m)] = true;
+        captions_.insert(m, c.caption);
+        h->moveSection(h->visualIndex(m), visual++);
+        view_->setColumnHidden(m, !c.visible);
+        if (c.width > 0)
+            view_->setColumnWidth(m, c.width);
+    }
+    for (size_t m = 0; m < declared.size(); ++m)
+        if (!declared[m])
+            view_->setColumnHidden(int(m), true);
+    emit shown_->headerDataChanged(Qt::Horizontal, 0, shown_->columnCount() - 1);
+}
+
+void DataGrid::setColumnVisible(const QString& name, bool visible)
+{
+    for (auto& c : columns_)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            c.visible = visible;
+    const int m = modelColumn(name);
+    if (m >= 0)
+        view_->setColumnHidden(m, !visible);
+}
+
+bool DataGrid::columnVisible(const QString& name) const
+{
+    const int m = modelColumn(name);
+    return m >= 0 && !view_->isColumnHidden(m);
+}
+
+void DataGrid::setColumnCaption(const QString& name, const QString& caption)
+{
+    for (auto& c : columns_)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            c.caption = caption;
+    applyColumns();
+}
+
+int DataGrid::columnWidth(const QString& name) const
+{
+    const int m = modelColumn(name);
+    return m < 0 ? 0 : view_->columnWidth(m);
+}
+
+QStringList DataGrid::visibleColumns() const
+{
+    QStringList out;
+    QHeaderView* h = view_->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int m = h->logicalIndex(v);
+        if (view_->isColumnHidden(m))
+            continue;
+        if (const GridColumn* c = columnOfModelColumn(m))
+            out << c->name;
+    }
+    return out;
+}
+
+QString DataGrid::focusedField() const
+{
+    const QModelIndex i = view_->currentIndex();
+    if (!i.isValid())
+        return {};
+    const int m = static_cast<QAbstractProxyModel*>(shown_)->mapToSource(i).column();
+    const GridColumn* c = columnOfModelColumn(m);
+    return c ? c->field : QString();
+}
+
+void DataGrid::setFindPanelVisible(bool on)
+{
+    find_->setVisible(on);
+}
+
+void DataGrid::setFindText(const QString& text)
+{
+    {
+        QSignalBlocker block(find_);
+        find_->setText(text);
+    }
+    findTimer_->stop();
+    findTextChanged();
+}
+
+void DataGrid::findTextChanged()
+{
+    if (!source_)
+        return;
+    const QString text = find_->text();
+    if (auto* list = qobject_cast<zv::data::ServerListModel*>(source_.data())) {
+        list->setFindText(text);
+    } else if (auto* p = dynamic_cast<FilterProxy*>(proxy_.get())) {
+        p->setFind(text);
+        if (!view_->currentIndex().isValid() && shown_->rowCount() > 0)
+            setCurrentRow(0);
+    }
+    updateInfo();
+}
+
+void DataGrid::setNavigatorVisible(bool on)
+{
+    navigator_->setVisible(on);
+}
+
+void DataGrid::setNavigatorButtons(const QList<NavButton>& shown)
+{
+    for (size_t i = 0; i < std::size(kNav); ++i)
+        navButtons_[i]->setVisible(shown.contains(kNav[i].button));
+}
+
+int DataGrid::addCustomButton(const QIcon& icon, const QString& hint)
+{
+    const int id = int(NavButton::Custom) + int(navButtons_.size() - std::size(kNav));
+    auto* b = new QToolButton(navigator_);
+    b->setObjectName(QStringLiteral("navCustom%1").arg(id));
+    b->setToolTip(hint);
+    b->setIcon(icon);
+    b->setAutoRaise(true);
+    connect(b, &QToolButton::clicked, this, [this, id] { clickNavigator(id); });
+    static_cast<QHBoxLayout*>(navigator_->layout())->insertWidget(int(navButtons_.size()), b);
+    navButtons_.push_back(b);
+    return id;
+}
+
+void DataGrid::clickNavigator(int button)
+{
+    if (onNavigatorClick && onNavigatorClick(button))
+        return;
+    const int rows = rowCount();
+    switch (NavButton(button)) {
+    case NavButton::First:
+        setCurrentRow(rows > 0 ? 0 : -1);
+        break;
+    case NavButton::Prior:
+        setCurrentRow(std::max(0, currentRow() - 1));
+        break;
+    case NavButton::Next:
+        setCurrentRow(std::min(rows - 1, currentRow() + 1));
+        break;
+    case NavButton::Last:
+        setCurrentRow(rows - 1);
+        break;
+    case NavButton::Insert:
+        if (shown_ && shown_->insertRow(shown_->rowCount()))
+            setCurrentRow(shown_->rowCount() - 1);
+        break;
+    case NavButton::Delete:
+        if (shown_ && currentRow() >= 0)
+            shown_->removeRow(currentRow());
+        break;
+    case NavButton::Edit:
+        if (hasMethod(source_, "edit()"))
+            QMetaObject::invokeMethod(source_, "edit");
+        break;
+    case NavButton::Post:
+        commitValue();
+        if (hasMethod(source_, "post()"))
+            QMetaObject::invokeMethod(source_, "post");
+        break;
+    case NavButton::Cancel:
+        if (hasMethod(source_, "cancel()"))
+            QMetaObject::invokeMethod(source_, "cancel");
+        break;
+    case NavButton::Refresh:
+        if (hasMethod(source_, "refresh()"))
+            QMetaObject::invokeMethod(source_, "refresh");
+        break;
+    default:
+        break;
+    }
+    updateInfo();
+}
+
+QString DataGrid::navigatorInfo() const
+{
+    return info_->text();
+}
+
+void DataGrid::updateInfo()
+{
+    const int rows = rowCount();
+    info_->setText(QStringLiteral("%1 de %2").arg(rows > 0 ? currentRow() + 1 : 0).arg(rows));
+}
+
+void DataGrid::setEditable(bool on)
+{
+    view_->editable_ = on;
+    view_->setEditTriggers(on ? QAbstractItemView::EditTriggers(
+                                    QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed)
+                              : QAbstractItemView::EditTriggers(QAbstractItemView::NoEditTriggers));
+    view_->setTabKeyNavigation(true);
+    view_->setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+}
+
+void DataGrid::setSortingAllowed(bool on)
+{
+    view_->setSortingEnabled(on);
+}
+
+int DataGrid::rowCount() const
+{
+    return shown_ ? shown_->rowCount() : 0;
+}
+
+int DataGrid::currentRow() const
+{
+    const QModelIndex i = view_ ? view_->currentIndex() : QModelIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void DataGrid::setCurrentRow(int row)
+{
+    if (!shown_)
+        return;
+    if (row < 0 || row >= shown_->rowCount()) {
+        view_->selectionModel()->clearCurrentIndex();
+        return;
+    }
+    int col = view_->currentIndex().isValid() ? view_->currentIndex().column() : -1;
+    if (col < 0 || view_->isColumnHidden(col)) {
+        QHeaderView* h = view_->horizontalHeader();
+        for (int v = 0; v < h->count(); ++v)
+            if (!view_->isColumnHidden(h->logicalIndex(v))) {
+                col = h->logicalIndex(v);
+                break;
+            }
+    }
+    const QModelIndex i = shown_->index(row, std::max(0, col));
+    view_->selectionModel()->setCurrentIndex(
+        i, QItemSelectionModel::ClearAndSelect |
+               (view_->selectionBehavior() == QAbstractItemView::SelectRows ? QItemSelectionModel::Rows
+                                                                            : QItemSelectionModel::NoUpdate));
+    view_->scrollTo(i);
+}
+
+void DataGrid::viewCurrentChanged(const QModelIndex& current)
+{
+    updateInfo();
+    if (syncing_)
+        return;
+    const int row =
+        current.isValid() ? static_cast<QAbstractProxyModel*>(shown_)->mapToSource(current).row() : -1;
+    if (hasMethod(source_, "setFocusedRow(int)")) {
+        syncing_ = true;
+        QMetaObject::invokeMethod(source_, "setFocusedRow", Q_ARG(int, row));
+        syncing_ = false;
+    }
+    emit currentRowChanged(current.isValid() ? current.row() : -1);
+}
+
+void DataGrid::modelFocusedRow(int row)
+{
+    if (syncing_ || !shown_)
+        return;
+    syncing_ = true;
+    const QModelIndex src = row >= 0 ? source_->index(row, 0) : QModelIndex();
+    const QModelIndex shownIndex =
+        src.isValid() ? static_cast<QAbstractProxyModel*>(shown_)->mapFromSource(src) : QModelIndex();
+    const int before = currentRow();
+    setCurrentRow(shownIndex.isValid() ? shownIndex.row() : -1);
+    syncing_ = false;
+    updateInfo();
+    if (currentRow() != before)
+        emit currentRowChanged(currentRow());
+}
+
+QModelIndex DataGrid::nextCell(const QModelIndex& from, bool allowNewRow)
+{
+    if (!shown_)
+        return {};
+    QHeaderView* h = view_->horizontalHeader();
+    auto editableAt = [&](int visual) {
+        const int m = h->logicalIndex(visual);
+        if (view_->isColumnHidden(m))
+            return false;
+        const GridColumn* c = columnOfModelColumn(
+            static_cast<QAbstractProxyModel*>(shown_)->mapToSource(shown_->index(0, m)).column());
+        return !(c && c->readOnly);
+    };
+    int row = from.isValid() ? from.row() : 0;
+    int visual = from.isValid() ? h->visualIndex(from.column()) + 1 : 0;
+    for (int guard = 0; guard < 2; ++guard) {
+        for (; visual < h->count(); ++visual)
+            if (shown_->rowCount() > row && editableAt(visual))
+                return shown_->index(row, h->logicalIndex(visual));
+        ++row;
+        visual = 0;
+        if (row >= shown_->rowCount()) {
+            if (!allowNewRow || !allowInsert_ || !shown_->insertRow(shown_->rowCount()))
+                return from;
+            row = shown_->rowCount() - 1;
+        }
+    }
+    return from;
+}
+
+void DataGrid::showHeaderMenu(const QPoint& pos)
+{
+    QMenu menu(this);
+    for (const auto& c : columns_) {
+        if (!c.customizable || modelColumn(c.name) < 0)
+            continue;
+        QAction* a = menu.addAction(shown_->headerData(modelColumn(c.name), Qt::Horizontal).toString());
+        a->setCheckable(true);
+        a->setChecked(columnVisible(c.name));
+        const QString name = c.name;
+        connect(a, &QAction::toggled, this, [this, name](bool on) { setColumnVisible(name, on); });
+    }
+    if (!menu.isEmpty())
+        menu.exec(view_->horizontalHeader()->mapToGlobal(pos));
+}
+
+void DataGrid::sizeColumnsFromFirstRows(int rows)
+{
+    if (!shown_)
+        return;
+    const QFontMetrics fm = view_->fontMetrics();
+    const QFontMetrics hfm = view_->horizontalHeader()->fontMetrics();
+    const int n = std::min(rows, shown_->rowCount());
+    for (int m = 0; m < shown_->columnCount(); ++m) {
+        if (view_->isColumnHidden(m))
+            continue;
+        const GridColumn* c = columnOfModelColumn(
+            static_cast<QAbstractProxyModel*>(shown_)->mapToSource(shown_->index(0, m)).column());
+        if (c && c->width > 0)
+            continue;
+        int w = hfm.horizontalAdvance(shown_->headerData(m, Qt::Horizontal).toString()) + 24;
+        for (int r = 0; r < n; ++r)
+            w = std::max(w, fm.horizontalAdvance(shown_->index(r, m).data().toString()) + 16);
+        view_->setColumnWidth(m, std::min(w, kMaxAutoWidth));
+    }
+}
+
+QString DataGrid::storeKey() const
+{
+    return objectName().isEmpty() ? QStringLiteral("grid") : objectName();
+}
+
+void DataGrid::storeLayout(const QString& registryPath) const
+{
+    auto s = layoutSettings();
+    const QString group = layoutGroup(registryPath) + u'/' + storeKey();
+    // Written afresh each time.
+    s->remove(group);
+    s->beginGroup(group);
+    QHeaderView* h = view_->horizontalHeader();
+    for (const auto& c : columns_) {
+        const int m = modelColumn(c.name);
+        if (m < 0)
+            continue;
+        s->beginGroup(c.name);
+        s->setValue(QStringLiteral("Index"), h->visualIndex(m));
+        s->setValue(QStringLiteral("Width"), view_->columnWidth(m));
+        s->setValue(QStringLiteral("Visible"), !view_->isColumnHidden(m));
+        s->endGroup();
+    }
+    const GridColumn* sorted = view_->isSortingEnabled() && h->sortIndicatorSection() >= 0
+                                   ? columnOfModelColumn(h->sortIndicatorSection())
+                                   : nullptr;
+    s->setValue(QStringLiteral("SortColumn"), sorted ? sorted->name : QString());
+    s->setValue(QStringLiteral("SortOrder"), int(h->sortIndicatorOrder()));
+    s->endGroup();
+    s->sync();
+}
+
+void DataGrid::restoreLayout(const QString& registryPath)
+{
+    auto s = layoutSettings();
+    s->beginGroup(layoutGroup(registryPath) + u'/' + storeKey());
+    QHeaderView* h = view_->horizontalHeader();
+    std::vector<std::pair<int, int>> order; // stored visual index, model column
+    for (const QString& name : s->childGroups()) {
+        const int m = modelColumn(name);
+        if (m < 0)
+            continue;
+        s->beginGroup(name);
+        order.emplace_back(s->value(QStringLiteral("Index"), h->visualIndex(m)).toInt(), m);
+        const int w = s->value(QStringLiteral("Width"), 0).toInt();
+        if (w > 0)
+            view_->setColumnWidth(m, w);
+        setColumnVisible(columnOfModelColumn(m)->name, s->value(QStringLiteral("Visible"), true).toBool());
+        s->endGroup();
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto& [visual, m] : order)
+        h->moveSection(h->visualIndex(m), std::clamp(visual, 0, h->count() - 1));
+    const QString sortName = s->value(QStringLiteral("SortColumn")).toString();
+    const int sortColumn = sortName.isEmpty() ? -1 : modelColumn(sortName);
+    if (sortColumn >= 0 && view_->isSortingEnabled())
+        view_->sortByColumn(sortColumn, Qt::SortOrder(s->value(QStringLiteral("SortOrder"), 0).toInt()));
+    s->endGroup();
+}
+
+} // namespace zv::ui

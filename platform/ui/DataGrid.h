@@ -1,0 +1,175 @@
+#pragma once
+// A grid over a dataset's item model or a server-mode list, with a find panel above and a navigator
+// below. Columns are declared by component name and field; the grid's current row and the model's
+// focused row (the dataset cursor, the list's focused key) are kept in step both ways through the
+// model's `setFocusedRow(int)` slot and `focusedRowChanged(int)` signal, when it has them.
+//
+//   grid->setModel(&listModel);
+//   grid->addColumn(GridColumn("grdEntregasSMBTVFolio", "Folio").withWidth(90));
+//   grid->restoreLayout("\\software\\kvo\\Forms\\Salidas\\v1.05");
+#include "platform/ui/ControlText.h"
+
+#include <QAbstractItemModel>
+#include <QPointer>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QTimer;
+class QSortFilterProxyModel;
+
+namespace zv::data {
+class ServerListModel;
+}
+
+namespace zv::ui {
+
+struct GridColumn {
+    GridColumn(QString n, QString f) : name(std::move(n)), field(std::move(f)) {}
+    GridColumn& withCaption(const QString& c)
+    {
+        caption = c;
+        return *this;
+    }
+    GridColumn& withWidth(int w)
+    {
+        width = w;
+        return *this;
+    }
+    GridColumn& hidden()
+    {
+        visible = false;
+        return *this;
+    }
+    GridColumn& fixed()
+    {
+        customizable = false;
+        return *this;
+    }
+    GridColumn& notEditable()
+    {
+        readOnly = true;
+        return *this;
+    }
+
+    QString name;    // component name; the key of the stored layout
+    QString field;   // model column by field name
+    QString caption; // empty: the model's header
+    int width = 0;   // 0: sized from the first rows
+    bool visible = true;
+    bool customizable = true; // offered in the header menu to show or hide
+    bool readOnly = false;
+    // The shown text of a cell, from the model's display text.
+    std::function<QString(const QModelIndex& index, const QString& text)> displayText;
+    // Colours of a cell before it is drawn (backgroundBrush, palette).
+    std::function<void(const QModelIndex& index, QStyleOptionViewItem& option)> customDraw;
+};
+
+// The navigator's buttons; custom buttons follow from Custom on.
+enum class NavButton { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh, Custom = 16 };
+
+class GridView;
+
+class DataGrid : public QWidget, public ValueCommitter {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    void setModel(QAbstractItemModel* model);
+    QAbstractItemModel* model() const { return source_; }
+    QTableView* view() const;
+    QLineEdit* findPanel() const { return find_; }
+    QWidget* navigator() const { return navigator_; }
+
+    // Columns. Once one is declared, only declared columns are shown.
+    int addColumn(const GridColumn& column);
+    const GridColumn* column(const QString& name) const;
+    int columnCount() const { return int(columns_.size()); }
+    const GridColumn& columnAt(int i) const { return columns_[size_t(i)]; }
+    void setColumnVisible(const QString& name, bool visible);
+    bool columnVisible(const QString& name) const;
+    void setColumnCaption(const QString& name, const QString& caption);
+    int columnWidth(const QString& name) const;
+    // The model column of a declared column, -1 when its field is not in the model.
+    int modelColumn(const QString& name) const;
+    // The field of the focused column, empty when none.
+    QString focusedField() const;
+    // Visible columns left to right, by component name.
+    QStringList visibleColumns() const;
+
+    void setFindPanelVisible(bool on);
+    void setFindText(const QString& text);
+    void setNavigatorVisible(bool on);
+    void setNavigatorButtons(const QList<NavButton>& shown);
+    // Adds a navigator button after the standard ones; returns its NavButton number (16, 17, ...).
+    int addCustomButton(const QIcon& icon, const QString& hint);
+    // The navigator's info text, "[RecordIndex] de [RecordCount]".
+    QString navigatorInfo() const;
+    // Handles a navigator click before the grid does; return true when done.
+    std::function<bool(int button)> onNavigatorClick;
+    void clickNavigator(int button);
+
+    // Cells may be edited; Enter and Tab move to the next cell, and past the last cell a new row is
+    // added when inserting is allowed.
+    void setEditable(bool on);
+    void setAllowInsert(bool on) { allowInsert_ = on; }
+    void setSortingAllowed(bool on);
+
+    int currentRow() const;
+    void setCurrentRow(int row);
+    int rowCount() const;
+
+    // Widths of columns without one, from the header and the first rows only.
+    void sizeColumnsFromFirstRows(int rows = 50);
+
+    // Hands an open cell editor's value to the model.
+    void commitValue() override;
+
+    void storeLayout(const QString& registryPath) const;
+    void restoreLayout(const QString& registryPath);
+
+signals:
+    void currentRowChanged(int row);
+    void rowDoubleClicked(int row);
+    void headerClicked(const QString& columnName);
+
+private slots:
+    void onModelFocusedRow(int row) { modelFocusedRow(row); }
+
+private:
+    friend class GridView;
+    void applyColumns();
+    void viewCurrentChanged(const QModelIndex& current);
+    void modelFocusedRow(int row);
+    void updateInfo();
+    void findTextChanged();
+    void showHeaderMenu(const QPoint& pos);
+    bool isServerList() const;
+    QModelIndex nextCell(const QModelIndex& from, bool allowNewRow);
+    const GridColumn* columnOfModelColumn(int modelColumn) const;
+    QString storeKey() const;
+
+    QPointer<QAbstractItemModel> source_;
+    QAbstractItemModel* shown_ = nullptr; // what the view shows: a proxy over the source
+    std::unique_ptr<QAbstractItemModel> proxy_;
+    GridView* view_;
+    QLineEdit* find_;
+    QTimer* findTimer_;
+    QWidget* navigator_;
+    QLabel* info_;
+    std::vector<QToolButton*> navButtons_;
+    std::vector<GridColumn> columns_;
+    QHash<int, QString> captions_; // by model column
+    bool allowInsert_ = false;
+    bool syncing_ = false;
+    QMetaObject::Connection modelConns_[4];
+};
+
+} // namespace zv::ui

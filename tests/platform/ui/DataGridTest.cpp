@@ -1,0 +1,303 @@
+#include "platform/ui/DataGrid.h"
+#include "platform/data/Connection.h"
+#include "platform/data/ServerListModel.h"
+#include "platform/ui/GridLayoutStore.h"
+#include "tests/platform/ui/DataFixtureUi.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zv::ui;
+using namespace zv::data;
+
+namespace {
+
+// A model with a cursor of its own, as a dataset's item model has: the grid follows it and moves it.
+class CursorModel : public QStandardItemModel {
+    Q_OBJECT
+public:
+    int cursor = -1;
+public slots:
+    void setFocusedRow(int row) { cursor = row; }
+signals:
+    void focusedRowChanged(int row);
+
+public:
+    void moveCursor(int row)
+    {
+        cursor = row;
+        emit focusedRowChanged(row);
+    }
+};
+
+std::unique_ptr<CursorModel> clientes(int rows)
+{
+    auto m = std::make_unique<CursorModel>();
+    m->setHorizontalHeaderLabels({"id_cliente", "Razon_Social", "Ciudad"});
+    for (int i = 0; i < rows; ++i)
+        m->appendRow({new QStandardItem(QString::number(i + 1)),
+                      new QStandardItem(QStringLiteral("Cliente %1").arg(i + 1)),
+                      new QStandardItem(i % 2 ? "Monterrey" : "Puebla")});
+    return m;
+}
+
+// A list of deliveries on a temporary SQLite file.
+class GridServerList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ConnectionParams p;
+        p.database = db.path();
+        conn.open(p);
+        conn.exec(
+            "create table Envios (id_envio integer primary key, Folio integer, Conductor text, Notas text)");
+        conn.startTransaction();
+        for (int i = 1; i <= 300; ++i)
+            conn.exec(
+                "insert into Envios values (:id, :folio, :c, :n)",
+                {{"id", i}, {"folio", 1000 + i}, {"c", i % 10 == 0 ? "Bruno Paz" : "Ana Ruiz"}, {"n", "n"}});
+        conn.commit();
+        source = std::make_unique<ServerListSource>(
+            conn, "select * from Envios", "id_envio",
+            QList<ListColumn>{{"id_envio", ListColumnType::Integer, {}, {}, true, true, false},
+                              {"Folio", ListColumnType::Integer, {}, {}, true, true, false},
+                              {"Conductor", ListColumnType::Text, {}, {}, true, true, true},
+                              {"Notas", ListColumnType::Text, {}, {}, true, true, false}});
+        source->setPageSize(50);
+        source->open();
+        model = std::make_unique<ServerListModel>(source.get());
+        grid.setObjectName("grdEntregas");
+        grid.setModel(model.get());
+        grid.addColumn(GridColumn("grdEntregasSMBTVid_envio", "id_envio").hidden());
+        grid.addColumn(GridColumn("grdEntregasSMBTVConductor", "Conductor").withCaption("Chofer"));
+        grid.addColumn(GridColumn("grdEntregasSMBTVFolio", "Folio").withWidth(90));
+        grid.setFindPanelVisible(true);
+        grid.setNavigatorVisible(true);
+        grid.resize(600, 400);
+        grid.show();
+    }
+
+    zv::test::TestDatabase db;
+    Connection conn;
+    std::unique_ptr<ServerListSource> source;
+    std::unique_ptr<ServerListModel> model;
+    DataGrid grid;
+};
+
+TEST_F(GridServerList, ColumnsCaptionsAndHiddenColumns)
+{
+    EXPECT_EQ(grid.visibleColumns(), (QStringList{"grdEntregasSMBTVConductor", "grdEntregasSMBTVFolio"}));
+    EXPECT_FALSE(grid.columnVisible("grdEntregasSMBTVid_envio"));
+    EXPECT_EQ(grid.view()->model()->headerData(grid.modelColumn("grdEntregasSMBTVConductor"), Qt::Horizontal),
+              "Chofer");
+    EXPECT_EQ(grid.view()->model()->headerData(grid.modelColumn("grdEntregasSMBTVFolio"), Qt::Horizontal),
+              "Folio");
+    EXPECT_EQ(grid.columnWidth("grdEntregasSMBTVFolio"), 90);
+    // Notas is in the list but not declared: not shown.
+    EXPECT_TRUE(grid.view()->isColumnHidden(3));
+}
+
+TEST_F(GridServerList, CursorFollowsBothWaysAndFindGoesToTheServer)
+{
+    EXPECT_EQ(grid.currentRow(), 0);
+    EXPECT_EQ(grid.navigatorInfo(), "1 de 300");
+    grid.setCurrentRow(41);
+    EXPECT_EQ(model->focusedRow(), 41);
+    EXPECT_EQ(model->focusedKey().toLongLong(), 42);
+    grid.clickNavigator(int(NavButton::Next));
+    EXPECT_EQ(model->focusedKey().toLongLong(), 43);
+    EXPECT_EQ(grid.navigatorInfo(), "43 de 300");
+
+    model->setFocusedKey(200);
+    EXPECT_EQ(grid.currentRow(), 199);
+
+    const int statements = source->statementsRun();
+    grid.setFindText("bruno");
+    EXPECT_EQ(source->findText(), "bruno");
+    EXPECT_GT(source->statementsRun(), statements);
+    EXPECT_EQ(grid.rowCount(), 30);
+    EXPECT_EQ(grid.navigatorInfo().right(5), "de 30");
+
+    // Typed into the panel, the text reaches the list after a short pause.
+    QTest::keyClicks(grid.findPanel(), "x");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return source->findText() == "brunox"; }, 3000));
+    EXPECT_EQ(grid.rowCount(), 0);
+}
+
+TEST_F(GridServerList, LayoutRoundTripUnderTheRegistryPath)
+{
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    const QString path = "\\software\\kvo\\Forms\\Tessaro\\Editar Pedido v02";
+    EXPECT_EQ(layoutGroup(path), "kvo/Forms/Tessaro/Editar Pedido v02");
+
+    grid.setSortingAllowed(true);
+    grid.setColumnVisible("grdEntregasSMBTVid_envio", true);
+    grid.view()->setColumnWidth(grid.modelColumn("grdEntregasSMBTVConductor"), 222);
+    QHeaderView* h = grid.view()->horizontalHeader();
+    h->moveSection(h->visualIndex(grid.modelColumn("grdEntregasSMBTVFolio")), 0);
+    grid.view()->sortByColumn(grid.modelColumn("grdEntregasSMBTVFolio"), Qt::DescendingOrder);
+    const QStringList shown = grid.visibleColumns();
+    grid.storeLayout(path);
+
+    {
+        auto s = layoutSettings();
+        EXPECT_EQ(s->value("kvo/Forms/Tessaro/Editar Pedido v02/grdEntregas/grdEntregasSMBTVConductor/Width")
+                      .toInt(),
+                  222);
+        EXPECT_EQ(s->value("kvo/Forms/Tessaro/Editar Pedido v02/grdEntregas/SortColumn").toString(),
+                  "grdEntregasSMBTVFolio");
+    }
+
+    DataGrid other;
+    other.setObjectName("grdEntregas");
+    other.setModel(model.get());
+    other.setSortingAllowed(true);
+    other.addColumn(GridColumn("grdEntregasSMBTVid_envio", "id_envio").hidden());
+    other.addColumn(GridColumn("grdEntregasSMBTVConductor", "Conductor"));
+    other.addColumn(GridColumn("grdEntregasSMBTVFolio", "Folio").withWidth(90));
+    other.restoreLayout(path);
+    EXPECT_EQ(other.visibleColumns(), shown);
+    EXPECT_EQ(other.columnWidth("grdEntregasSMBTVConductor"), 222);
+    EXPECT_EQ(source->sortColumn(), "Folio");
+    EXPECT_EQ(source->sortOrder(), Qt::DescendingOrder);
+
+    // A layout with nothing stored changes nothing.
+    DataGrid fresh;
+    fresh.setObjectName("grdOtro");
+    fresh.setModel(model.get());
+    fresh.addColumn(GridColumn("grdEntregasSMBTVConductor", "Conductor"));
+    fresh.restoreLayout(path);
+    EXPECT_EQ(fresh.visibleColumns(), QStringList{"grdEntregasSMBTVConductor"});
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString());
+}
+
+TEST(DataGrid, ClientModelCursorAndFindFilter)
+{
+    auto m = clientes(20);
+    m->cursor = 3;
+    DataGrid grid;
+    grid.setModel(m.get());
+    grid.addColumn(GridColumn("grdClientesRazon", "Razon_Social"));
+    grid.addColumn(GridColumn("grdClientesCiudad", "Ciudad").hidden());
+    EXPECT_EQ(grid.currentRow(), 0);
+
+    m->moveCursor(7);
+    EXPECT_EQ(grid.currentRow(), 7);
+    grid.setCurrentRow(2);
+    EXPECT_EQ(m->cursor, 2);
+
+    // The find text looks at the visible columns only, every word somewhere.
+    grid.setFindText("cliente 1");
+    EXPECT_EQ(grid.rowCount(), 11); // 1, 10..19
+    grid.setFindText("puebla");
+    EXPECT_EQ(grid.rowCount(), 0);
+    grid.setFindText("cliente 15");
+    ASSERT_EQ(grid.rowCount(), 1);
+    grid.setCurrentRow(0);
+    EXPECT_EQ(m->cursor, 14); // the model's own row, not the filtered one
+    m->moveCursor(3);         // filtered out: no row of the grid
+    EXPECT_EQ(grid.currentRow(), -1);
+    grid.setFindText("");
+    EXPECT_EQ(grid.rowCount(), 20);
+}
+
+TEST(DataGrid, EnterAndTabMoveOnAndPastTheEndAddARow)
+{
+    auto m = clientes(2);
+    DataGrid grid;
+    grid.setModel(m.get());
+    grid.addColumn(GridColumn("id", "id_cliente").notEditable());
+    grid.addColumn(GridColumn("razon", "Razon_Social"));
+    grid.addColumn(GridColumn("ciudad", "Ciudad"));
+    grid.setEditable(true);
+    zv::test::showActive(grid);
+    grid.view()->setFocus();
+    grid.view()->setCurrentIndex(grid.view()->model()->index(0, 1));
+
+    QTest::keyClick(grid.view(), Qt::Key_Return);
+    EXPECT_EQ(grid.view()->currentIndex().column(), 2);
+    // Typing edits the cell; Enter hands it over and moves on, skipping the read-only column.
+    QTest::keyClicks(grid.view()->focusWidget(), "");
+    grid.commitValue();
+    QTest::keyClick(grid.view(), Qt::Key_Tab);
+    EXPECT_EQ(grid.view()->currentIndex().row(), 1);
+    EXPECT_EQ(grid.view()->currentIndex().column(), 1);
+
+    // Without inserting allowed the last cell stays.
+    grid.view()->setCurrentIndex(grid.view()->model()->index(1, 2));
+    QTest::keyClick(grid.view(), Qt::Key_Return);
+    EXPECT_EQ(m->rowCount(), 2);
+    grid.setAllowInsert(true);
+    QTest::keyClick(grid.view(), Qt::Key_Return);
+    EXPECT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(grid.view()->currentIndex().row(), 2);
+    EXPECT_EQ(grid.view()->currentIndex().column(), 1);
+}
+
+TEST(DataGrid, CellEditIsHandedOverOnAccept)
+{
+    auto m = clientes(2);
+    DataGrid grid;
+    grid.setModel(m.get());
+    grid.addColumn(GridColumn("razon", "Razon_Social"));
+    grid.setEditable(true);
+    zv::test::showActive(grid);
+    const QModelIndex cell = grid.view()->model()->index(0, 1);
+    grid.view()->setCurrentIndex(cell);
+    grid.view()->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Nuevo nombre");
+    // The accept button's hand-over finds the grid above the cell editor.
+    handOverFocus(&grid);
+    EXPECT_EQ(m->item(0, 1)->text(), "Nuevo nombre");
+}
+
+TEST(DataGrid, WidthsComeFromTheFirstRowsOnly)
+{
+    auto m = clientes(200);
+    m->item(150, 1)->setText(QString(300, u'W'));
+    DataGrid grid;
+    grid.setModel(m.get());
+    grid.addColumn(GridColumn("razon", "Razon_Social"));
+    grid.sizeColumnsFromFirstRows(50);
+    const int w = grid.columnWidth("razon");
+    EXPECT_GT(w, grid.view()->fontMetrics().horizontalAdvance("Cliente 50"));
+    EXPECT_LT(w, grid.view()->fontMetrics().horizontalAdvance(QString(100, u'W')));
+}
+
+TEST(DataGrid, NavigatorButtonsAndCustomButton)
+{
+    auto m = clientes(5);
+    DataGrid grid;
+    grid.setModel(m.get());
+    grid.setNavigatorButtons(
+        {NavButton::Insert, NavButton::Delete, NavButton::Edit, NavButton::Post, NavButton::Cancel});
+    const int borrarTodo = grid.addCustomButton({}, "Eliminar todas las partidas");
+    EXPECT_EQ(borrarTodo, int(NavButton::Custom));
+    std::vector<int> clicks;
+    grid.onNavigatorClick = [&](int b) {
+        clicks.push_back(b);
+        return b == borrarTodo;
+    };
+    grid.clickNavigator(borrarTodo);
+    grid.clickNavigator(int(NavButton::Last));
+    EXPECT_EQ(clicks, (std::vector<int>{borrarTodo, int(NavButton::Last)}));
+    EXPECT_EQ(grid.navigatorInfo(), "5 de 5");
+    grid.clickNavigator(int(NavButton::Delete));
+    EXPECT_EQ(m->rowCount(), 4);
+    EXPECT_FALSE(grid.navigator()->findChild<QWidget*>("navFirst")->isVisibleTo(grid.navigator()));
+    EXPECT_TRUE(grid.navigator()->findChild<QWidget*>("navInsert")->isVisibleTo(grid.navigator()));
+}
+
+} // namespace
+
+#include "DataGridTest.moc"
