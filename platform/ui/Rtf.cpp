@@ -59,6 +59,9 @@ QString cleanFontName(const QString& name)
 constexpr int kDefaultHalfPoints = 24; // RTF's default size when a text gives no \fs
 constexpr int kMaxHalfPoints = 3276;
 constexpr int kMaxDepth = 256;
+// Qt marks every item of a list dirty when one is added, so one list of n items costs n^2; a stored text
+// with a huge list is split into lists of this size, which look the same for bullets.
+constexpr int kMaxListItems = 500;
 constexpr int kCp1252 = 1252;
 
 // ---------------------------------------------------------------------------------------------------
@@ -981,7 +984,7 @@ private:
         } else {
             const QTextListFormat::Style style =
                 kind == ListKind::Bullet ? QTextListFormat::ListDisc : pp.numbering;
-            if (list_ && list_->format().style() == style) {
+            if (list_ && list_->format().style() == style && list_->count() < kMaxListItems) {
                 list_->add(cursor_.block());
             } else {
                 QTextListFormat lf;

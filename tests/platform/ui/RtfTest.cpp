@@ -348,6 +348,27 @@ TEST(Rtf, ReadsWhatWordProcessorsWrite)
     }
 }
 
+// Long lists are loaded in pieces (one Qt list of n items costs n^2); every item must stay a bullet.
+TEST(Rtf, LongBulletListKeepsEveryItem)
+{
+    QString rtf = "{\\rtf1\\pard{\\*\\pn\\pnlvlblt}";
+    for (int i = 0; i < 1200; ++i)
+        rtf += QString("{\\pntext\\'95\\tab}item %1\\par\n").arg(i);
+    rtf += "}";
+    QTextDocument doc;
+    fromRtf(rtf, doc);
+    ASSERT_EQ(doc.blockCount(), 1200);
+    int i = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next(), ++i) {
+        ASSERT_TRUE(b.textList()) << i;
+        EXPECT_EQ(b.textList()->format().style(), QTextListFormat::ListDisc);
+        EXPECT_EQ(b.text(), QString("item %1").arg(i));
+    }
+    QTextDocument again;
+    fromRtf(toRtf(doc), again);
+    EXPECT_EQ(describe(again), describe(doc));
+}
+
 TEST(Rtf, WordLikeHidesHeaderInformationAndTables)
 {
     QTextDocument doc;
