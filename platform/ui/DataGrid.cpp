@@ -4,7 +4,10 @@
 #include "platform/ui/ControlText.h"
 #include "platform/ui/GridLayoutStore.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -146,6 +149,20 @@ private:
 
 namespace {
 
+QString lookupText(const GridColumn& c, const QVariant& key)
+{
+    if (!c.list || !c.list->active() || key.isNull())
+        return {};
+    const zv::data::Field* k = c.list->findField(c.listKey);
+    const zv::data::Field* t = c.list->findField(c.listField);
+    if (!k || !t)
+        return {};
+    for (int i = 0; i < c.list->recordCount(); ++i)
+        if (c.list->valueAt(i, k->index()).toString() == key.toString())
+            return c.list->valueAt(i, t->index()).toString();
+    return {};
+}
+
 class GridDelegate : public QStyledItemDelegate {
 public:
     GridDelegate(DataGrid* grid, GridView* view) : QStyledItemDelegate(view), grid_(grid), view_(view) {}
@@ -153,19 +170,129 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o,
                           const QModelIndex& index) const override
     {
-        const GridColumn* c = column(index);
-        if (c && c->readOnly)
+        const GridColumn* c = grid_->columnAtIndex(index);
+        if (c && (c->readOnly || c->editor == CellEditor::CheckBox))
             return nullptr;
-        QWidget* e = QStyledItemDelegate::createEditor(parent, o, index);
+        QWidget* e = nullptr;
+        switch (c ? c->editor : CellEditor::Text) {
+        case CellEditor::Spin: {
+            auto* spin = new QDoubleSpinBox(parent);
+            spin->setRange(c->minimum, c->maximum);
+            spin->setDecimals(4);
+            if (!c->spinButtons)
+                spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            e = spin;
+            break;
+        }
+        case CellEditor::Currency: {
+            auto* line = new QLineEdit(parent);
+            line->setAlignment(Qt::AlignRight);
+            e = line;
+            break;
+        }
+        case CellEditor::Lookup: {
+            auto* combo = new QComboBox(parent);
+            const zv::data::Field* k =
+                c->list && c->list->active() ? c->list->findField(c->listKey) : nullptr;
+            const zv::data::Field* t =
+                c->list && c->list->active() ? c->list->findField(c->listField) : nullptr;
+            if (k && t)
+                for (int i = 0; i < c->list->recordCount(); ++i)
+                    combo->addItem(c->list->valueAt(i, t->index()).toString(),
+                                   c->list->valueAt(i, k->index()));
+            e = combo;
+            break;
+        }
+        case CellEditor::Button: {
+            auto* line = new QLineEdit(parent);
+            line->setReadOnly(!c->textEditable);
+            auto* a = line->addAction(view_->style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                      QLineEdit::TrailingPosition);
+            a->setToolTip(QStringLiteral("…"));
+            const int row = grid_->modelRow(index.row());
+            auto click = c->onButtonClick;
+            connect(a, &QAction::triggered, line, [click, row] {
+                if (click)
+                    click(row);
+            });
+            e = line;
+            break;
+        }
+        default:
+            e = QStyledItemDelegate::createEditor(parent, o, index);
+        }
         view_->editor_ = e;
         return e;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const QVariant v = index.data(Qt::EditRole);
+        if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+            spin->setValue(v.toDouble());
+        } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            int found = -1;
+            for (int i = 0; i < combo->count() && found < 0; ++i)
+                if (!v.isNull() && combo->itemData(i).toString() == v.toString())
+                    found = i;
+            combo->setCurrentIndex(found);
+        } else {
+            QStyledItemDelegate::setEditorData(editor, index);
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor))
+            model->setData(index, spin->value());
+        else if (auto* combo = qobject_cast<QComboBox*>(editor))
+            model->setData(index, combo->currentIndex() < 0 ? QVariant() : combo->currentData());
+        else if (auto* line = qobject_cast<QLineEdit*>(editor); line && isCurrency(index))
+            model->setData(index, line->text().isEmpty() ? QVariant() : QVariant(line->text()));
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    // What the cell shows, after lookups, display-text hooks and check boxes.
+    QString shownText(const QModelIndex& index) const
+    {
+        QStyleOptionViewItem o;
+        initStyleOption(&o, index);
+        return o.text;
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        const GridColumn* c = grid_->columnAtIndex(index);
+        if (c && c->editor == CellEditor::CheckBox && !c->readOnly && (index.flags() & Qt::ItemIsEditable)) {
+            const bool click = event->type() == QEvent::MouseButtonRelease;
+            const bool key =
+                event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+            if (click || key) {
+                const QVariant v = index.data(Qt::EditRole);
+                model->setData(index, !(v.isValid() && !v.isNull() && v.toBool()));
+                return true;
+            }
+        }
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
     }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (const GridColumn* c = column(index)) {
+        if (const GridColumn* c = grid_->columnAtIndex(index)) {
+            if (c->editor == CellEditor::Lookup)
+                option->text = lookupText(*c, index.data(Qt::EditRole));
+            if (c->editor == CellEditor::CheckBox) {
+                const QVariant v = index.data(Qt::EditRole);
+                option->features |= QStyleOptionViewItem::HasCheckIndicator;
+                option->checkState = v.isValid() && !v.isNull() && v.toBool() ? Qt::Checked : Qt::Unchecked;
+                option->text.clear();
+            }
+            if (c->editor == CellEditor::Currency || c->editor == CellEditor::Spin)
+                option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
             if (c->displayText)
                 option->text = c->displayText(index, option->text);
             if (c->customDraw)
@@ -188,14 +315,10 @@ protected:
     }
 
 private:
-    const GridColumn* column(const QModelIndex& index) const
+    bool isCurrency(const QModelIndex& index) const
     {
-        const QAbstractProxyModel* p = qobject_cast<const QAbstractProxyModel*>(index.model());
-        const int sourceColumn = p ? p->mapToSource(index).column() : index.column();
-        for (int i = 0; i < grid_->columnCount(); ++i)
-            if (grid_->modelColumn(grid_->columnAt(i).name) == sourceColumn)
-                return &grid_->columnAt(i);
-        return nullptr;
+        const GridColumn* c = grid_->columnAtIndex(index);
+        return c && c->editor == CellEditor::Currency;
     }
 
     DataGrid* grid_;
@@ -357,6 +480,16 @@ void DataGrid::commitValue()
     view_->commitValue();
 }
 
+QString DataGrid::cellText(int row, const QString& columnName) const
+{
+    const int m = modelColumn(columnName);
+    if (!shown_ || m < 0 || row < 0 || row >= shown_->rowCount())
+        return {};
+    const QModelIndex i =
+        static_cast<QAbstractProxyModel*>(shown_)->mapFromSource(source_->index(modelRow(row), m));
+    return static_cast<GridDelegate*>(view_->itemDelegate())->shownText(i);
+}
+
 int DataGrid::modelColumn(const QString& name) const
 {
     const GridColumn* c = column(name);
@@ -384,6 +517,22 @@ const GridColumn* DataGrid::column(const QString& name) const
         if (c.name.compare(name, Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
+}
+
+const GridColumn* DataGrid::columnAtIndex(const QModelIndex& viewIndex) const
+{
+    if (!viewIndex.isValid() || !shown_)
+        return nullptr;
+    const QModelIndex i =
+        viewIndex.model() == shown_ ? viewIndex : shown_->index(viewIndex.row(), viewIndex.column());
+    return columnOfModelColumn(static_cast<QAbstractProxyModel*>(shown_)->mapToSource(i).column());
+}
+
+int DataGrid::modelRow(int viewRow) const
+{
+    if (!shown_ || viewRow < 0)
+        return -1;
+    return static_cast<QAbstractProxyModel*>(shown_)->mapToSource(shown_->index(viewRow, 0)).row();
 }
 
 const GridColumn* DataGrid::columnOfModelColumn(int modelCol) const

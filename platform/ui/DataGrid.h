@@ -7,6 +7,7 @@
 //   grid->setModel(&listModel);
 //   grid->addColumn(GridColumn("grdEntregasSMBTVFolio", "Folio").withWidth(90));
 //   grid->restoreLayout("\\software\\kvo\\Forms\\Salidas\\v1.05");
+#include "platform/data/Dataset.h"
 #include "platform/ui/ControlText.h"
 
 #include <QAbstractItemModel>
@@ -25,13 +26,58 @@ class QTimer;
 class QSortFilterProxyModel;
 
 namespace zv::data {
+class Dataset;
 class ServerListModel;
-}
+} // namespace zv::data
 
 namespace zv::ui {
 
+// How a cell of a column is edited and shown.
+enum class CellEditor {
+    Text,     // the default editor of the value
+    Spin,     // a number kept between minimum and maximum
+    Currency, // right-aligned text of an amount
+    Lookup,   // a list dataset's display field; the cell holds the list's key
+    Button,   // text with an ellipsis button
+    CheckBox  // a Boolean; null shows unchecked
+};
+
 struct GridColumn {
     GridColumn(QString n, QString f) : name(std::move(n)), field(std::move(f)) {}
+    GridColumn& spin(double min, double max, bool buttons = true)
+    {
+        editor = CellEditor::Spin;
+        minimum = min;
+        maximum = max;
+        spinButtons = buttons;
+        return *this;
+    }
+    GridColumn& currency()
+    {
+        editor = CellEditor::Currency;
+        return *this;
+    }
+    GridColumn& lookup(zv::data::Dataset* l, const QString& key, const QString& shown)
+    {
+        editor = CellEditor::Lookup;
+        list = l;
+        listKey = key;
+        listField = shown;
+        return *this;
+    }
+    // `click` gets the model row; without editable text only the button acts.
+    GridColumn& button(std::function<void(int row)> click, bool editableText = true)
+    {
+        editor = CellEditor::Button;
+        onButtonClick = std::move(click);
+        textEditable = editableText;
+        return *this;
+    }
+    GridColumn& checkBox()
+    {
+        editor = CellEditor::CheckBox;
+        return *this;
+    }
     GridColumn& withCaption(const QString& c)
     {
         caption = c;
@@ -69,6 +115,16 @@ struct GridColumn {
     std::function<QString(const QModelIndex& index, const QString& text)> displayText;
     // Colours of a cell before it is drawn (backgroundBrush, palette).
     std::function<void(const QModelIndex& index, QStyleOptionViewItem& option)> customDraw;
+
+    CellEditor editor = CellEditor::Text;
+    double minimum = 0;
+    double maximum = 0;
+    bool spinButtons = true;
+    QPointer<zv::data::Dataset> list;
+    QString listKey;
+    QString listField;
+    std::function<void(int row)> onButtonClick;
+    bool textEditable = true;
 };
 
 // The navigator's buttons; custom buttons follow from Custom on.
@@ -93,6 +149,12 @@ public:
     const GridColumn* column(const QString& name) const;
     int columnCount() const { return int(columns_.size()); }
     const GridColumn& columnAt(int i) const { return columns_[size_t(i)]; }
+    // The declared column shown at a view index, null for one not declared.
+    const GridColumn* columnAtIndex(const QModelIndex& viewIndex) const;
+    // The text a cell shows (look-ups, display-text hooks applied); what an export writes.
+    QString cellText(int row, const QString& columnName) const;
+    // The model row behind a view row.
+    int modelRow(int viewRow) const;
     void setColumnVisible(const QString& name, bool visible);
     bool columnVisible(const QString& name) const;
     void setColumnCaption(const QString& name, const QString& caption);

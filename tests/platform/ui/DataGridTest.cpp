@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSettings>
@@ -296,6 +298,70 @@ TEST(DataGrid, NavigatorButtonsAndCustomButton)
     EXPECT_EQ(m->rowCount(), 4);
     EXPECT_FALSE(grid.navigator()->findChild<QWidget*>("navFirst")->isVisibleTo(grid.navigator()));
     EXPECT_TRUE(grid.navigator()->findChild<QWidget*>("navInsert")->isVisibleTo(grid.navigator()));
+}
+
+TEST(DataGrid, CellEditorsAndShownTexts)
+{
+    zv::test::PedidosMemoria data;
+    QStandardItemModel m;
+    m.setHorizontalHeaderLabels({"Porcentaje_Comision", "id_cliente", "Especificaciones", "Comision_Pagada"});
+    m.appendRow({new QStandardItem, new QStandardItem, new QStandardItem, new QStandardItem});
+    m.setData(m.index(0, 0), 5.0);
+    m.setData(m.index(0, 1), 2);
+    m.setData(m.index(0, 2), QString(40, u'e'));
+    m.setData(m.index(0, 3), QVariant());
+    std::vector<int> clicked;
+    DataGrid grid;
+    grid.setModel(&m);
+    grid.addColumn(GridColumn("porc", "Porcentaje_Comision").spin(0, 100, false));
+    grid.addColumn(
+        GridColumn("cliente", "id_cliente").lookup(&data.clientes, "id_cliente", "Razon_Comercial"));
+    GridColumn esp("esp", "Especificaciones");
+    esp.button([&](int row) { clicked.push_back(row); }, false);
+    esp.displayText = [](const QModelIndex&, const QString& t) {
+        return t.isEmpty() ? t : t.left(15) + "...";
+    };
+    grid.addColumn(esp);
+    grid.addColumn(GridColumn("pagada", "Comision_Pagada").checkBox());
+    grid.setEditable(true);
+    grid.resize(700, 200);
+    zv::test::showActive(grid);
+
+    EXPECT_EQ(grid.cellText(0, "cliente"), "Beta");
+    EXPECT_EQ(grid.cellText(0, "esp"), "eeeeeeeeeeeeeee...");
+    EXPECT_EQ(grid.cellText(0, "pagada"), "");
+
+    auto editCell = [&](int column) {
+        const QModelIndex i = grid.view()->model()->index(0, column);
+        grid.view()->setCurrentIndex(i);
+        grid.view()->edit(i);
+        return QApplication::focusWidget();
+    };
+    auto* spin = qobject_cast<QDoubleSpinBox*>(editCell(0));
+    ASSERT_NE(spin, nullptr);
+    spin->setValue(150);
+    grid.commitValue();
+    EXPECT_EQ(m.data(m.index(0, 0)).toDouble(), 100.0);
+
+    auto* combo = qobject_cast<QComboBox*>(editCell(1));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), "Beta");
+    combo->setCurrentIndex(2);
+    grid.commitValue();
+    EXPECT_EQ(m.data(m.index(0, 1)).toLongLong(), 3);
+    EXPECT_EQ(grid.cellText(0, "cliente"), "Gamma");
+
+    auto* button = qobject_cast<QLineEdit*>(editCell(2));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isReadOnly());
+    ASSERT_FALSE(button->actions().isEmpty());
+    button->actions().front()->trigger();
+    EXPECT_EQ(clicked, std::vector<int>{0});
+    grid.commitValue();
+
+    const QModelIndex check = grid.view()->model()->index(0, 3);
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, grid.view()->visualRect(check).center());
+    EXPECT_TRUE(m.data(m.index(0, 3)).toBool());
 }
 
 } // namespace
