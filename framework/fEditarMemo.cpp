@@ -1,6 +1,6 @@
 #include "framework/fEditarMemo.h"
 
-#include "platform/ui/BusyCursor.h"
+#include "platform/ui/ModalShow.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/MessagePresenter.h"
 #include "ui_fEditarMemo.h"
@@ -83,7 +83,7 @@ void TEditarMemo::setReadOnly(bool AReadOnly)
 int TEditarMemo::ShowModal()
 {
     frm_->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    const int r = zv::ui::execModal(*frm_);
+    const int r = zv::ui::showModal(*frm_);
     return r == QDialog::Accepted ? zv::ui::mr::Ok : zv::ui::mr::Cancel;
 }
 
