@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QStyle>
@@ -120,8 +121,32 @@ public:
     }
     QPointer<QWidget> editor_;
     bool editable_ = false;
+    QString preview_; // column shown as a line of its own under each row
+
+    // Height of the cells' own line when a preview line follows.
+    int cellLineHeight() const { return fontMetrics().height() + 6; }
 
 protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QTableView::paintEvent(e);
+        if (preview_.isEmpty() || !model())
+            return;
+        QPainter p(viewport());
+        p.setPen(palette().color(QPalette::Link));
+        const int first = std::max(0, rowAt(0));
+        int last = rowAt(viewport()->height());
+        if (last < 0)
+            last = model()->rowCount() - 1;
+        for (int r = first; r <= last; ++r) {
+            const int top = rowViewportPosition(r) + cellLineHeight();
+            const QRect line(6, top, viewport()->width() - 10, rowHeight(r) - cellLineHeight());
+            const QString text = grid_->cellText(r, preview_).simplified();
+            p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                       fontMetrics().elidedText(text, Qt::ElideRight, line.width()));
+        }
+    }
+
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
     {
         if (action == MoveNext && editable_)
@@ -251,6 +276,17 @@ public:
             model->setData(index, line->text().isEmpty() ? QVariant() : QVariant(line->text()));
         else
             QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (view_->preview_.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem top = option;
+        top.rect.setHeight(std::min(option.rect.height(), view_->cellLineHeight()));
+        QStyledItemDelegate::paint(painter, top, index);
     }
 
     // What the cell shows, after lookups, display-text hooks and check boxes.
@@ -952,6 +988,25 @@ void DataGrid::restoreLayout(const QString& registryPath)
     if (sortColumn >= 0 && view_->isSortingEnabled())
         view_->sortByColumn(sortColumn, Qt::SortOrder(s->value(QStringLiteral("SortOrder"), 0).toInt()));
     s->endGroup();
+}
+
+void DataGrid::setColumnsFitWidth(bool on)
+{
+    view_->horizontalHeader()->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
+void DataGrid::setPreviewColumn(const QString& name)
+{
+    view_->preview_ = name;
+    const int line = view_->cellLineHeight();
+    view_->verticalHeader()->setDefaultSectionSize(name.isEmpty() ? line
+                                                                  : line + view_->fontMetrics().height() + 4);
+    view_->viewport()->update();
+}
+
+QString DataGrid::previewColumn() const
+{
+    return view_->preview_;
 }
 
 } // namespace zv::ui

@@ -183,6 +183,11 @@ public:
     void setEditable(bool on);
     void setAllowInsert(bool on) { allowInsert_ = on; }
     void setSortingAllowed(bool on);
+    // Columns share the grid's width instead of keeping their own.
+    void setColumnsFitWidth(bool on);
+    // A declared column shown as a line of its own under each row (a note); empty for none.
+    void setPreviewColumn(const QString& name);
+    QString previewColumn() const;
 
     int currentRow() const;
     void setCurrentRow(int row);

@@ -133,6 +133,18 @@ TEST_F(GridServerList, CursorFollowsBothWaysAndFindGoesToTheServer)
     EXPECT_EQ(grid.rowCount(), 0);
 }
 
+TEST_F(GridServerList, PreviewLineUnderEachRow)
+{
+    grid.addColumn(GridColumn("grdEntregasSMBTVNotas", "Notas").hidden());
+    const int plain = grid.view()->rowHeight(0);
+    grid.setPreviewColumn("grdEntregasSMBTVNotas");
+    EXPECT_GT(grid.view()->rowHeight(0), plain);
+    EXPECT_EQ(grid.cellText(0, "grdEntregasSMBTVNotas"), "n");
+    EXPECT_FALSE(grid.grab().isNull());
+    grid.setPreviewColumn({});
+    EXPECT_EQ(grid.view()->rowHeight(0), plain);
+}
+
 TEST_F(GridServerList, LayoutRoundTripUnderTheRegistryPath)
 {
     QTemporaryDir settingsDir;
