@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUuid>
 
 namespace zv::data {
 
@@ -18,8 +19,12 @@ QString odbcValue(const QString& v)
 
 QString nextConnectionName()
 {
+    // Qt keeps connection names per process, and a peer library linked with its own copy of this code
+    // counts from 0 again: the random part keeps its names from replacing the module's connections.
+    static const QString prefix =
+        QStringLiteral("zv-conexion-%1-").arg(QUuid::createUuid().toString(QUuid::Id128));
     static QAtomicInteger<quint64> counter;
-    return QStringLiteral("zv-conexion-%1").arg(counter.fetchAndAddRelaxed(1));
+    return prefix + QString::number(counter.fetchAndAddRelaxed(1));
 }
 
 }  // namespace
