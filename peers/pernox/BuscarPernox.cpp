@@ -40,7 +40,7 @@ Busqueda BusquedaProductos()
 {
     Busqueda b;
     b.titulo = QStringLiteral("Buscar producto");
-    b.select = QStringLiteral("select Descripcion, Descripcion, Tipo, CODIGO, Modelo "
+    b.select = QStringLiteral("select Descripcion AS Elegido, Descripcion, Tipo, CODIGO, Modelo "
                               "from vw_comercializacion WITH (NOLOCK)");
     b.encabezados = {QStringLiteral("Descripción"), QStringLiteral("Tipo"), QStringLiteral("Código"),
                      QStringLiteral("Modelo")};
@@ -55,7 +55,7 @@ Busqueda BusquedaNotas()
 {
     Busqueda b;
     b.titulo = QStringLiteral("Buscar nota");
-    b.select = QStringLiteral("select Texto, Titulo, Texto from Notas WITH (NOLOCK)");
+    b.select = QStringLiteral("select Texto AS Elegido, Titulo, Texto from Notas WITH (NOLOCK)");
     b.encabezados = {QStringLiteral("Título"), QStringLiteral("Nota")};
     b.columnasBusqueda = {QStringLiteral("Titulo"), QStringLiteral("Texto")};
     b.orden = QStringLiteral("Titulo, id_nota");
