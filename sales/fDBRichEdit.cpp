@@ -66,12 +66,19 @@ TDBRichEdit::TDBRichEdit(QWidget* parent) : QTextEdit(parent), link_(this)
 {
     document()->setDefaultFont(QFont(QStringLiteral("Arial"), 9));
     link_.onDataChange = [this] {
-        if (!loading_)
+        // Another field of the row changing leaves the caret and the undo history alone.
+        if (!loading_ && (modified_ || shown_ != storedText()))
             reset();
     };
     link_.onStateChange = [this] { updateReadOnly(); };
     connect(this, &QTextEdit::textChanged, this, [this] { edited(); });
     reset();
+}
+
+QVariant TDBRichEdit::storedText() const
+{
+    const Field* f = link_.field();
+    return f && link_.hasRow() ? QVariant(f->asString()) : QVariant();
 }
 
 void TDBRichEdit::edited()
@@ -94,8 +101,8 @@ void TDBRichEdit::reset()
 {
     {
         QScopedValueRollback guard(loading_, true);
-        const Field* f = link_.field();
-        zv::ui::fromRtf(f && link_.hasRow() ? f->asString() : QString(), *document());
+        shown_ = storedText();
+        zv::ui::fromRtf(shown_.toString(), *document());
         moveCursor(QTextCursor::Start);
         modified_ = false;
     }
@@ -108,6 +115,7 @@ void TDBRichEdit::commitValue()
         return;
     QScopedValueRollback guard(loading_, true);
     link_.write(zv::ui::toRtf(*document()));
+    shown_ = storedText();
     modified_ = false;
 }
 
@@ -212,13 +220,7 @@ bool TfraDBRichEdit::Editable() const
 void TfraDBRichEdit::EstadoEdicion(bool ASoloLectura)
 {
     // Formatting through the toolbar would bypass the editor's read-only state.
-    for (QWidget* w : {static_cast<QWidget*>(ui->cmbFuente), static_cast<QWidget*>(ui->cmbTamano),
-                       static_cast<QWidget*>(ui->coeColor), static_cast<QWidget*>(ui->btnNegrita),
-                       static_cast<QWidget*>(ui->btnCursiva), static_cast<QWidget*>(ui->btnSubrayado),
-                       static_cast<QWidget*>(ui->btnTacahado), static_cast<QWidget*>(ui->btnLeft),
-                       static_cast<QWidget*>(ui->btnCentro), static_cast<QWidget*>(ui->btnDerecha),
-                       static_cast<QWidget*>(ui->btnBullet), static_cast<QWidget*>(ui->btnNota)})
-        w->setEnabled(!ASoloLectura);
+    ui->pnlBarra->setEnabled(!ASoloLectura);
 }
 
 void TfraDBRichEdit::AplicarFormato(

@@ -42,8 +42,10 @@ protected:
 private:
     void edited();
     void updateReadOnly();
+    QVariant storedText() const;
 
     zv::ui::FieldLink link_;
+    QVariant shown_; // the field's text the document was loaded from; null without a row
     bool modified_ = false;
     bool loading_ = false;
 };
