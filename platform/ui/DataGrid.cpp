@@ -470,6 +470,7 @@ void DataGrid::setModel(QAbstractItemModel* model)
     for (auto& c : modelConns_)
         disconnect(c);
     source_ = model;
+    columnCache_.clear();
     view_->setModel(nullptr);
     proxy_.reset();
     shown_ = nullptr;
@@ -499,7 +500,14 @@ void DataGrid::setModel(QAbstractItemModel* model)
             [this](const QModelIndex& cur) { viewCurrentChanged(cur); });
     if (hasMethod(model, "focusedRowChanged(int)"))
         modelConns_[0] = connect(model, SIGNAL(focusedRowChanged(int)), this, SLOT(onModelFocusedRow(int)));
-    modelConns_[1] = connect(model, &QAbstractItemModel::modelReset, this, [this] { updateInfo(); });
+    modelConns_[1] = connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        // A model whose columns changed (a dataset reopened with other fields) is mapped again.
+        if (source_ && source_->columnCount() != mappedColumns_) {
+            columnCache_.clear();
+            applyColumns();
+        }
+        updateInfo();
+    });
     modelConns_[2] = connect(model, &QAbstractItemModel::rowsInserted, this, [this] { updateInfo(); });
     modelConns_[3] = connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { updateInfo(); });
     applyColumns();
@@ -527,6 +535,17 @@ QString DataGrid::cellText(int row, const QString& columnName) const
 }
 
 int DataGrid::modelColumn(const QString& name) const
+{
+    const QString key = name.toLower();
+    auto it = columnCache_.constFind(key);
+    if (it != columnCache_.constEnd())
+        return *it;
+    const int found = findModelColumn(name);
+    columnCache_.insert(key, found);
+    return found;
+}
+
+int DataGrid::findModelColumn(const QString& name) const
 {
     const GridColumn* c = column(name);
     if (!c || !source_)
@@ -582,13 +601,17 @@ const GridColumn* DataGrid::columnOfModelColumn(int modelCol) const
 int DataGrid::addColumn(const GridColumn& column)
 {
     columns_.push_back(column);
+    columnCache_.clear();
     applyColumns();
     return int(columns_.size()) - 1;
 }
 
 void DataGrid::applyColumns()
 {
-    if (!shown_ || columns_.empty())
+    if (!shown_)
+        return;
+    mappedColumns_ = source_ ? source_->columnCount() : 0;
+    if (columns_.empty())
         return;
     QHeaderView* h = view_->horizontalHeader();
     std::vector<bool> declared(size_t(shown_->columnCount()), false);

@@ -221,6 +221,7 @@ private:
     bool isServerList() const;
     QModelIndex nextCell(const QModelIndex& from, bool allowNewRow);
     const GridColumn* columnOfModelColumn(int modelColumn) const;
+    int findModelColumn(const QString& name) const;
     QString storeKey() const;
 
     QPointer<QAbstractItemModel> source_;
@@ -234,6 +235,8 @@ private:
     std::vector<QToolButton*> navButtons_;
     std::vector<GridColumn> columns_;
     QHash<int, QString> captions_; // by model column
+    mutable QHash<QString, int> columnCache_;
+    int mappedColumns_ = 0; // model column by lower-case component name
     bool allowInsert_ = false;
     bool syncing_ = false;
     QMetaObject::Connection modelConns_[4];
