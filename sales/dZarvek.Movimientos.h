@@ -1,9 +1,109 @@
 #pragma once
+// The sales data module's datasets of deliveries, internal movements, the service calendar,
+// commissions and production orders, with their rules and opening operations. TdmZarvek derives
+// from TdmBase and from this class; the order datasets this part reads are reached through the
+// two hooks below, which TdmZarvek implements.
+#include "framework/dBase.h"
+#include "platform/data/Command.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/SchemaAdapter.h"
+#include "platform/data/ServerListSource.h"
 
-class TdmBase;
+#include <QDateTime>
+
+#include <functional>
+
+// A record asked for by id is not in the database; nothing was opened for editing.
+ZV_DECLARE_EXCEPTION(EDocumentoNoEncontrado, zv::Exception);
+// A typed commission that the order's total does not allow.
+ZV_DECLARE_EXCEPTION(EComisionInvalida, zv::Exception);
 
 class TdmZarvekMovimientos {
 public:
-    explicit TdmZarvekMovimientos(TdmBase& base);
+    explicit TdmZarvekMovimientos(TdmBase& ABase);
     virtual ~TdmZarvekMovimientos();
+    TdmZarvekMovimientos(const TdmZarvekMovimientos&) = delete;
+    TdmZarvekMovimientos& operator=(const TdmZarvekMovimientos&) = delete;
+
+    // Deliveries.
+    zv::data::Dataset fdqEntregas;
+    zv::data::Dataset fdqEntregasDetalle;
+    zv::data::ServerListSource smqEntregas;
+    zv::data::Dataset fdqClientesDirecciones;
+    zv::data::Command fdqEntregaNota;
+    zv::data::SchemaAdapter fsaEntregas;
+
+    // Internal outputs and inputs.
+    zv::data::Dataset fdqSalidasInternas;
+    zv::data::Dataset fdqSalidasInternasDetalle;
+    zv::data::ServerListSource smqSalidasInternas;
+    zv::data::ServerListSource smqEntradasInternas;
+    zv::data::SchemaAdapter fsaInternas;
+
+    // Service calendar.
+    zv::data::Dataset fdqCalendario;
+    zv::data::Dataset fdqCalendarioPersonal;
+    zv::data::Dataset fdqPersonal;
+    zv::data::SchemaAdapter fsaCalendario;
+
+    // Unpaid commissions, written back to Pedidos.
+    zv::data::Dataset fdqComisiones;
+
+    // Production orders of one order, for viewing.
+    zv::data::Dataset fdqProduccion;
+
+    // True when the movements opened in this call are inputs: the new-movement rule copies it.
+    bool EsEntradaInterna() const { return FEsEntradaInterna; }
+    void SetEsEntradaInterna(bool AValor) { FEsEntradaInterna = AValor; }
+
+    // Where the rules read "now"; tests set a fixed clock.
+    using TReloj = std::function<QDateTime()>;
+    void SetReloj(TReloj AReloj);
+
+    // Ids are 64-bit here; only the export signatures carry 32-bit values.
+    void AbrirEntregas(qint64 AID);
+    void AbrirListaEntregas(qint64 AID);
+    void AbrirEntregasEdicion(qint64 AID);
+    void AbrirListaDirecciones(qint64 AIDCliente);
+    void AbrirComisiones();
+    void AbrirPedidoProduccion(qint64 AIDPedido);
+    void AbrirCalendario(qint64 AID);
+    void AbrirSalidasInternas();
+    void AbrirEntradasInternas();
+    void AbrirInternas(qint64 AID);
+
+    // Rules bound to the datasets above.
+    void fdqEntregasDetalleNewRecord(zv::data::Dataset& DataSet);
+    void fdqSalidasInternasNewRecord(zv::data::Dataset& DataSet);
+    void fdqSalidasInternasDetalleNewRecord(zv::data::Dataset& DataSet);
+    void fdqCalendarioNewRecord(zv::data::Dataset& DataSet);
+    void fdqCalendarioPersonalNewRecord(zv::data::Dataset& DataSet);
+    void fdqComisionesPorcentaje_ComisionChange(zv::data::Field& Sender);
+    void fdqComisionesComisionChange(zv::data::Field& Sender);
+    void fdqProduccionStatusGetText(const zv::data::Field& Sender, QString& Text, bool DisplayText);
+
+protected:
+    // The order list of the sales data module (fdqListaPedidos), which AbrirEntregas filters.
+    virtual zv::data::Dataset& ListaPedidos() = 0;
+    // The order header (fdqPedidos), which AbrirPedidoProduccion opens on its own.
+    virtual zv::data::Dataset& EncabezadoPedido() = 0;
+
+private:
+    void DefinirEntregas();
+    void DefinirInternas();
+    void DefinirCalendario();
+    void DefinirComisiones();
+    void DefinirProduccion();
+    // Opens a document by id; an id above 0 that matches no row closes it again and raises.
+    void AbrirDocumento(zv::data::Dataset& ADocumento, zv::data::Dataset& ADetalle, qint64 AID,
+                        const QString& AMensaje);
+    void RecordarComision();
+
+    TdmBase& FBase;
+    bool FEsEntradaInterna = false;
+    TReloj FReloj;
+    // The client whose addresses fdqClientesDirecciones holds.
+    qint64 FIDClienteDirecciones = 0;
+    // The last commission amount the rules let stand on the current row, restored on a refusal.
+    QVariant FComisionAceptada;
 };
