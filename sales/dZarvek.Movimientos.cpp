@@ -172,7 +172,6 @@ void TdmZarvekMovimientos::DefinirEntregas()
     d.addParam(QStringLiteral("id_pedido_embarque"), ParamType::Int64);
     d.setUpdateTable(QStringLiteral("Pedidos_EmbarquesDetalle"));
     d.setCachedUpdates(true);
-    d.setMaster(&fdqEntregas, {"id_pedido_embarque"});
     identidad(d, QStringLiteral("id_pedido_embarquedetalle"));
     d.addField(QStringLiteral("id_pedido_embarque"), FieldType::Int64);
     d.addField(QStringLiteral("id_pedido"), FieldType::Int64);
@@ -180,6 +179,7 @@ void TdmZarvekMovimientos::DefinirEntregas()
     d.addField(QStringLiteral("Cantidad"), FieldType::Int32);
     d.addField(QStringLiteral("Descripcion"), FieldType::Memo);
     d.onNewRecord = [this](Dataset& ds) { fdqEntregasDetalleNewRecord(ds); };
+    d.setMaster(&fdqEntregas, {"id_pedido_embarque"});
 
     fsaEntregas.add(&fdqEntregas);
     fsaEntregas.add(&fdqEntregasDetalle);
@@ -234,7 +234,6 @@ void TdmZarvekMovimientos::DefinirInternas()
     d.addParam(QStringLiteral("id_salidainterna"), ParamType::Int64);
     d.setUpdateTable(QStringLiteral("Salidas_InternasDetalle"));
     d.setCachedUpdates(true);
-    d.setMaster(&fdqSalidasInternas, {"id_salidainterna"});
     identidad(d, QStringLiteral("id_salidainternadetalle"));
     d.addField(QStringLiteral("id_salidainterna"), FieldType::Int64);
     d.addField(QStringLiteral("UID"), FieldType::Guid);
@@ -242,6 +241,7 @@ void TdmZarvekMovimientos::DefinirInternas()
     d.addField(QStringLiteral("Cantidad"), FieldType::Int32);
     d.addField(QStringLiteral("Descripcion"), FieldType::Memo);
     d.onNewRecord = [this](Dataset& ds) { fdqSalidasInternasDetalleNewRecord(ds); };
+    d.setMaster(&fdqSalidasInternas, {"id_salidainterna"});
 
     fsaInternas.add(&fdqSalidasInternas);
     fsaInternas.add(&fdqSalidasInternasDetalle);
@@ -273,13 +273,13 @@ void TdmZarvekMovimientos::DefinirCalendario()
     p.addParam(QStringLiteral("id"), ParamType::Int64);
     p.setUpdateTable(QStringLiteral("Calendario_Servicios_Personal"));
     p.setCachedUpdates(true);
-    p.setMaster(&fdqCalendario, {{"id", "id_calendarioservicio", "id_calendarioservicio"}});
     identidad(p, QStringLiteral("id_calendariopersonal"));
     p.addField(QStringLiteral("id_calendarioservicio"), FieldType::Int64);
     p.addField(QStringLiteral("id_personal"), FieldType::Int64);
     p.addField(QStringLiteral("id_usuario"), FieldType::Int64);
     p.addField(QStringLiteral("Notas"), FieldType::String, 255);
     p.onNewRecord = [this](Dataset& ds) { fdqCalendarioPersonalNewRecord(ds); };
+    p.setMaster(&fdqCalendario, {{"id", "id_calendarioservicio", "id_calendarioservicio"}});
 
     fsaCalendario.add(&fdqCalendario);
     fsaCalendario.add(&fdqCalendarioPersonal);

@@ -603,6 +603,7 @@ void TdmZarvek::CrearCatalogo()
 
 void TdmZarvek::SetReloj(std::function<QDateTime()> AReloj)
 {
+    TdmZarvekMovimientos::SetReloj(AReloj);
     FReloj = std::move(AReloj);
 }
 

@@ -41,7 +41,7 @@ public:
     void CambiarNota(qint64 AIDEntrega, const QString& ANota);
 
     const QString& UIDPedido() const { return FUIDPedido; }
-    // Where the order rules read "now"; an empty function puts the system clock back.
+    // Where the order rules and the calendar rules read "now"; an empty function puts the system clock back.
     void SetReloj(std::function<QDateTime()> AReloj);
     // The file the order types are read from.
     QString ArchivoTiposPedido();
@@ -100,8 +100,8 @@ public:
 
 protected:
     // The order datasets the delivery and production part reads.
-    zv::data::Dataset& ListaPedidos() { return fdqListaPedidos; }
-    zv::data::Dataset& EncabezadoPedido() { return fdqPedidos; }
+    zv::data::Dataset& ListaPedidos() override { return fdqListaPedidos; }
+    zv::data::Dataset& EncabezadoPedido() override { return fdqPedidos; }
 
 private:
     void CrearCatalogo();

@@ -1,6 +1,7 @@
 #include "sales/dZarvek.Movimientos.h"
 
 #include "sales/CallFrame.h"
+#include "tests/sales/dZarvekPedidosFixture.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestDatabase.h"
 
@@ -487,6 +488,32 @@ TEST_F(dZarvekMovimientosTest, UnknownDocumentIsRefusedAndNothingCanBeWritten)
     }
     for (const char* tabla : {"Pedidos_Embarques", "Salidas_Internas", "calendario_servicios"})
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1").arg(tabla)).toInt(), 0) << tabla;
+}
+
+// ------------------------------------------------------------------------------ inside TdmZarvek
+
+class dZarvekMovimientosModulo : public zv::test::dZarvekPedidosFixture {};
+
+TEST_F(dZarvekMovimientosModulo, SharesTheModulesClockOrderListAndHeader)
+{
+    dm->AbrirCalendario(0);
+    dm->fdqCalendario.append();
+    EXPECT_EQ(dm->fdqCalendario["Fecha_Inicio"].asDateTime(), kAhora);
+    EXPECT_EQ(dm->fdqCalendario["Fecha_Fin"].asDateTime(), kAhora.addSecs(3600));
+    dm->fdqCalendario.cancel();
+
+    const QString alta = "insert into Pedidos (Status, Folio, id_cliente) values (:s, :f, 1)";
+    for (int status : {0, 1, 1, 2})
+        sql(alta, {{"s", status}, {"f", 100 + status}});
+    dm->AbrirEntregas(0);
+    EXPECT_EQ(dm->fdqListaPedidos.recordCount(), 2);
+    EXPECT_TRUE(dm->smqEntregas.isOpen());
+
+    const qint64 id = scalar("select id_pedido from Pedidos where Status = 2").toLongLong();
+    dm->AbrirPedidoProduccion(id);
+    EXPECT_EQ(dm->fdqPedidos["Folio"].asLargeInt(), 102);
+    EXPECT_TRUE(dm->fdqProduccion.active());
+    EXPECT_TRUE(dm->fdqProduccion.isEmpty());
 }
 
 } // namespace
