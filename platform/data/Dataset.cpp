@@ -390,19 +390,23 @@ QVariant Field::coerce(const QVariant& v) const
     case FieldType::Int16:
     case FieldType::Int32:
     case FieldType::Int64: {
-        if (v.typeId() == QMetaType::LongLong)
-            return v;
-        if (v.userType() == qMetaTypeId<Currency>())
-            return QVariant::fromValue(qint64(v.value<Currency>().raw() / Currency::Scale));
         if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
             return {};
         bool ok = false;
-        const qint64 n = v.toLongLong(&ok);
-        if (!ok) {
-            const double d = v.toDouble(&ok);
-            if (!ok || d != double(qint64(d)))
+        qint64 n = 0;
+        if (v.userType() == qMetaTypeId<Currency>()) {
+            const Currency c = v.value<Currency>();
+            if (c.raw() % Currency::Scale != 0)
                 throw bad();
-            return QVariant::fromValue(qint64(d));
+            n = c.raw() / Currency::Scale;
+        } else {
+            n = v.toLongLong(&ok);
+            if (!ok) {
+                const double d = v.toDouble(&ok);
+                if (!ok || d != double(qint64(d)))
+                    throw bad();
+                n = qint64(d);
+            }
         }
         if (type_ == FieldType::Int16 && (n < -32768 || n > 32767))
             throw bad();
@@ -878,6 +882,35 @@ void Dataset::open()
     eof_ = isEmpty();
     state_ = State::Browse;
     emit stateChanged();
+    notifyReset();
+    scrolled();
+}
+
+void Dataset::replaceRows(std::vector<std::vector<QVariant>>&& rows)
+{
+    if (isEditing())
+        cancel();
+    resetStore();
+    auto g = std::make_unique<Group>();
+    view_ = g.get();
+    groups_.insert(QString(), view_);
+    groupStore_.push_back(std::move(g));
+    for (auto& values : rows) {
+        auto r = std::make_unique<Row>();
+        r->values = std::move(values);
+        r->values.resize(fields_.size());
+        view_->all.push_back(r.get());
+        view_->visible.push_back(r.get());
+        store_.push_back(std::move(r));
+    }
+    recomputeSums(*view_);
+    cur_ = 0;
+    bof_ = true;
+    eof_ = isEmpty();
+    if (state_ == State::Inactive) {
+        state_ = State::Browse;
+        emit stateChanged();
+    }
     notifyReset();
     scrolled();
 }

@@ -329,6 +329,10 @@ public:
     detail::Row* currentRow() const { return isEmpty() ? nullptr : rows()[cur_]; }
     const QVariant& valueAt(int row, int field) const { return rows()[row]->values[field]; }
 
+protected:
+    // Replaces every row at once (a memory table's load); the rows are committed, not pending.
+    void replaceRows(std::vector<std::vector<QVariant>>&& rows);
+
 signals:
     void dataReset();
     void rowChanged(int index);
@@ -340,6 +344,7 @@ signals:
 private:
     friend class Field;
     friend class SchemaAdapter;
+    friend class DatasetModel;
     using Row = detail::Row;
     using Group = detail::Group;
 

@@ -1,0 +1,64 @@
+#pragma once
+// A table model over a dataset for grids: display texts (OnGetText, display formats), edits through
+// the dataset, and the grid's current row kept in step with the dataset cursor both ways.
+//
+//   DatasetModel model(&fdqDetalle);
+//   model.setColumns({"Cantidad", "Descripcion", "Importe"});   // default: the visible fields
+//   grid->setModel(&model);
+//   model.bindSelection(grid->selectionModel());
+//
+// Cells are read straight from the dataset's rows without moving its cursor, so a model over
+// thousands of rows costs what the view paints. Row inserts and removals arrive as such, never as
+// a reset, so the view keeps its place.
+#include "platform/data/DataSource.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+class QItemSelectionModel;
+
+namespace zv::data {
+
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DatasetModel(Dataset* dataset, QObject* parent = nullptr);
+    // Edits go through the source: its AutoEdit decides whether a cell can start an edit.
+    explicit DatasetModel(DataSource* source, QObject* parent = nullptr);
+
+    void setColumns(const QStringList& fieldNames);
+    Field* fieldOfColumn(int column) const;
+    int columnOfField(const QString& name) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Keeps the selection's current row and the dataset cursor together.
+    void bindSelection(QItemSelectionModel* selection);
+    // Moves the dataset cursor; false (with lastError()) when the dataset refused, e.g. a post failed.
+    bool setCurrentRow(int row);
+    const QString& lastError() const { return lastError_; }
+
+signals:
+    void errorOccurred(const QString& message);
+
+private:
+    void attach();
+    void reset();
+    void fail(const QString& message);
+
+    QPointer<Dataset> ds_;
+    QPointer<DataSource> source_;
+    QStringList names_;
+    std::vector<int> columns_;
+    int rows_ = 0;
+    QPointer<QItemSelectionModel> selection_;
+    bool syncing_ = false;
+    QString lastError_;
+};
+
+} // namespace zv::data
