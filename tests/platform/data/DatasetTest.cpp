@@ -205,4 +205,45 @@ TEST_F(DatasetTest, EventsRunInOrderAndControlsCanBeSilenced)
     EXPECT_EQ(log, QStringList({"new", "change", "scroll", "before", "after", "bdel", "adel", "scroll"}));
 }
 
+TEST_F(DatasetTest, WithoutCachedUpdatesEachPostAndDeleteIsWrittenAtOnce)
+{
+    Dataset ds("fdqDoc");
+    ds.setConnection(&conn);
+    ds.setSql("select * from Doc order by id_doc");
+    ds.addField("id_doc", FieldType::Int64).setKey().setAutoIncrement().setReadOnly();
+    ds.addField("Folio", FieldType::Int64);
+    ds.addField("Cliente", FieldType::String, 20);
+    ds.setFilter([](const Dataset& d) { return d["Folio"].asLargeInt() < 300; });
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 2); // the client filter leaves folio 300 out
+    ds.edit();
+    ds["Cliente"].setValue("cambiado");
+    ds.post();
+    EXPECT_EQ(conn.scalar("select Cliente from Doc where id_doc = 1").toString(), "cambiado");
+    EXPECT_FALSE(ds.updatesPending());
+    ds.append();
+    ds["Folio"].setValue(5);
+    ds.post();
+    EXPECT_GT(ds["id_doc"].asLargeInt(), 3);
+    EXPECT_EQ(conn.scalar("select count(*) from Doc").toLongLong(), 4);
+    // A write the server refuses keeps the row in edit with the server's reason.
+    conn.exec("create trigger no_cambio before update on Doc when new.Cliente = 'prohibido' "
+              "begin select raise(abort, 'cliente prohibido'); end");
+    ds.first();
+    ds.edit();
+    ds["Cliente"].setValue("prohibido");
+    try {
+        ds.post();
+        ADD_FAILURE() << "the refused write was taken as done";
+    } catch (const EDatasetError& e) {
+        EXPECT_TRUE(e.message().contains("cliente prohibido")) << e.message().toStdString();
+    }
+    EXPECT_EQ(ds.state(), Dataset::State::Edit);
+    ds.cancel();
+    EXPECT_EQ(ds["Cliente"].asString(), "cambiado");
+    ds.last();
+    ds.remove();
+    EXPECT_EQ(conn.scalar("select count(*) from Doc").toLongLong(), 3);
+}
+
 } // namespace
