@@ -934,6 +934,10 @@ void Dataset::refresh()
 {
     requireActive();
     checkBrowseMode();
+    // Reading again would drop what the user typed: apply or cancel first.
+    if (updatesPending())
+        throw EDatasetError(
+            QStringLiteral("%1 tiene cambios sin guardar; no se puede volver a leer").arg(name()));
     const Field* k = keyField();
     const QVariant key = (k && currentRow()) ? currentRow()->values[k->index()] : QVariant();
     if (master_) {

@@ -238,7 +238,10 @@ TEST_F(SchemaAdapterTest, CancelUpdatesRestoresExactlyWhatWasThere)
     d.linea["Descripcion"].setValue("nueva");
     d.linea.post();
     EXPECT_NE(snapshot(), before);
+    EXPECT_THROW(d.linea.refresh(), EDatasetError); // would lose the edits
     d.adapter.cancelUpdates();
+    EXPECT_EQ(snapshot(), before);
+    d.linea.refresh();
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(d.adapter.updatesPending());
 }
