@@ -644,7 +644,7 @@ void TdmZarvek::AbrirPedidos(qint64 AID)
     } else if (fdqPedidos.isEmpty()) {
         // Editing an empty result would start a blank order that nobody asked for.
         fdqPedidos.close();
-        throw ERegistroNoEncontrado(QStringLiteral("No se encontró el pedido %1").arg(AID));
+        throw EDocumentoNoEncontrado(QStringLiteral("No se encontró el pedido %1").arg(AID));
     }
     FUIDPedido = fdqPedidos["UID"].asString();
     fdqPedidos.edit();
@@ -728,10 +728,7 @@ void TdmZarvek::CambiarNota(qint64 AIDEntrega, const QString& ANota)
     // The column holds 255 characters; a longer note is refused rather than cut.
     if (ANota.size() > 255)
         throw zv::Exception(QStringLiteral("La nota no puede tener más de 255 caracteres."));
-    zv::data::Command cmd(
-        &fdcMain(),
-        {QStringLiteral("update Pedidos_Embarques set Notas = :Notas where id_pedido_embarque = :id")});
-    cmd.setParam(QStringLiteral("Notas"), ANota);
-    cmd.setParam(QStringLiteral("id"), AIDEntrega);
-    cmd.execute();
+    fdqEntregaNota.setParam(QStringLiteral("Notas"), ANota);
+    fdqEntregaNota.setParam(QStringLiteral("id"), AIDEntrega);
+    fdqEntregaNota.execute();
 }

@@ -15,8 +15,6 @@
 #include <functional>
 #include <memory>
 
-// An opening operation asked for a record that does not exist.
-ZV_DECLARE_EXCEPTION(ERegistroNoEncontrado, zv::Exception);
 // "pedidos_tipos.json" cannot be read as a table of order types.
 ZV_DECLARE_EXCEPTION(ETiposPedido, zv::Exception);
 
@@ -30,7 +28,7 @@ public:
     bool AbrirDB() override;
 
     // The order with its elements, lines and sub-items; 0 starts a new quotation. An unknown id raises
-    // ERegistroNoEncontrado and opens nothing.
+    // EDocumentoNoEncontrado and opens nothing.
     void AbrirPedidos(qint64 AID);
     void AbrirPedidos(int AID) { AbrirPedidos(qint64(AID)); }
     // The order list: every order, or the authorised ones.

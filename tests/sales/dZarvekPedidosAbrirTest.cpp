@@ -95,7 +95,7 @@ TEST_F(dZarvekPedidosAbrir, UnknownOrderIsRefusedAndNothingIsWritten)
         try {
             dm->AbrirPedidos(id);
             ADD_FAILURE() << "opened";
-        } catch (const ERegistroNoEncontrado& e) {
+        } catch (const EDocumentoNoEncontrado& e) {
             EXPECT_EQ(e.message(), QString::fromUtf8("No se encontró el pedido %1").arg(id));
         }
         EXPECT_FALSE(dm->fdqPedidos.active());
