@@ -4,13 +4,8 @@
 #include "foundation/Kavro.Strings.h"
 #include "platform/data/Command.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
-#include <limits>
 #include <vector>
 
 TdmZarvek* dmZarvek = nullptr;
@@ -96,83 +91,6 @@ void preciosDeLista(Dataset& d)
         moneda(d, QStringLiteral("Precio%1").arg(i));
 }
 
-struct TipoPedido {
-    qint32 id;
-    QString tipo;
-};
-
-QJsonValue valorSinMayusculas(const QJsonObject& o, const QString& nombre)
-{
-    for (auto it = o.begin(); it != o.end(); ++it)
-        if (it.key().compare(nombre, Qt::CaseInsensitive) == 0)
-            return it.value();
-    return QJsonValue(QJsonValue::Undefined);
-}
-
-[[noreturn]] void tiposInvalidos(const QString& AArchivo, const QString& motivo)
-{
-    throw ETiposPedido(
-        QStringLiteral("El archivo de tipos de pedidos %1 no se pudo leer: %2").arg(AArchivo, motivo));
-}
-
-TipoPedido tipoDeFila(const QJsonObject& fila, const QString& AArchivo)
-{
-    const QJsonValue id = valorSinMayusculas(fila, QStringLiteral("id"));
-    const QJsonValue tipo = valorSinMayusculas(fila, QStringLiteral("Tipo"));
-    const double n = id.toDouble(std::numeric_limits<double>::quiet_NaN());
-    if (!id.isDouble() || n != double(qint64(n)) || n < std::numeric_limits<qint32>::min() ||
-        n > std::numeric_limits<qint32>::max())
-        tiposInvalidos(AArchivo, QStringLiteral("un id no es un número entero"));
-    if (!tipo.isString() || tipo.toString().size() > 20)
-        tiposInvalidos(AArchivo, QStringLiteral("un tipo no es un texto de hasta 20 caracteres"));
-    return {qint32(n), tipo.toString()};
-}
-
-// The data layer's own table storage (FDBS, Manager, TableList, RowList with Original and Current
-// values), or a plain array of {id, Tipo}.
-std::vector<TipoPedido> leerTipos(const QString& AArchivo)
-{
-    QFile f(AArchivo);
-    if (!f.open(QIODevice::ReadOnly))
-        tiposInvalidos(AArchivo, f.errorString());
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
-    if (doc.isNull())
-        tiposInvalidos(AArchivo, error.errorString());
-
-    std::vector<TipoPedido> tipos;
-    if (doc.isArray()) {
-        for (const QJsonValue v : doc.array()) {
-            if (!v.isObject())
-                tiposInvalidos(AArchivo, QStringLiteral("una fila no es un objeto"));
-            tipos.push_back(tipoDeFila(v.toObject(), AArchivo));
-        }
-        return tipos;
-    }
-    const QJsonArray tablas = doc.object()
-                                  .value(QStringLiteral("FDBS"))
-                                  .toObject()
-                                  .value(QStringLiteral("Manager"))
-                                  .toObject()
-                                  .value(QStringLiteral("TableList"))
-                                  .toArray();
-    if (tablas.isEmpty())
-        tiposInvalidos(AArchivo, QStringLiteral("no contiene una tabla"));
-    for (const QJsonValue v : tablas.first().toObject().value(QStringLiteral("RowList")).toArray()) {
-        const QJsonObject fila = v.toObject();
-        if (fila.value(QStringLiteral("RowState"))
-                .toString()
-                .compare(QLatin1String("Deleted"), Qt::CaseInsensitive) == 0)
-            continue;
-        const QJsonValue actual = fila.value(QStringLiteral("Current"));
-        const QJsonValue valores = actual.isObject() ? actual : fila.value(QStringLiteral("Original"));
-        if (!valores.isObject())
-            tiposInvalidos(AArchivo, QStringLiteral("una fila no tiene valores"));
-        tipos.push_back(tipoDeFila(valores.toObject(), AArchivo));
-    }
-    return tipos;
-}
-
 } // namespace
 
 TdmZarvek::TdmZarvek(QObject* AOwner)
@@ -181,6 +99,9 @@ TdmZarvek::TdmZarvek(QObject* AOwner)
 {
     setObjectName(QStringLiteral("dmZarvek"));
     CrearCatalogo();
+    for (zv::data::DataSource* d : {&dtsComercializacion, &dtsClientes, &dtsMonedas, &dtsTiposCancelacion,
+                                    &dtsPaqueteria, &dtsProductos})
+        d->setAutoEdit(false);
 }
 
 TdmZarvek::~TdmZarvek()
@@ -660,7 +581,7 @@ void TdmZarvek::AbrirPedidos(qint64 AID)
 
     const QString archivo = ArchivoTiposPedido();
     if (!archivo.isEmpty() && QFileInfo::exists(archivo))
-        CargarTiposPedido(archivo);
+        memPedidoTipos.loadFromJsonFile(archivo);
     else
         KavroMsg.ShowMsgWarning(kSinTiposPedido);
 }
@@ -683,25 +604,6 @@ QString TdmZarvek::ArchivoTiposPedido()
     if (!ruta.endsWith(u'/') && !ruta.endsWith(u'\\'))
         ruta += u'/';
     return ruta + kArchivoTipos;
-}
-
-void TdmZarvek::CargarTiposPedido(const QString& AArchivo)
-{
-    // Read everything first: a bad file leaves the stored types as they were.
-    const std::vector<TipoPedido> tipos = leerTipos(AArchivo);
-    Dataset& d = memPedidoTipos;
-    d.checkBrowseMode();
-    while (!d.isEmpty()) {
-        d.first();
-        d.remove();
-    }
-    for (const TipoPedido& t : tipos) {
-        d.append();
-        d["id"].setAsInteger(t.id);
-        d["Tipo"].setAsString(t.tipo);
-        d.post();
-    }
-    d.first();
 }
 
 qint32 TdmZarvek::TotalPedidos(qint64 AFolio)

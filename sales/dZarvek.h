@@ -3,7 +3,9 @@
 // operations. Deliveries, internal movements, calendar, commissions and production live in the base
 // TdmZarvekMovimientos.
 #include "framework/dBase.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/MemTable.h"
 #include "platform/data/SchemaAdapter.h"
 #include "platform/os/Error.h"
 #include "sales/dZarvek.Movimientos.h"
@@ -15,8 +17,6 @@
 #include <functional>
 #include <memory>
 
-// "pedidos_tipos.json" cannot be read as a table of order types.
-ZV_DECLARE_EXCEPTION(ETiposPedido, zv::Exception);
 
 class TdmZarvek : public TdmBase, public TdmZarvekMovimientos {
 public:
@@ -56,7 +56,7 @@ public:
     zv::data::Dataset fdqClientes{QStringLiteral("fdqClientes")};
     zv::data::Dataset fdqMonedas{QStringLiteral("fdqMonedas")};
     zv::data::Dataset fdqUsuarios{QStringLiteral("fdqUsuarios")};
-    zv::data::Dataset memPedidoTipos{QStringLiteral("memPedidoTipos")};
+    zv::data::MemTable memPedidoTipos{QStringLiteral("memPedidoTipos")};
     zv::data::Dataset fdqProductos{QStringLiteral("fdqProductos")};
     zv::data::Dataset fdqProductosPartidas{QStringLiteral("fdqProductosPartidas")};
     zv::data::Dataset fdqProductosSubpartidas{QStringLiteral("fdqProductosSubpartidas")};
@@ -74,6 +74,24 @@ public:
     zv::data::Dataset fdqListaPedidos{QStringLiteral("fdqListaPedidos")};
     zv::data::Dataset fdqPedidoDetalle{QStringLiteral("fdqPedidoDetalle")};
     zv::data::Dataset fdqPedidoSubdetalle{QStringLiteral("fdqPedidoSubdetalle")};
+
+    // Data sources; the look-up ones do not start an edit.
+    zv::data::DataSource dtsPedidos{QStringLiteral("dtsPedidos"), &fdqPedidos};
+    zv::data::DataSource dtsElementos{QStringLiteral("dtsElementos"), &fdqElementos};
+    zv::data::DataSource dtsDetalle{QStringLiteral("dtsDetalle"), &fdqDetalle};
+    zv::data::DataSource dtsSubpartidas{QStringLiteral("dtsSubpartidas"), &fdqSubpartidas};
+    zv::data::DataSource dtsComercializacion{QStringLiteral("dtsComercializacion"), &fdqComercializacion};
+    zv::data::DataSource dtsClientes{QStringLiteral("dtsClientes"), &fdqClientes};
+    zv::data::DataSource dtsMonedas{QStringLiteral("dtsMonedas"), &fdqMonedas};
+    zv::data::DataSource dtsUsuarios{QStringLiteral("dtsUsuarios"), &fdqUsuarios};
+    zv::data::DataSource dtsPedidoTipos{QStringLiteral("dtsPedidoTipos"), &memPedidoTipos};
+    zv::data::DataSource dtsProductos{QStringLiteral("dtsProductos"), &fdqProductos};
+    zv::data::DataSource dtsDirecciones{QStringLiteral("dtsDirecciones"), &fdqDirecciones};
+    zv::data::DataSource dtsContactos{QStringLiteral("dtsContactos"), &fdqContactos};
+    zv::data::DataSource dtsPaqueteria{QStringLiteral("dtsPaqueteria"), &fdqPaqueteria};
+    zv::data::DataSource dtsTiposCancelacion{QStringLiteral("dtsTiposCancelacion"), &fdqTiposCancelacion};
+    zv::data::DataSource dtsListaPedidos{QStringLiteral("dtsListaPedidos"), &fdqListaPedidos};
+    zv::data::DataSource dtsPedidoDetalle{QStringLiteral("dtsPedidoDetalle"), &fdqPedidoDetalle};
 
     const TEstiloGrid styFondoGris;
 
@@ -104,7 +122,6 @@ protected:
 private:
     void CrearCatalogo();
     void CalcularTotales();
-    void CargarTiposPedido(const QString& AArchivo);
     void EnEdicion(zv::data::Dataset& ADataSet);
 
     QDateTime Ahora() const;

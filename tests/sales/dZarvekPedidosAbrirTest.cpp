@@ -151,7 +151,7 @@ TEST_F(dZarvekPedidosAbrir, OrderTypesFromTheServerFolderOrTheStoredThree)
         boxes.shown.clear();
         const QStringList antes = tipos();
         if (c.esperado.isEmpty()) {
-            EXPECT_THROW(dm->AbrirPedidos(0), ETiposPedido);
+            EXPECT_THROW(dm->AbrirPedidos(0), zv::data::EDatasetError);
             EXPECT_EQ(tipos(), antes);
         } else {
             dm->AbrirPedidos(0);
@@ -260,6 +260,27 @@ TEST_F(dZarvekPedidosAbrir, AbrirDBTakesTheDatabaseListWhenConfigured)
     ASSERT_TRUE(otro.AbrirDB());
     EXPECT_EQ(otro.fdcMain().params().database, copia);
     EXPECT_EQ(otro.DatosBase().Base(), copia);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(dZarvekPedidosAbrir, LookUpSourcesNeverStartAnEdit)
+{
+    dm->AbrirPedidos(0);
+    for (zv::data::DataSource* s : {&dm->dtsComercializacion, &dm->dtsClientes, &dm->dtsMonedas,
+                                    &dm->dtsTiposCancelacion, &dm->dtsPaqueteria, &dm->dtsProductos}) {
+        EXPECT_FALSE(s->autoEdit()) << s->objectName().toStdString();
+        EXPECT_FALSE(s->edit()) << s->objectName().toStdString();
+    }
+    dm->fdqDetalle.append();
+    dm->fdqDetalle["Descripcion"].setAsString("Linea");
+    dm->fdqDetalle.post();
+    ASSERT_TRUE(dm->dtsDetalle.autoEdit());
+    dm->dtsDetalle.setFieldValue("Cantidad", 4);
+    EXPECT_EQ(dm->fdqDetalle.state(), Dataset::State::Edit);
+    EXPECT_EQ(txt(dm->fdqDetalle["Importe"]), "0");
 }
 
 } // namespace
