@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 
-
 class TdmZarvek : public TdmBase, public TdmZarvekMovimientos {
 public:
     explicit TdmZarvek(QObject* AOwner = nullptr);
