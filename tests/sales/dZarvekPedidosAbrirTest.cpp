@@ -82,6 +82,11 @@ TEST_F(dZarvekPedidosAbrir, ExistingOrderOpensAsItIs)
     EXPECT_EQ(dm->fdqDetalle.recordCount(), 1);
     EXPECT_FALSE(dm->fsaPedidos.updatesPending());
 
+    // The delivery editor's copy of the lines follows the same header.
+    dm->fdqPedidoDetalle.open();
+    EXPECT_EQ(dm->fdqPedidoDetalle.recordCount(), 1);
+    EXPECT_EQ(dm->fdqPedidoDetalle["Descripcion"].asString(), "Linea");
+
     // An existing order without elements gets the default one; nothing else changes.
     dm->AbrirPedidos(6);
     EXPECT_EQ(dm->fdqElementos.recordCount(), 1);
