@@ -37,8 +37,8 @@ QString EncabezadoError(const QString& textoError);
 void MostrarErrorExportacion(const std::exception& e, const QString& textoError);
 void MostrarErrorDesconocido(const QString& textoError);
 
-// What one export adds to the frame. The data module type M offers AbrirDB(), SetIDUsuario(int),
-// Conexion() and CerrarDB().
+// What one export adds to the frame. The data module type M is the sales data module, or anything
+// with the same AbrirDB(), Usuario().SetIDUsuario(int), fdcMain() and CerrarDB().
 template <typename M>
 struct Exportacion {
     QString textoError;
@@ -87,8 +87,8 @@ bool EjecutarExportacion(ZvVentana ventana, int32_t usuario, const Exportacion<M
             {
                 // The final guard: no transaction or connection outlives the call.
                 try {
-                    if (dm->Conexion().inTransaction())
-                        dm->Conexion().rollback();
+                    if (dm->fdcMain().inTransaction())
+                        dm->fdcMain().rollback();
                 } catch (...) {
                 }
                 try {
@@ -103,7 +103,7 @@ bool EjecutarExportacion(ZvVentana ventana, int32_t usuario, const Exportacion<M
         paso("DB");
         dm->AbrirDB();
         paso("Usuario");
-        dm->SetIDUsuario(usuario);
+        dm->Usuario().SetIDUsuario(usuario);
         paso("Entrega");
         if (e.abrir)
             e.abrir(*dm);

@@ -1,7 +1,40 @@
-// The exported functions of libZarvek.so and their table.
+// The exported functions of libZarvek.so and their table. Each runs the call frame with its own steps.
+#include "sales/CallFrame.h"
 #include "sales/ZarvekExports.h"
+#include "sales/dZarvek.h"
+#include "sales/fPedidosProduccion.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/BusyCursor.h"
 
 #define ZV_EXPORT extern "C" ZV_API
+
+using zv::sales::EjecutarExportacion;
+using zv::sales::Exportacion;
+
+namespace {
+
+Exportacion<TdmZarvek> exportacion(const char* textoError)
+{
+    Exportacion<TdmZarvek> e;
+    e.textoError = QString::fromUtf8(textoError);
+    e.global = &dmZarvek;
+    return e;
+}
+
+}  // namespace
+
+ZV_EXPORT bool VerPedidoProduccion(ZvVentana ventana, int32_t usuario, int32_t id)
+{
+    auto e = exportacion("Error el editar las entregas");
+    e.abrir = [id](TdmZarvek& dm) { dm.AbrirPedidoProduccion(id); };
+    e.pantalla = [](TdmZarvek& dm, bool& flag) {
+        TfrmPedidosProduccion pantalla(dm, zv::ui::ownerWindow());
+        zv::ui::execModal(pantalla);
+        flag = true;
+    };
+    return EjecutarExportacion(ventana, usuario, e);
+}
 
 // Kept for the host's sake: the ERP calls it, and it does nothing by design.
 ZV_EXPORT bool CrearOrdenesProduccion(ZvVentana, int32_t) { return false; }
@@ -9,9 +42,9 @@ ZV_EXPORT bool CrearOrdenesProduccion(ZvVentana, int32_t) { return false; }
 extern "C" {
 
 const ZvExport ZarvekExportTable[] = {
+    {11, "VerPedidoProduccion", reinterpret_cast<void*>(&VerPedidoProduccion), ZV_ID32},
     {22, "CrearOrdenesProduccion", reinterpret_cast<void*>(&CrearOrdenesProduccion), ZV_SIN_ID},
 };
 
-const int ZarvekExportCount =
-    static_cast<int>(sizeof(ZarvekExportTable) / sizeof(ZarvekExportTable[0]));
+const int ZarvekExportCount = static_cast<int>(sizeof(ZarvekExportTable) / sizeof(ZarvekExportTable[0]));
 }

@@ -36,20 +36,23 @@ struct ModuloFalso {
         con.open(p);
         return true;
     }
-    void SetIDUsuario(int id)
-    {
-        if (id < 0)
-            throw zv::Exception("Usuario inexistente", "EUsuario");
-        usuario = id;
-    }
-    Connection& Conexion() { return con; }
+    struct Usuario_ {
+        void SetIDUsuario(int id)
+        {
+            if (id < 0)
+                throw zv::Exception("Usuario inexistente", "EUsuario");
+            usuario = id;
+        }
+        int usuario = 0;
+    } usuario;
+    Usuario_& Usuario() { return usuario; }
+    Connection& fdcMain() { return con; }
     void CerrarDB()
     {
         gTransaccionAlCerrar = con.inTransaction();
         con.close();
     }
     Connection con;
-    int usuario = 0;
 };
 
 // A document whose apply writes one row and can be told to fail.
@@ -130,8 +133,8 @@ TEST_P(CallFrameTable, FlagDatabaseAndCleanUp)
             return;
         if (c.excepcion == Excepcion::DespuesDelResultado)
             throw zv::Exception("falla al enviar los cambios", "EDatasetError");
-        DocumentoFalso doc{&dm.Conexion(), c.aplicaFalla};
-        if (GuardarDocumento(dm.Conexion(), doc, e.textoError)) {
+        DocumentoFalso doc{&dm.fdcMain(), c.aplicaFalla};
+        if (GuardarDocumento(dm.fdcMain(), doc, e.textoError)) {
             flag = true;
             idHost = 1234;
         }
