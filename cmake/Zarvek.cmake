@@ -2,7 +2,7 @@ set(ZV_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarati
 
 # zv_layer(name DIRS d1 d2 ... LIBS l1 l2 ...): one static library from every source in the folders.
 function(zv_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;LIBS;EXCLUDE;EXCLUDE_ABS" ${ARGN})
   set(srcs)
   foreach(d ${L_DIRS})
     file(GLOB s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cpp ${CMAKE_SOURCE_DIR}/${d}/*.h
@@ -11,6 +11,9 @@ function(zv_layer name)
   endforeach()
   foreach(x ${L_EXCLUDE})
     list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/${x})
+  endforeach()
+  foreach(x ${L_EXCLUDE_ABS})
+    list(REMOVE_ITEM srcs ${x})
   endforeach()
   if(NOT srcs)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)

@@ -1,13 +1,13 @@
-// The exported functions of libZarvek.so and their table. Each runs the call frame with its own steps.
+// The export table, and the exports that need no screen of their own kind. Each export runs the call
+// frame with its own steps.
+#include "sales/uZarvek.h"
+
 #include "sales/CallFrame.h"
-#include "sales/ZarvekExports.h"
 #include "sales/dZarvek.h"
 #include "sales/fPedidosProduccion.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/BusyCursor.h"
-
-#define ZV_EXPORT extern "C" ZV_API
 
 using zv::sales::EjecutarExportacion;
 using zv::sales::Exportacion;
@@ -41,6 +41,7 @@ ZV_EXPORT bool CrearOrdenesProduccion(ZvVentana, int32_t) { return false; }
 
 extern "C" {
 
+// One line per export and ordinal; EntregarPedido answers to two ordinals.
 const ZvExport ZarvekExportTable[] = {
     {11, "VerPedidoProduccion", reinterpret_cast<void*>(&VerPedidoProduccion), ZV_ID32},
     {22, "CrearOrdenesProduccion", reinterpret_cast<void*>(&CrearOrdenesProduccion), ZV_SIN_ID},
