@@ -99,25 +99,18 @@ void identidad(Dataset& ds, const QString& nombre)
 } // namespace
 
 TdmZarvekMovimientos::TdmZarvekMovimientos(TdmBase& ABase)
-    : fdqEntregas(QStringLiteral("fdqEntregas")), fdqEntregasDetalle(QStringLiteral("fdqEntregasDetalle")),
-      smqEntregas(ABase.fdcMain(),
+    : smqEntregas(ABase.fdcMain(),
                   QStringLiteral("select * from vw_lista_pedidosembarque with (nolock) where id_pedido = 0"),
                   QStringLiteral("id_pedido_embarque"), columnasEntregas()),
-      fdqClientesDirecciones(QStringLiteral("fdqClientesDirecciones")),
       fdqEntregaNota(
           &ABase.fdcMain(),
           {QStringLiteral("update Pedidos_Embarques set Notas = :Notas where id_pedido_embarque = :id")}),
-      fdqSalidasInternas(QStringLiteral("fdqSalidasInternas")),
-      fdqSalidasInternasDetalle(QStringLiteral("fdqSalidasInternasDetalle")),
       smqSalidasInternas(ABase.fdcMain(), QStringLiteral("select * from vw_salidas_internas with (nolock)"),
                          QStringLiteral("id_salidainterna"), columnasInternas()),
       smqEntradasInternas(ABase.fdcMain(),
                           QStringLiteral("select * from vw_entradas_internas with (nolock)\n"),
                           QStringLiteral("id_salidainterna"), columnasInternas()),
-      fdqCalendario(QStringLiteral("fdqCalendario")),
-      fdqCalendarioPersonal(QStringLiteral("fdqCalendarioPersonal")),
-      fdqPersonal(QStringLiteral("fdqPersonal")), fdqComisiones(QStringLiteral("fdqComisiones")),
-      fdqProduccion(QStringLiteral("fdqProduccion")), FBase(ABase), FReloj(&QDateTime::currentDateTime)
+      FBase(ABase), FReloj(&QDateTime::currentDateTime)
 {
     smqEntregas.setObjectName(QStringLiteral("smqEntregas"));
     smqSalidasInternas.setObjectName(QStringLiteral("smqSalidasInternas"));
@@ -126,6 +119,8 @@ TdmZarvekMovimientos::TdmZarvekMovimientos(TdmBase& ABase)
                         &fdqSalidasInternasDetalle, &fdqCalendario, &fdqCalendarioPersonal, &fdqPersonal,
                         &fdqComisiones, &fdqProduccion})
         ds->setConnection(&ABase.fdcMain());
+    for (zv::data::DataSource* consulta : {&dtsClientesDirecciones, &dtsPersonal, &dtsProduccion})
+        consulta->setAutoEdit(false);
     DefinirEntregas();
     DefinirInternas();
     DefinirCalendario();
@@ -540,4 +535,5 @@ void TdmZarvekMovimientos::AbrirComisiones()
     // Rights are held by the data, not only by the grid: a seller's rows cannot be changed.
     fdqComisiones.setReadOnly(!administrador);
     fdqComisiones.open();
+    dtsComisiones.setAutoEdit(administrador);
 }

@@ -5,6 +5,7 @@
 // two hooks below, which TdmZarvek implements.
 #include "framework/dBase.h"
 #include "platform/data/Command.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/SchemaAdapter.h"
 #include "platform/data/ServerListSource.h"
@@ -26,31 +27,45 @@ public:
     TdmZarvekMovimientos& operator=(const TdmZarvekMovimientos&) = delete;
 
     // Deliveries.
-    zv::data::Dataset fdqEntregas;
-    zv::data::Dataset fdqEntregasDetalle;
+    zv::data::Dataset fdqEntregas{QStringLiteral("fdqEntregas")};
+    zv::data::Dataset fdqEntregasDetalle{QStringLiteral("fdqEntregasDetalle")};
+    zv::data::DataSource dtsEntregas{QStringLiteral("dtsEntregas"), &fdqEntregas};
+    zv::data::DataSource dtsEntregasDetalle{QStringLiteral("dtsEntregasDetalle"), &fdqEntregasDetalle};
     zv::data::ServerListSource smqEntregas;
-    zv::data::Dataset fdqClientesDirecciones;
+    zv::data::Dataset fdqClientesDirecciones{QStringLiteral("fdqClientesDirecciones")};
+    zv::data::DataSource dtsClientesDirecciones{QStringLiteral("dtsClientesDirecciones"),
+                                                &fdqClientesDirecciones};
     zv::data::Command fdqEntregaNota;
     zv::data::SchemaAdapter fsaEntregas;
 
     // Internal outputs and inputs.
-    zv::data::Dataset fdqSalidasInternas;
-    zv::data::Dataset fdqSalidasInternasDetalle;
+    zv::data::Dataset fdqSalidasInternas{QStringLiteral("fdqSalidasInternas")};
+    zv::data::Dataset fdqSalidasInternasDetalle{QStringLiteral("fdqSalidasInternasDetalle")};
+    zv::data::DataSource dtsSalidasInternas{QStringLiteral("dtsSalidasInternas"), &fdqSalidasInternas};
+    zv::data::DataSource dtsSalidasInternasDetalle{QStringLiteral("dtsSalidasInternasDetalle"),
+                                                   &fdqSalidasInternasDetalle};
     zv::data::ServerListSource smqSalidasInternas;
     zv::data::ServerListSource smqEntradasInternas;
     zv::data::SchemaAdapter fsaInternas;
 
     // Service calendar.
-    zv::data::Dataset fdqCalendario;
-    zv::data::Dataset fdqCalendarioPersonal;
-    zv::data::Dataset fdqPersonal;
+    zv::data::Dataset fdqCalendario{QStringLiteral("fdqCalendario")};
+    zv::data::Dataset fdqCalendarioPersonal{QStringLiteral("fdqCalendarioPersonal")};
+    zv::data::Dataset fdqPersonal{QStringLiteral("fdqPersonal")};
+    zv::data::DataSource dtsCalendario{QStringLiteral("dtsCalendario"), &fdqCalendario};
+    zv::data::DataSource dtsCalendarioPersonal{QStringLiteral("dtsCalendarioPersonal"),
+                                               &fdqCalendarioPersonal};
+    zv::data::DataSource dtsPersonal{QStringLiteral("dtsPersonal"), &fdqPersonal};
     zv::data::SchemaAdapter fsaCalendario;
 
     // Unpaid commissions, written back to Pedidos.
-    zv::data::Dataset fdqComisiones;
+    zv::data::Dataset fdqComisiones{QStringLiteral("fdqComisiones")};
+    // Edits in place only for administrators (AbrirComisiones).
+    zv::data::DataSource dtsComisiones{QStringLiteral("dtsComisiones"), &fdqComisiones};
 
     // Production orders of one order, for viewing.
-    zv::data::Dataset fdqProduccion;
+    zv::data::Dataset fdqProduccion{QStringLiteral("fdqProduccion")};
+    zv::data::DataSource dtsProduccion{QStringLiteral("dtsProduccion"), &fdqProduccion};
 
     // True when the movements opened in this call are inputs: the new-movement rule copies it.
     bool EsEntradaInterna() const { return FEsEntradaInterna; }

@@ -311,12 +311,16 @@ TEST_F(dZarvekMovimientosTest, CommissionListForAnAdministratorAndForASeller)
         EXPECT_EQ(c["Nombre"].displayLabel(), "Vendedor");
         EXPECT_EQ(c["Nombre"].asString(), "Ana Vendedora");
         EXPECT_EQ(c["Fecha"].asDateTime(), QDateTime(QDate(2026, 3, 4), QTime(9, 30)));
+        EXPECT_EQ(dm->dtsComisiones.autoEdit(), caso.editable);
+        EXPECT_EQ(dm->dtsComisiones.canModify("Comision"), caso.editable);
+        EXPECT_FALSE(dm->dtsComisiones.canModify("Nombre"));
         if (caso.editable) {
-            c.edit();
-            c["Porcentaje_Comision"].setAsCurrency(Currency::fromInt(10));
+            dm->dtsComisiones.setFieldValue("Porcentaje_Comision", 10);
+            EXPECT_EQ(c["Comision"].asCurrency(), Currency::fromInt(10));
             c.post();
             EXPECT_TRUE(c.updatesPending());
         } else {
+            EXPECT_THROW(dm->dtsComisiones.setFieldValue("Comision", 5), zv::data::EDatasetError);
             EXPECT_THROW(c.edit(), zv::data::EDatasetError);
             EXPECT_FALSE(c.isEditing());
             EXPECT_FALSE(c.updatesPending());
