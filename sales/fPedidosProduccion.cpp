@@ -57,7 +57,7 @@ TfrmPedidosProduccion::TfrmPedidosProduccion(TdmZarvek& dm, QWidget* parent)
     const int avance = grid->modelColumn(QStringLiteral("grdProduccionDBTVAvance"));
     if (avance >= 0)
         grid->view()->setItemDelegateForColumn(avance, new BarraAvance(grid->view()));
-    grid->sizeColumnsFromFirstRows();
+    grid->setColumnsFitWidth(true);
     ui->lblPromedioAvance->setText(PromedioAvance());
 }
 

@@ -1,4 +1,5 @@
 #include "tests/host/ExportHarness.h"
+#include "tests/host/Capturas.h"
 #include "tests/support/ModalDriver.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,7 @@ TEST(VerPedidoProduccion, ShowsTheOrdersProductionReadOnlyAndWritesNothing)
             if (vista->model()->headerData(c, Qt::Horizontal).toString() == "Status")
                 estado = vista->model()->index(0, c).data().toString();
         promedio = w->findChild<QLabel*>("lblPromedioAvance")->text();
+        zv::test::capturar(w, "VerPedidoProduccion");
         ModalDriver::clickButton("btnCancelar")(w);
     });
     auto ver = host.exportFn<VerFn>("VerPedidoProduccion");
@@ -131,6 +133,26 @@ TEST(VerPedidoProduccion, OrderWithoutProductionShowsAnEmptyListAndNoAverage)
     EXPECT_TRUE(driver.ran());
     EXPECT_EQ(filas, 0);
     EXPECT_TRUE(promedio.isEmpty());
+}
+
+// Two calls in a row: each builds its own data module and sees only its own order.
+TEST(VerPedidoProduccion, TwoCallsInARowAreIndependent)
+{
+    ExportHarness host(60);
+    const Produccion p = pedidoConProduccion(host.databasePath());
+    ASSERT_GT(p.ordenes, 1);
+    auto ver = host.exportFn<VerFn>("VerPedidoProduccion");
+    auto crear = host.exportFn<bool (*)(ZvVentana, int32_t)>("CrearOrdenesProduccion");
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        int filas = -1;
+        ModalDriver driver([&](QWidget* w) {
+            filas = w->findChild<QTableView*>()->model()->rowCount();
+            static_cast<QDialog*>(w)->reject();
+        });
+        EXPECT_TRUE(ver(host.window(), 1, int32_t(p.pedido)));
+        EXPECT_EQ(filas, p.ordenes);
+        EXPECT_FALSE(crear(host.window(), 1));
+    }
 }
 
 }  // namespace
