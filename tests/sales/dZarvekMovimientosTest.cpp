@@ -1,5 +1,6 @@
 #include "sales/dZarvek.Movimientos.h"
 
+#include "platform/log/Log.h"
 #include "sales/CallFrame.h"
 #include "tests/sales/dZarvekPedidosFixture.h"
 #include "tests/support/RecordingPresenter.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using zv::Currency;
@@ -383,6 +385,25 @@ TEST_F(dZarvekMovimientosTest, AbrirEntregasFiltersTheAuthorisedOrdersOnce)
     dm->AbrirEntregas(0);
     EXPECT_EQ(lista.recordCount(), 1);
     EXPECT_EQ(dm->smqEntregas.rowCount(), 1);
+}
+
+TEST_F(dZarvekMovimientosTest, OpeningTheDeliveriesLeavesItsStepsInTheLog)
+{
+    QTemporaryDir carpeta;
+    zv::log::setFolderForTests(carpeta.path());
+    dm->AbrirEntregas(12);
+    dm->AbrirListaDirecciones(5);
+    QFile archivo(zv::log::filePath());
+    zv::log::setFolderForTests({});
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(archivo.readAll());
+    qsizetype desde = 0;
+    for (const char* linea : {"Abriendo lista de pedidos", "Abriendo Entregas: 12", "Fin de AbrirEntregas",
+                              "Abriendo direcciones"}) {
+        const qsizetype en = texto.indexOf(QString::fromUtf8(linea), desde);
+        EXPECT_GE(en, desde) << linea;
+        desde = std::max(desde, en);
+    }
 }
 
 TEST_F(dZarvekMovimientosTest, DeliveryAddressesFollowTheClient)
