@@ -1,8 +1,8 @@
 #include "framework/fEditarMemo.h"
 
-#include "platform/ui/ModalShow.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/ModalShow.h"
 #include "ui_fEditarMemo.h"
 
 TfrmEditarMemo::TfrmEditarMemo(QWidget* AOwner) : QDialog(AOwner), ui(std::make_unique<Ui::TfrmEditarMemo>())
@@ -65,6 +65,12 @@ void TEditarMemo::setCaption(const QString& ACaption)
 void TEditarMemo::setDataSource(zv::data::Dataset* ADataSource)
 {
     dataSource_ = ADataSource;
+    frm_->dbmMemo()->setDataSource(ADataSource);
+}
+
+void TEditarMemo::setDataSource(zv::data::DataSource* ADataSource)
+{
+    dataSource_ = ADataSource ? ADataSource->dataset() : nullptr;
     frm_->dbmMemo()->setDataSource(ADataSource);
 }
 

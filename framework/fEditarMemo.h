@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/DataSource.h"
 #include "platform/data/Dataset.h"
 
 #include <QDialog>
@@ -44,6 +45,7 @@ public:
     void setCaption(const QString& ACaption);
     zv::data::Dataset* DataSource() const { return dataSource_; }
     void setDataSource(zv::data::Dataset* ADataSource);
+    void setDataSource(zv::data::DataSource* ADataSource);
     const QString& DataField() const { return dataField_; }
     void setDataField(const QString& ADataField);
     bool ReadOnly() const { return readOnly_; }

@@ -26,6 +26,7 @@ public:
     // Edits go through the source: its AutoEdit decides whether a cell can start an edit.
     explicit DatasetModel(DataSource* source, QObject* parent = nullptr);
 
+    Dataset* dataset() const { return ds_; }
     void setColumns(const QStringList& fieldNames);
     Field* fieldOfColumn(int column) const;
     int columnOfField(const QString& name) const;

@@ -52,9 +52,26 @@ FieldLink::FieldLink(QWidget* control) : QObject(control), control_(control) {}
 
 void FieldLink::setDataSource(Dataset* dataset)
 {
+    disconnect(sourceConn_);
+    source_ = nullptr;
     if (dataset_ == dataset)
         return;
     dataset_ = dataset;
+    attach();
+}
+
+void FieldLink::setDataSource(zv::data::DataSource* source)
+{
+    disconnect(sourceConn_);
+    source_ = source;
+    if (source)
+        sourceConn_ = connect(source, &zv::data::DataSource::datasetChanged, this, [this] {
+            if (source_ && dataset_ != source_->dataset()) {
+                dataset_ = source_->dataset();
+                attach();
+            }
+        });
+    dataset_ = source ? source->dataset() : nullptr;
     attach();
 }
 
@@ -125,7 +142,7 @@ bool FieldLink::canModify() const
     const Field* f = field();
     if (!f || f->readOnly() || dataset_->isReadOnly())
         return false;
-    return dataset_->isEditing() || autoEdit_;
+    return dataset_->isEditing() || autoEdit();
 }
 
 bool FieldLink::startEdit()

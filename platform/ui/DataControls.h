@@ -8,6 +8,7 @@
 //   ui->dbeFolio->setDataSource(&dm.fdqPedidos);
 //   ui->dbeFolio->setDataField("Folio");
 //   ui->dlcCliente->setListSource(&dm.fdqClientes, "id_cliente", "Razon_Comercial");
+#include "platform/data/DataSource.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/ControlText.h"
 
@@ -31,12 +32,16 @@ public:
     explicit FieldLink(QWidget* control);
 
     void setDataSource(zv::data::Dataset* dataset);
+    // Through a data source: its dataset and its AutoEdit.
+    void setDataSource(zv::data::DataSource* source);
     zv::data::Dataset* dataSource() const { return dataset_; }
+    zv::data::DataSource* source() const { return source_; }
     void setDataField(const QString& name);
     const QString& dataField() const { return fieldName_; }
-    // On by default: a keystroke puts a browsing dataset into edit.
+    // On by default: a keystroke puts a browsing dataset into edit. A data source's own AutoEdit
+    // rules when the link has one.
     void setAutoEdit(bool on);
-    bool autoEdit() const { return autoEdit_; }
+    bool autoEdit() const { return source_ ? source_->autoEdit() : autoEdit_; }
 
     // The bound field when the dataset is open and has it; null otherwise.
     zv::data::Field* field() const;
@@ -60,6 +65,8 @@ private:
 
     QWidget* control_;
     QPointer<zv::data::Dataset> dataset_;
+    QPointer<zv::data::DataSource> source_;
+    QMetaObject::Connection sourceConn_;
     QString fieldName_;
     bool autoEdit_ = true;
     QMetaObject::Connection conns_[5];
@@ -77,6 +84,7 @@ public:
 
     FieldLink& link() { return link_; }
     void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
+    void setDataSource(zv::data::DataSource* ds) { link_.setDataSource(ds); }
     void setDataField(const QString& name) { link_.setDataField(name); }
     // Read-only by the screen, on top of the field's and the dataset's own.
     void setReadOnlyControl(bool on);
@@ -129,6 +137,7 @@ public:
 
     FieldLink& link() { return link_; }
     void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
+    void setDataSource(zv::data::DataSource* ds) { link_.setDataSource(ds); }
     void setDataField(const QString& name) { link_.setDataField(name); }
     void setReadOnlyControl(bool on);
     bool modified() const { return modified_; }
@@ -155,6 +164,7 @@ public:
     explicit DBCheckBox(QWidget* parent = nullptr);
     FieldLink& link() { return link_; }
     void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
+    void setDataSource(zv::data::DataSource* ds) { link_.setDataSource(ds); }
     void setDataField(const QString& name) { link_.setDataField(name); }
     void reset();
 
@@ -181,6 +191,7 @@ public:
 
     FieldLink& link() { return link_; }
     void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
+    void setDataSource(zv::data::DataSource* ds) { link_.setDataSource(ds); }
     void setDataField(const QString& name) { link_.setDataField(name); }
     // Date only (the default) or date and time.
     void setTimeShown(bool on);
@@ -218,6 +229,7 @@ public:
     explicit DBComboBox(QWidget* parent = nullptr);
     FieldLink& link() { return link_; }
     void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
+    void setDataSource(zv::data::DataSource* ds) { link_.setDataSource(ds); }
     void setDataField(const QString& name) { link_.setDataField(name); }
     void reset();
 
@@ -234,8 +246,13 @@ public:
     explicit DBLookupCombo(QWidget* parent = nullptr);
     FieldLink& link() { return link_; }
     void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
+    void setDataSource(zv::data::DataSource* ds) { link_.setDataSource(ds); }
     void setDataField(const QString& name) { link_.setDataField(name); }
     void setListSource(zv::data::Dataset* list, const QString& keyField, const QString& listField);
+    void setListSource(zv::data::DataSource* list, const QString& keyField, const QString& listField)
+    {
+        setListSource(list ? list->dataset() : nullptr, keyField, listField);
+    }
     zv::data::Dataset* listSource() const { return list_; }
     // Post the bound dataset right after a choice.
     void setImmediatePost(bool on) { immediatePost_ = on; }
@@ -272,6 +289,7 @@ public:
     explicit DBLabel(QWidget* parent = nullptr);
     FieldLink& link() { return link_; }
     void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
+    void setDataSource(zv::data::DataSource* ds) { link_.setDataSource(ds); }
     void setDataField(const QString& name) { link_.setDataField(name); }
     void reset();
 

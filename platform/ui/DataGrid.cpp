@@ -1,7 +1,10 @@
 #include "platform/ui/DataGrid.h"
 
+#include "platform/data/DatasetModel.h"
 #include "platform/data/ServerListModel.h"
+#include "platform/os/Error.h"
 #include "platform/ui/ControlText.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/GridLayoutStore.h"
 
 #include <QAction>
@@ -116,6 +119,15 @@ public:
         if (editor_) {
             QWidget* e = editor_;
             commitData(e);
+            closeEditor(e, QAbstractItemDelegate::NoHint);
+        }
+    }
+    // Closes an open cell editor without handing its value over (the row is cancelled or gone).
+    void discardEdit()
+    {
+        if (editor_) {
+            QWidget* e = editor_;
+            e->removeEventFilter(itemDelegate());
             closeEditor(e, QAbstractItemDelegate::NoHint);
         }
     }
@@ -498,7 +510,10 @@ void DataGrid::setModel(QAbstractItemModel* model)
     view_->setModel(shown_);
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& cur) { viewCurrentChanged(cur); });
-    if (hasMethod(model, "focusedRowChanged(int)"))
+    if (zv::data::Dataset* ds = dataset())
+        modelConns_[0] =
+            connect(ds, &zv::data::Dataset::currentChanged, this, [this](int i) { modelFocusedRow(i); });
+    else if (hasMethod(model, "focusedRowChanged(int)"))
         modelConns_[0] = connect(model, SIGNAL(focusedRowChanged(int)), this, SLOT(onModelFocusedRow(int)));
     modelConns_[1] = connect(model, &QAbstractItemModel::modelReset, this, [this] {
         // A model whose columns changed (a dataset reopened with other fields) is mapped again.
@@ -514,6 +529,8 @@ void DataGrid::setModel(QAbstractItemModel* model)
     int focused = -1;
     if (auto* list = qobject_cast<zv::data::ServerListModel*>(model))
         focused = list->focusedRow();
+    else if (zv::data::Dataset* ds = dataset())
+        focused = ds->currentIndex();
     else if (hasMethod(model, "focusedRow()"))
         QMetaObject::invokeMethod(model, "focusedRow", Q_RETURN_ARG(int, focused));
     modelFocusedRow(focused >= 0 ? focused : (model->rowCount() > 0 ? 0 : -1));
@@ -552,6 +569,8 @@ int DataGrid::findModelColumn(const QString& name) const
         return -1;
     if (auto* list = qobject_cast<zv::data::ServerListModel*>(source_.data()))
         return list->columnOf(c->field);
+    if (auto* dm = qobject_cast<zv::data::DatasetModel*>(source_.data()))
+        return dm->columnOfField(c->field);
     int found = -1;
     if (hasMethod(source_, "columnOf(QString)") &&
         QMetaObject::invokeMethod(source_, "columnOf", Q_RETURN_ARG(int, found), Q_ARG(QString, c->field)))
@@ -762,28 +781,47 @@ void DataGrid::clickNavigator(int button)
         setCurrentRow(rows - 1);
         break;
     case NavButton::Insert:
-        if (shown_ && shown_->insertRow(shown_->rowCount()))
+        if (appendRow() && !dataset())
             setCurrentRow(shown_->rowCount() - 1);
         break;
     case NavButton::Delete:
-        if (shown_ && currentRow() >= 0)
+        if (zv::data::Dataset* ds = dataset())
+            onDataset([&] {
+                view_->discardEdit();
+                ds->remove();
+            });
+        else if (shown_ && currentRow() >= 0)
             shown_->removeRow(currentRow());
         break;
     case NavButton::Edit:
-        if (hasMethod(source_, "edit()"))
+        if (zv::data::Dataset* ds = dataset())
+            onDataset([&] { ds->edit(); });
+        else if (hasMethod(source_, "edit()"))
             QMetaObject::invokeMethod(source_, "edit");
         break;
     case NavButton::Post:
-        commitValue();
-        if (hasMethod(source_, "post()"))
+        onDataset([&] { commitValue(); });
+        if (zv::data::Dataset* ds = dataset())
+            onDataset([&] { ds->post(); });
+        else if (hasMethod(source_, "post()"))
             QMetaObject::invokeMethod(source_, "post");
         break;
     case NavButton::Cancel:
-        if (hasMethod(source_, "cancel()"))
+        if (zv::data::Dataset* ds = dataset())
+            onDataset([&] {
+                view_->discardEdit();
+                ds->cancel();
+            });
+        else if (hasMethod(source_, "cancel()"))
             QMetaObject::invokeMethod(source_, "cancel");
         break;
     case NavButton::Refresh:
-        if (hasMethod(source_, "refresh()"))
+        if (zv::data::Dataset* ds = dataset())
+            onDataset([&] {
+                view_->discardEdit();
+                ds->refresh();
+            });
+        else if (hasMethod(source_, "refresh()"))
             QMetaObject::invokeMethod(source_, "refresh");
         break;
     default:
@@ -862,7 +900,26 @@ void DataGrid::viewCurrentChanged(const QModelIndex& current)
         return;
     const int row =
         current.isValid() ? static_cast<QAbstractProxyModel*>(shown_)->mapToSource(current).row() : -1;
-    if (hasMethod(source_, "setFocusedRow(int)")) {
+    if (auto* dm = qobject_cast<zv::data::DatasetModel*>(source_.data())) {
+        // Another cell of the same row: the cursor stays, and a row being inserted is not posted.
+        if (dm->dataset() && dm->dataset()->currentIndex() == row) {
+            emit currentRowChanged(current.row());
+            return;
+        }
+        syncing_ = true;
+        const bool moved = row >= 0 && dm->setCurrentRow(row);
+        syncing_ = false;
+        // A refused move (a post that failed) leaves the grid on the dataset's row.
+        if (row >= 0 && (!moved || !dm->dataset() || dm->dataset()->currentIndex() != row)) {
+            if (!moved && !dm->lastError().isEmpty())
+                reportControlError(zv::Exception(dm->lastError()));
+            QTimer::singleShot(0, this, [this] {
+                if (zv::data::Dataset* ds = dataset())
+                    modelFocusedRow(ds->currentIndex());
+            });
+            return;
+        }
+    } else if (hasMethod(source_, "setFocusedRow(int)")) {
         syncing_ = true;
         QMetaObject::invokeMethod(source_, "setFocusedRow", Q_ARG(int, row));
         syncing_ = false;
@@ -908,7 +965,7 @@ QModelIndex DataGrid::nextCell(const QModelIndex& from, bool allowNewRow)
         ++row;
         visual = 0;
         if (row >= shown_->rowCount()) {
-            if (!allowNewRow || !allowInsert_ || !shown_->insertRow(shown_->rowCount()))
+            if (!allowNewRow || !allowInsert_ || !appendRow())
                 return from;
             row = shown_->rowCount() - 1;
         }
@@ -950,6 +1007,33 @@ void DataGrid::sizeColumnsFromFirstRows(int rows)
         for (int r = 0; r < n; ++r)
             w = std::max(w, fm.horizontalAdvance(shown_->index(r, m).data().toString()) + 16);
         view_->setColumnWidth(m, std::min(w, kMaxAutoWidth));
+    }
+}
+
+zv::data::Dataset* DataGrid::dataset() const
+{
+    auto* dm = qobject_cast<zv::data::DatasetModel*>(source_.data());
+    return dm ? dm->dataset() : nullptr;
+}
+
+bool DataGrid::appendRow()
+{
+    if (!shown_)
+        return false;
+    if (zv::data::Dataset* ds = dataset()) {
+        const int before = shown_->rowCount();
+        onDataset([&] { ds->append(); });
+        return shown_->rowCount() > before;
+    }
+    return shown_->insertRow(shown_->rowCount());
+}
+
+void DataGrid::onDataset(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        reportControlError(e);
     }
 }
 

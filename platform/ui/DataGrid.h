@@ -223,6 +223,12 @@ private:
     const GridColumn* columnOfModelColumn(int modelColumn) const;
     int findModelColumn(const QString& name) const;
     QString storeKey() const;
+    // The dataset behind a dataset model; null for other models.
+    zv::data::Dataset* dataset() const;
+    // A new row at the end: the dataset's append, or the model's insert.
+    bool appendRow();
+    // Dataset work started from the grid; a refusal is shown, never thrown into the event loop.
+    void onDataset(const std::function<void()>& work);
 
     QPointer<QAbstractItemModel> source_;
     QAbstractItemModel* shown_ = nullptr; // what the view shows: a proxy over the source
