@@ -5,6 +5,7 @@
 
 #include "platform/ui/DataGrid.h"
 #include "tests/sales/dZarvekPedidosFixture.h"
+#include "tests/sales/SelectoresTestUtil.h"
 #include "tests/support/ModalDriver.h"
 
 #include <QAbstractButton>
@@ -103,8 +104,7 @@ TEST_F(ClientProductPickers, OnlyTheProductPickerChoosesOnDoubleClick)
         ModalDriver driver([&](QWidget* w) {
             auto* g = grid(w, c.picker);
             g->setFindText(QString::fromLatin1(c.texto));
-            QTableView* v = g->view();
-            QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->currentIndex()).center());
+            dobleClicEnFilaActual(g->view());
             abierto = w->isVisible();
             if (abierto)
                 qobject_cast<QDialog*>(w)->reject();

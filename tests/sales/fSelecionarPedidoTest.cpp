@@ -6,6 +6,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/sales/dZarvekPedidosFixture.h"
+#include "tests/sales/SelectoresTestUtil.h"
 #include "tests/support/ModalDriver.h"
 
 #include <QAbstractButton>
@@ -37,13 +38,7 @@ protected:
     }
     // Narrows the list with the find panel.
     static void buscar(QWidget* w, const QString& texto) { grid(w)->setFindText(texto); }
-    // On the focused row, in a shown column.
-    static void dobleClic(QWidget* w)
-    {
-        QTableView* v = grid(w)->view();
-        const QRect r = v->visualRect(v->currentIndex());
-        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, r.center());
-    }
+    static void dobleClic(QWidget* w) { dobleClicEnFilaActual(grid(w)->view()); }
     qint64 idActual() const { return dm->fdqListaPedidos["id_pedido"].asLargeInt(); }
 };
 
@@ -111,6 +106,8 @@ TEST_F(OrderPickers, DoubleClickChoosesTheRowAndCancelChoosesNothing)
     ModalDriver elige([&](QWidget* w) {
         buscar(w, "Banda");
         dobleClic(w);
+        if (w->isVisible())
+            qobject_cast<QDialog*>(w)->reject();
     });
     EXPECT_EQ(SeleccionarIDPedido(), kAutorizado);
 
