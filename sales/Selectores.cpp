@@ -25,8 +25,7 @@ TdmZarvek& modulo()
 
 // Shows a picker and hands back what `resultado` reads of it on a positive modal result, else 0.
 // The dialog is freed however the call ends.
-template <typename Dialogo, typename Resultado>
-qint64 Elegir(Dialogo*& global, Resultado resultado)
+template <typename Dialogo, typename Resultado> qint64 Elegir(Dialogo*& global, Resultado resultado)
 {
     Dialogo dialogo;
     global = &dialogo;

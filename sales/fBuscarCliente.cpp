@@ -31,7 +31,8 @@ TfrmBuscarCliente::TfrmBuscarCliente(QWidget* AOwner)
     grid->addColumn(col("Status_Texto").withCaption(QStringLiteral("Status")));
     grid->setColumnsFitWidth(true);
     grid->view()->setMouseTracking(true);
-    connect(grid, &zv::ui::DataGrid::currentRowChanged, this, [this] { grdClienteDBTVFocusedRecordChanged(); });
+    connect(grid, &zv::ui::DataGrid::currentRowChanged, this,
+            [this] { grdClienteDBTVFocusedRecordChanged(); });
     connect(ui->btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     FSelector->actualizar();

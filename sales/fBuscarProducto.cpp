@@ -16,9 +16,11 @@ TfrmBuscarProducto::TfrmBuscarProducto(QWidget* AOwner)
     ui->setupUi(this);
     auto* grid = ui->grdComercializacion;
     grid->view()->setObjectName(QStringLiteral("grdComercializacionDBTV"));
-    FSelector = std::make_unique<zv::sales::SelectorGrid>(grid, dmZarvek->fdqComercializacion, ui->btnAceptar);
+    FSelector =
+        std::make_unique<zv::sales::SelectorGrid>(grid, dmZarvek->fdqComercializacion, ui->btnAceptar);
     const auto col = [](const char* campo) {
-        return GridColumn(QStringLiteral("grdComercializacionDBTV") + QLatin1String(campo), QLatin1String(campo));
+        return GridColumn(QStringLiteral("grdComercializacionDBTV") + QLatin1String(campo),
+                          QLatin1String(campo));
     };
     grid->addColumn(col("id_comercializacion").hidden().fixed());
     grid->addColumn(col("ID").hidden().fixed());

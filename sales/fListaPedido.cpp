@@ -18,7 +18,8 @@ TfrmListaPedido::TfrmListaPedido(QWidget* AOwner)
     ui->setupUi(this);
     auto* grid = ui->grdPedidos;
     grid->view()->setObjectName(QStringLiteral("grdPedidosDBTV"));
-    FSelector = std::make_unique<zv::sales::SelectorGrid>(grid, dmZarvek->fdqListaPedidos, ui->btnSeleccionar);
+    FSelector =
+        std::make_unique<zv::sales::SelectorGrid>(grid, dmZarvek->fdqListaPedidos, ui->btnSeleccionar);
     const auto col = [](const char* campo) {
         return GridColumn(QStringLiteral("grdPedidosDBTV") + QLatin1String(campo), QLatin1String(campo));
     };
@@ -32,9 +33,9 @@ TfrmListaPedido::TfrmListaPedido(QWidget* AOwner)
     grid->addColumn(col("Razon_Social").withCaption(QStringLiteral("Razon social")));
     grid->addColumn(col("Vendedor"));
     for (const char* oculto :
-         {"id_pedido", "id_cliente", "UID", "Status", "StatusTexto", "Total", "Saldo", "Observaciones", "Contacto",
-          "Nombre", "Fecha_Entrega", "Moneda", "Pagado", "id_usuariovendedor", "Porcentaje_Comision", "Comision",
-          "Comision_Pagada", "Fecha_Promesa_Pago", "Cobranza"})
+         {"id_pedido", "id_cliente", "UID", "Status", "StatusTexto", "Total", "Saldo", "Observaciones",
+          "Contacto", "Nombre", "Fecha_Entrega", "Moneda", "Pagado", "id_usuariovendedor",
+          "Porcentaje_Comision", "Comision", "Comision_Pagada", "Fecha_Promesa_Pago", "Cobranza"})
         grid->addColumn(col(oculto).hidden().fixed());
     grid->setNavigatorVisible(true);
     grid->setNavigatorButtons({NavButton::First, NavButton::Prior, NavButton::Next, NavButton::Last});

@@ -16,7 +16,8 @@ TfrmSelecionarPedido::TfrmSelecionarPedido(QWidget* AOwner)
     ui->setupUi(this);
     auto* grid = ui->grdPedidos;
     grid->view()->setObjectName(QStringLiteral("grdPedidosDBTV"));
-    FSelector = std::make_unique<zv::sales::SelectorGrid>(grid, dmZarvek->fdqListaPedidos, ui->btnSeleccionar);
+    FSelector =
+        std::make_unique<zv::sales::SelectorGrid>(grid, dmZarvek->fdqListaPedidos, ui->btnSeleccionar);
     const auto col = [](const char* campo) {
         return GridColumn(QStringLiteral("grdPedidosDBTV") + QLatin1String(campo), QLatin1String(campo));
     };

@@ -43,6 +43,8 @@ extern "C" {
 
 // One line per export and ordinal; EntregarPedido answers to two ordinals.
 const ZvExport ZarvekExportTable[] = {
+    {15, "SeleccionarPedido", reinterpret_cast<void*>(&SeleccionarPedido), ZV_ID64_REF},
+    {14, "SeleccionarPedidoAutorizados", reinterpret_cast<void*>(&SeleccionarPedidoAutorizados), ZV_ID64_REF},
     {11, "VerPedidoProduccion", reinterpret_cast<void*>(&VerPedidoProduccion), ZV_ID32},
     {22, "CrearOrdenesProduccion", reinterpret_cast<void*>(&CrearOrdenesProduccion), ZV_SIN_ID},
 };

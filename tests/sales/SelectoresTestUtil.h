@@ -15,7 +15,8 @@ inline void dobleClicEnFilaActual(QTableView* v)
     int visual = 0;
     while (visual < h->count() && v->isColumnHidden(h->logicalIndex(visual)))
         ++visual;
-    const QPoint p = v->visualRect(v->model()->index(v->currentIndex().row(), h->logicalIndex(visual))).center();
+    const QPoint p =
+        v->visualRect(v->model()->index(v->currentIndex().row(), h->logicalIndex(visual))).center();
     QWidget* vp = v->viewport();
     QTest::mouseClick(vp, Qt::LeftButton, {}, p);
     QTest::mousePress(vp, Qt::LeftButton, {}, p);

@@ -1,11 +1,11 @@
 // The client and product pickers: the key of the focused visible row, and no choice without one.
-#include "sales/Selectores.h"
 #include "sales/fBuscarCliente.h"
+#include "sales/Selectores.h"
 #include "sales/fBuscarProducto.h"
 
 #include "platform/ui/DataGrid.h"
-#include "tests/sales/dZarvekPedidosFixture.h"
 #include "tests/sales/SelectoresTestUtil.h"
+#include "tests/sales/dZarvekPedidosFixture.h"
 #include "tests/support/ModalDriver.h"
 
 #include <QAbstractButton>
@@ -21,7 +21,8 @@ struct Picker {
     const char* titulo;
 };
 const Picker kCliente{"cliente", &BuscarIDCliente, "grdCliente", "Buscar cliente"};
-const Picker kProducto{"producto", &BuscarIDProducto, "grdComercializacion", "Buscar producto o materia prima"};
+const Picker kProducto{"producto", &BuscarIDProducto, "grdComercializacion",
+                       "Buscar producto o materia prima"};
 
 class ClientProductPickers : public dZarvekPedidosFixture {
 protected:
@@ -31,7 +32,10 @@ protected:
         dmZarvek = dm.get();
         dm->AbrirPedidos(qint64(0));
     }
-    static zv::ui::DataGrid* grid(QWidget* w, const Picker& p) { return w->findChild<zv::ui::DataGrid*>(p.grid); }
+    static zv::ui::DataGrid* grid(QWidget* w, const Picker& p)
+    {
+        return w->findChild<zv::ui::DataGrid*>(p.grid);
+    }
     static QAbstractButton* aceptar(QWidget* w)
     {
         return qobject_cast<QAbstractButton*>(findChildOrFail(w, "btnAceptar"));

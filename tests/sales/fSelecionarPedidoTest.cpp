@@ -1,12 +1,12 @@
 // The order pickers over the order list: the choice is the focused row the find panel leaves.
+#include "sales/fSelecionarPedido.h"
 #include "sales/Selectores.h"
 #include "sales/fListaPedido.h"
-#include "sales/fSelecionarPedido.h"
 
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DataGrid.h"
-#include "tests/sales/dZarvekPedidosFixture.h"
 #include "tests/sales/SelectoresTestUtil.h"
+#include "tests/sales/dZarvekPedidosFixture.h"
 #include "tests/support/ModalDriver.h"
 
 #include <QAbstractButton>
@@ -153,8 +153,9 @@ TEST_F(OrderPickers, OrderListLeavesTheChosenOrderAsTheListsCurrentRow)
     EXPECT_EQ(driver.title(), "Lista de pedidos");
     EXPECT_EQ(idActual(), kAutorizado);
     EXPECT_TRUE(cancelarHabilitado);
-    EXPECT_EQ(columnas, QStringList({"grdPedidosDBTVFolio", "grdPedidosDBTVEs_Comercializacion", "grdPedidosDBTVFecha",
-                                     "grdPedidosDBTVRazon_Social", "grdPedidosDBTVVendedor"}));
+    EXPECT_EQ(columnas,
+              QStringList({"grdPedidosDBTVFolio", "grdPedidosDBTVEs_Comercializacion", "grdPedidosDBTVFecha",
+                           "grdPedidosDBTVRazon_Social", "grdPedidosDBTVVendedor"}));
 
     // Filtered down to nothing, OK is refused and the list stays where it was.
     ModalDriver vacio([&](QWidget* w) {
