@@ -16,15 +16,6 @@ using zv::data::Field;
 
 namespace {
 
-template <typename F> void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        zv::ui::reportControlError(e);
-    }
-}
-
 struct ColorItem {
     const char* nombre;
     QRgb rgb;
@@ -86,7 +77,7 @@ void TDBRichEdit::edited()
     if (loading_)
         return;
     QScopedValueRollback guard(loading_, true);
-    guarded([&] { link_.startEdit(); });
+    zv::ui::guarded([&] { link_.startEdit(); });
     modified_ = true;
 }
 
@@ -121,7 +112,7 @@ void TDBRichEdit::commitValue()
 
 void TDBRichEdit::focusOutEvent(QFocusEvent* e)
 {
-    guarded([&] { commitValue(); });
+    zv::ui::guarded([&] { commitValue(); });
     QTextEdit::focusOutEvent(e);
 }
 
@@ -388,7 +379,7 @@ void TfraDBRichEdit::btnNotaClick()
     dre->moveCursor(QTextCursor::End);
     dre->insertPlainText(texto);
     // The editor may not have had the focus, so no leave would hand the note over.
-    guarded([&] { dre->commitValue(); });
+    zv::ui::guarded([&] { dre->commitValue(); });
 }
 
 void TfraDBRichEdit::btnVerClick()
@@ -401,7 +392,7 @@ void TfraDBRichEdit::btnOcultarClick()
     TDBRichEdit* dre = ui->dreEditor;
     if (!ui->btnOcultar->isChecked()) {
         // What was typed reaches the field before the editor hides.
-        guarded([&] { dre->commitValue(); });
+        zv::ui::guarded([&] { dre->commitValue(); });
         FHeight = height();
         FMinimo = minimumSize();
         FMaximo = maximumSize();

@@ -13,15 +13,6 @@ TfrmPedidoDatosCliente* frmPedidoDatosCliente = nullptr;
 
 namespace {
 
-template <typename F> void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        zv::ui::reportControlError(e);
-    }
-}
-
 const QString kIdCliente = QStringLiteral("id_cliente");
 const QString kIdContacto = QStringLiteral("id_clienteContacto");
 
@@ -39,7 +30,7 @@ TfrmPedidoDatosCliente::TfrmPedidoDatosCliente(QWidget* AOwner)
     for (const auto& [edit, campo] : campos)
         edit->setDataField(QString::fromLatin1(campo));
     connect(ui->btnTomarContacto, &QToolButton::clicked, this,
-            [this] { guarded([this] { btnTomarContactoClick(); }); });
+            [this] { zv::ui::guarded([this] { btnTomarContactoClick(); }); });
     connect(ui->btnCerrar, &QPushButton::clicked, this, [this] { accept(); });
     SetCampos();
 }
@@ -85,7 +76,7 @@ void TfrmPedidoDatosCliente::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous())
-        guarded([this] { FormShow(); });
+        zv::ui::guarded([this] { FormShow(); });
 }
 
 void TfrmPedidoDatosCliente::keyPressEvent(QKeyEvent* e)
@@ -101,6 +92,6 @@ void TfrmPedidoDatosCliente::keyPressEvent(QKeyEvent* e)
 void TfrmPedidoDatosCliente::done(int r)
 {
     // What is being typed reaches the order row however the dialog closes.
-    guarded([this] { zv::ui::handOverFocus(ui->btnCerrar); });
+    zv::ui::guarded([this] { zv::ui::handOverFocus(ui->btnCerrar); });
     QDialog::done(r);
 }

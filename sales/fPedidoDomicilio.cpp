@@ -12,15 +12,6 @@ using zv::data::Dataset;
 
 namespace {
 
-template <typename F> void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        zv::ui::reportControlError(e);
-    }
-}
-
 const QString kIdCliente = QStringLiteral("id_cliente");
 
 } // namespace
@@ -114,7 +105,7 @@ void TComboLista::chosen(int AIndex)
 {
     // The row is found by its key, so what is copied is the row the user saw.
     if (FList && FList->active() && AIndex >= 0)
-        guarded([&] { FList->locate(FKeyField, itemData(AIndex)); });
+        zv::ui::guarded([&] { FList->locate(FKeyField, itemData(AIndex)); });
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -131,8 +122,8 @@ TfraPedidoDomicilio::TfraPedidoDomicilio(QWidget* AOwner)
     for (const auto& [edit, campo] : campos)
         edit->setDataField(QString::fromLatin1(campo));
     connect(ui->btnDireccion, &QToolButton::clicked, this,
-            [this] { guarded([this] { btnDireccionClick(); }); });
-    connect(ui->btnFiscal, &QToolButton::clicked, this, [this] { guarded([this] { btnFiscalClick(); }); });
+            [this] { zv::ui::guarded([this] { btnDireccionClick(); }); });
+    connect(ui->btnFiscal, &QToolButton::clicked, this, [this] { zv::ui::guarded([this] { btnFiscalClick(); }); });
 }
 
 TfraPedidoDomicilio::~TfraPedidoDomicilio() = default;
@@ -149,7 +140,7 @@ void TfraPedidoDomicilio::SetCampos()
     // The address list follows the order's client, whenever and however it changes.
     for (auto& c : FPedido)
         disconnect(c);
-    auto seguir = [this] { guarded([this] { SeguirCliente(); }); };
+    auto seguir = [this] { zv::ui::guarded([this] { SeguirCliente(); }); };
     FPedido[0] = connect(&dm.fdqPedidos, &Dataset::rowChanged, this, seguir);
     FPedido[1] = connect(&dm.fdqPedidos, &Dataset::currentChanged, this, seguir);
     FPedido[2] = connect(&dm.fdqPedidos, &Dataset::dataReset, this, seguir);

@@ -30,15 +30,6 @@ bool sameKey(const QVariant& a, const QVariant& b)
     return a.toString() == b.toString();
 }
 
-template <typename F> void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        reportControlError(e);
-    }
-}
-
 } // namespace
 
 void reportControlError(const std::exception& e)

@@ -76,6 +76,17 @@ private:
 // handlers, where an exception must not escape into the event loop.
 void reportControlError(const std::exception& e);
 
+// Runs a control's event work, showing instead of throwing what it raises.
+template <typename F>
+void guarded(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        reportControlError(e);
+    }
+}
+
 // One-line edit (text, number, currency); dbe/dbt/dce controls. Enter hands the value over.
 class DBEdit : public QLineEdit, public ValueCommitter {
     Q_OBJECT
