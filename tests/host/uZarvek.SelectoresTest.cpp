@@ -132,7 +132,8 @@ TEST_F(PickerExports, AChosenIdPast32BitsReachesTheHostWhole)
             auto* find = w->findChild<QLineEdit*>("findPanel");
             ASSERT_NE(find, nullptr);
             find->setText("98765431");
-            QTest::qWait(400);
+            // Typing filters after a pause.
+            QTest::qWaitFor([&] { return vista(w)->model()->rowCount() == 1; }, 5000);
             filas = vista(w)->model()->rowCount();
             qobject_cast<QAbstractButton*>(zv::test::findChildOrFail(w, "btnSeleccionar"))->click();
         });
