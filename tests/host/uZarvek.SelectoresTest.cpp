@@ -133,7 +133,7 @@ TEST_F(PickerExports, AChosenIdPast32BitsReachesTheHostWhole)
             ASSERT_NE(find, nullptr);
             find->setText("98765431");
             // Typing filters after a pause.
-            QTest::qWaitFor([&] { return vista(w)->model()->rowCount() == 1; }, 5000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return vista(w)->model()->rowCount() == 1; }, 5000));
             filas = vista(w)->model()->rowCount();
             qobject_cast<QAbstractButton*>(zv::test::findChildOrFail(w, "btnSeleccionar"))->click();
         });
