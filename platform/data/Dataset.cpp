@@ -544,6 +544,14 @@ Param& Dataset::param(const QString& name)
     throw EDatasetError(QStringLiteral("No se encontró el parámetro %1 en %2").arg(name, this->name()));
 }
 
+Param& Dataset::paramAt(int index)
+{
+    const QStringList names = placeholders(sqlText());
+    if (index < 0 || index >= names.size())
+        throw EDatasetError(QStringLiteral("%1 no tiene el parámetro número %2").arg(name()).arg(index + 1));
+    return param(names[index]);
+}
+
 Field& Dataset::addField(const QString& name, FieldType type, int size)
 {
     if (active())

@@ -220,6 +220,8 @@ public:
     Param& addParam(const QString& name, ParamType type, int size = 0);
     Param& param(const QString& name); // throws when absent
     Param* findParam(const QString& name);
+    // By position: the statement's placeholders in order of first use.
+    Param& paramAt(int index);
     void setParam(const QString& name, const QVariant& value) { param(name).value = value; }
     std::vector<Param>& params() { return params_; }
 

@@ -90,6 +90,10 @@ TEST_F(DatasetTest, UndeclaredFieldsComeFromTheResultAndParametersAreBound)
     ds.refresh();
     EXPECT_EQ(ds.recordCount(), 3);
     EXPECT_THROW(ds.setParam("otro", 1), EDatasetError);
+    ds.paramAt(0).value = 300;
+    ds.refresh();
+    EXPECT_EQ(ds.recordCount(), 1);
+    EXPECT_THROW(ds.paramAt(1), EDatasetError); // ':nada' is text, not a parameter
 }
 
 TEST_F(DatasetTest, FieldChangeFiresOnEveryAssignmentNeverOnFetchOrCancel)

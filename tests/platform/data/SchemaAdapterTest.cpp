@@ -353,4 +353,25 @@ TEST_F(SchemaAdapterTest, AggregatesFollowPostDeleteAndCancel)
     }
 }
 
+TEST_F(SchemaAdapterTest, DeletingAMasterTakesEveryCachedAndUnvisitedDetailAlong)
+{
+    conn.exec("insert into Doc (id_doc, Folio) values (1, 10), (2, 20)");
+    conn.exec("insert into Elem (id_doc, Descripcion) values (1, 'e1'), (2, 'e2')");
+    conn.exec(
+        "insert into Linea (id_linea, id_doc, Descripcion) values (1, 1, 'a'), (2, 1, 'b'), (3, 2, 'c')");
+    conn.exec("insert into Sub (id_linea, Descripcion) values (1, 's1'), (2, 's2'), (2, 's2b'), (3, 's3')");
+    DocDatasets d(conn);
+    d.openDoc(1); // only the first line's sub-items have been read
+    d.doc.remove();
+    EXPECT_TRUE(d.doc.isEmpty());
+    Transaction t(conn);
+    ASSERT_EQ(d.adapter.applyUpdates(0), 0) << d.adapter.errors().join("\n").toStdString();
+    t.commit();
+    d.adapter.commitUpdates();
+    EXPECT_EQ(count("Doc"), 1);
+    EXPECT_EQ(count("Elem"), 1);
+    EXPECT_EQ(count("Linea"), 1);
+    EXPECT_EQ(conn.scalar("select group_concat(Descripcion) from Sub").toString(), "s3");
+}
+
 } // namespace
