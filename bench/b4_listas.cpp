@@ -26,7 +26,10 @@ constexpr int Deliveries = 1'000'000;
 constexpr int Orders = 20'000;
 constexpr int Clients = 2'000;
 constexpr int VisibleRows = 40;
+// A surname that drivers and clients share, as users search; and a plate few rows have, which makes
+// the server read every row before it has a first page.
 const char* const FindText = "Quintero";
+const char* const RareText = "QZX-0";
 
 void check(int rc, sqlite3* db)
 {
@@ -308,12 +311,27 @@ int main(int argc, char** argv)
                 showFirstPage(model);
             });
 
+        int rare = 0;
+        const double findRare = best(
+            3,
+            [&] {
+                model.setFindText(QString::fromUtf8(RareText));
+                showFirstPage(model);
+                rare = model.rowCount();
+            },
+            [&] {
+                model.setFindText({});
+                showFirstPage(model);
+            });
+
         const double rOpen = open / allByFecha;
         const double rSort = sort / allByFolio;
         const double rFind = find / allByFecha;
         std::printf("  abrir y primera pagina: %.4f s  ratio %.4f\n", open, rOpen);
         std::printf("  ordenar por folio: %.4f s  ratio %.4f\n", sort, rSort);
         std::printf("  buscar \"%s\" (%d filas): %.4f s  ratio %.4f\n", FindText, found, find, rFind);
+        std::printf("  (informativo) buscar \"%s\" (%d filas): %.4f s  ratio %.4f\n", RareText, rare,
+                    findRare, findRare / allByFecha);
         std::printf("  paginas en memoria: %d de %d filas\n", source.cachedPages(), source.pageSize());
         std::printf("b4_listas: %.4f\n", std::max({rOpen, rSort, rFind}));
     } catch (const std::exception& e) {

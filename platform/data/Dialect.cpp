@@ -91,11 +91,14 @@ public:
         return s + QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(offset);
     }
 
-    QString countRows(const QString& select) const override
+    QString fenced(const QString& select) const override { return select + QStringLiteral("\nLIMIT -1"); }
+
+    QString countRows(const QString& select, qint64 atMost) const override
     {
-        // The LIMIT keeps SQLite from merging the SELECT into the count: merged, it keeps every
-        // LEFT JOIN of a view even when no column of the joined table is needed.
-        return QStringLiteral("SELECT COUNT(*) FROM (") + select + QStringLiteral("\nLIMIT -1)");
+        // The LIMIT (-1: none) also keeps SQLite from merging the SELECT into the count: merged, it
+        // keeps every LEFT JOIN of a view even when no column of the joined table is needed.
+        return QStringLiteral("SELECT COUNT(*) FROM (") + select +
+               QStringLiteral("\nLIMIT %1)").arg(atMost < 0 ? -1 : atMost);
     }
 
     QString escapeLike(const QString& text) const override { return escapeLikeChars(text, false); }
@@ -142,9 +145,14 @@ public:
                QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(count);
     }
 
-    QString countRows(const QString& select) const override
+    QString fenced(const QString& select) const override { return select + u'\n'; }
+
+    QString countRows(const QString& select, qint64 atMost) const override
     {
-        return QStringLiteral("SELECT COUNT(*) FROM (") + select + QStringLiteral("\n) AS zv_cuenta");
+        if (atMost < 0)
+            return QStringLiteral("SELECT COUNT(*) FROM (") + select + QStringLiteral("\n) AS zv_cuenta");
+        return QStringLiteral("SELECT COUNT(*) FROM (SELECT TOP (%1) 1 AS zv_uno FROM (").arg(atMost) + select +
+               QStringLiteral("\n) AS zv_filas) AS zv_cuenta");
     }
 
     QString escapeLike(const QString& text) const override { return escapeLikeChars(text, true); }

@@ -33,8 +33,14 @@ public:
     // caller has checked every column against its own list.
     virtual QString page(const QString& select, const QString& orderBy, qint64 offset, qint64 count) const = 0;
 
-    // The number of rows a SELECT gives, as a one-value statement.
-    virtual QString countRows(const QString& select) const = 0;
+    // A SELECT to be run as it stands inside a larger query, with no merging into the query around
+    // it: for a filter that keeps few rows, filtering first and sorting the few beats walking an
+    // index in order.
+    virtual QString fenced(const QString& select) const = 0;
+
+    // The number of rows a SELECT gives, as a one-value statement; with `atMost` >= 0 the count
+    // stops there, so the server can stop reading once it has found that many.
+    virtual QString countRows(const QString& select, qint64 atMost = -1) const = 0;
 
     // LIKE patterns from user text: the text found literally, with the escape clause to append.
     virtual QString escapeLike(const QString& text) const = 0;

@@ -30,11 +30,7 @@ ServerListModel::ServerListModel(ServerListSource* source, QObject* parent)
     Q_ASSERT(source);
     connect(source, &ServerListSource::aboutToChange, this, &ServerListModel::sourceAboutToChange);
     connect(source, &ServerListSource::changed, this, &ServerListModel::sourceChanged);
-    try {
-        count_ = int(std::min<qint64>(source->rowCount(), std::numeric_limits<int>::max()));
-    } catch (const std::exception& e) {
-        report(e);
-    }
+    count_ = sourceCount();
     if (count_ > 0) {
         focusedRow_ = lastRow_ = 0;
         focusedKey_ = keyAt(0);
@@ -209,42 +205,72 @@ void ServerListModel::sourceAboutToChange()
     beginResetModel();
 }
 
+int ServerListModel::sourceCount() const
+{
+    try {
+        return int(std::min<qint64>(source_->rowCount(), std::numeric_limits<int>::max()));
+    } catch (const std::exception& e) {
+        report(e);
+        return 0;
+    }
+}
+
+bool ServerListModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && source_ && source_->isOpen() && !source_->isCountExact();
+}
+
+void ServerListModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    try {
+        source_->countExactly();
+    } catch (const std::exception& e) {
+        report(e);
+        return;
+    }
+    const int total = sourceCount();
+    if (total > count_) {
+        beginInsertRows({}, count_, total - 1);
+        count_ = total;
+        endInsertRows();
+    }
+}
+
 void ServerListModel::sourceChanged(ListChange what)
 {
     errorReported_ = false;
-    count_ = 0;
-    try {
-        count_ = int(std::min<qint64>(source_->rowCount(), std::numeric_limits<int>::max()));
-    } catch (const std::exception& e) {
-        report(e);
+    count_ = sourceCount();
+
+    // The focused key survives a closed or empty list, so a close and reopen finds it again. When
+    // the row left the list, the row now at its place takes the focus. A new order or filter starts
+    // at the first row.
+    qint64 row = -1;
+    if (count_ > 0) {
+        if (what != ListChange::Reload) {
+            lastRow_ = 0;
+        } else if (focusedKey_.isValid() && !focusedKey_.isNull()) {
+            try {
+                row = source_->locateKey(focusedKey_);
+            } catch (const std::exception& e) {
+                report(e);
+            }
+            // Finding the row may have counted past a find's first count.
+            count_ = sourceCount();
+        }
+        if (row < 0 || row >= count_) {
+            row = std::clamp(lastRow_, 0, count_ - 1);
+            focusedKey_ = keyAt(int(row));
+        }
     }
     if (resetting_) {
         resetting_ = false;
         endResetModel();
     }
-
-    // The focused key survives a closed or empty list, so a close and reopen finds it again. When
-    // the row left the list, the row now at its place takes the focus.
-    if (count_ == 0) {
-        focusedRow_ = -1;
-        emit focusedRowChanged(-1);
-        return;
-    }
-    qint64 row = -1;
-    if (what != ListChange::Reload) {
-        lastRow_ = 0;
-    } else if (focusedKey_.isValid() && !focusedKey_.isNull()) {
-        try {
-            row = source_->locateKey(focusedKey_);
-        } catch (const std::exception& e) {
-            report(e);
-        }
-    }
-    if (row < 0 || row >= count_) {
-        row = std::clamp(lastRow_, 0, count_ - 1);
-        focusedKey_ = keyAt(int(row));
-    }
-    focusedRow_ = lastRow_ = int(row);
+    focusedRow_ = count_ > 0 ? int(row) : -1;
+    if (focusedRow_ >= 0)
+        lastRow_ = focusedRow_;
     emit focusedRowChanged(focusedRow_);
 }
 

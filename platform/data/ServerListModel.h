@@ -36,6 +36,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Sorts on the server; a column that may not be sorted leaves the order as it is.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // While a find's count is only a lower bound, a view that reaches the last row asks for the rest.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     int columnOf(const QString& name) const { return source_->columnIndex(name); }
     QVariant keyAt(int row) const;
@@ -65,6 +68,7 @@ private slots:
 
 private:
     void report(const std::exception& e) const;
+    int sourceCount() const;
 
     QPointer<ServerListSource> source_;
     TextFormatter formatter_;

@@ -343,19 +343,24 @@ ServerListSource::Where ServerListSource::where() const
     return w;
 }
 
-ListStatement ServerListSource::countStatement() const
+ListStatement ServerListSource::countStatement(qint64 atMost) const
 {
     const Where w = where();
-    return {connection_.dialect().countRows(QStringLiteral("SELECT 1 AS zv_uno") + fromClause() + w.sql),
-            w.params};
+    return {
+        connection_.dialect().countRows(QStringLiteral("SELECT 1 AS zv_uno") + fromClause() + w.sql, atMost),
+        w.params};
 }
 
 ListStatement ServerListSource::pageStatement(qint64 offset, qint64 count) const
 {
     const Where w = where();
-    return {connection_.dialect().page(QStringLiteral("SELECT ") + selectList() + fromClause() + w.sql,
-                                       orderBy(), offset, count),
-            w.params};
+    const Dialect& d = connection_.dialect();
+    QString select = QStringLiteral("SELECT ") + selectList() + fromClause() + w.sql;
+    // A find that keeps few rows: walking an index in the list's order would read most of the
+    // table to fill one page, so the server filters first and sorts what is left.
+    if (!findText_.isEmpty() && count_ && countExact_ && *count_ < findCountLimit_)
+        select = QStringLiteral("SELECT * FROM (") + d.fenced(select) + QStringLiteral(") AS zv_pocas");
+    return {d.page(select, orderBy(), offset, count), w.params};
 }
 
 ListStatement ServerListSource::allStatement() const
@@ -409,15 +414,38 @@ qint64 ServerListSource::rowCount()
     if (!open_)
         return 0;
     if (!count_) {
-        QSqlQuery q = run(countStatement());
+        const qint64 limit = findText_.isEmpty() ? -1 : findCountLimit_;
+        QSqlQuery q = run(countStatement(limit));
         count_ = q.next() ? q.value(0).toLongLong() : 0;
+        countExact_ = limit < 0 || *count_ < limit;
     }
     return *count_;
 }
 
+qint64 ServerListSource::countExactly()
+{
+    if (!open_)
+        return 0;
+    if (!count_ || !countExact_) {
+        QSqlQuery q = run(countStatement());
+        count_ = q.next() ? q.value(0).toLongLong() : 0;
+        countExact_ = true;
+    }
+    return *count_;
+}
+
+bool ServerListSource::covers(qint64 index)
+{
+    if (index < 0)
+        return false;
+    if (index < rowCount())
+        return true;
+    return !countExact_ && index < countExactly();
+}
+
 const ServerListSource::Row& ServerListSource::row(qint64 index)
 {
-    if (index < 0 || index >= rowCount())
+    if (!covers(index))
         throw EServerListError(QStringLiteral("La fila %1 está fuera de la lista").arg(index));
     const qint64 number = index / pageSize_;
     auto it = std::find_if(pages_.begin(), pages_.end(), [&](const Page& p) { return p.number == number; });
@@ -501,7 +529,7 @@ qint64 ServerListSource::locateKey(const QVariant& wanted)
     }
     // A value that does not compare back as it sorted (a collation, a driver's rounding) would put
     // the row elsewhere: check, and walk the keys when it does not match.
-    if (index < rowCount() && sameKey(key(index), wanted))
+    if (covers(index) && sameKey(key(index), wanted))
         return index;
     return scanForKey(wanted);
 }

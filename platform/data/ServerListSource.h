@@ -113,8 +113,14 @@ public:
     // Drops the cached count and pages, so the next read sees the server's current rows.
     void refresh();
 
-    // Rows under the current filter; 0 when closed.
+    // Rows under the current filter; 0 when closed. With a find text the count stops at the find
+    // count limit, since counting every match means reading every row: the result is then a lower
+    // bound until countExactly() runs (reading a row past it runs it too).
     qint64 rowCount();
+    bool isCountExact() const { return !count_ || countExact_; }
+    qint64 countExactly();
+    void setFindCountLimit(qint64 rows) { findCountLimit_ = std::max<qint64>(1, rows); }
+    static constexpr qint64 DefaultFindCountLimit = 10000;
     const Row& row(qint64 index);
     QVariant value(qint64 index, int column) { return row(index).value(column); }
     QVariant key(qint64 index) { return value(index, keyIndex_); }
@@ -134,7 +140,7 @@ public:
     int statementsRun() const { return statementsRun_; }
 
     // The statements as they are sent (before the dialect's hint removal), for tests and tracing.
-    ListStatement countStatement() const;
+    ListStatement countStatement(qint64 atMost = -1) const;
     ListStatement pageStatement(qint64 offset, qint64 count) const;
     ListStatement allStatement() const;
 
@@ -163,6 +169,7 @@ private:
     Row readRow(const QSqlQuery& q) const;
     void invalidate(bool keepCount = false);
     qint64 scanForKey(const QVariant& key);
+    bool covers(qint64 index);
 
     Connection& connection_;
     QString base_;
@@ -181,6 +188,8 @@ private:
     int pageSize_ = DefaultPageSize;
     int maxPages_ = DefaultMaxPages;
     std::optional<qint64> count_;
+    bool countExact_ = true;
+    qint64 findCountLimit_ = DefaultFindCountLimit;
     std::list<Page> pages_; // most recently used first
     int statementsRun_ = 0;
 };

@@ -53,6 +53,8 @@ TEST(Dialect, SqlServerPagingAndIdentity)
     EXPECT_TRUE(ins.followUp.isEmpty());
     EXPECT_EQ(d->escapeLike("50%_[a]\\").toStdString(), "50\\%\\_\\[a]\\\\");
     EXPECT_EQ(d->countRows("SELECT 1 FROM v").toStdString(), "SELECT COUNT(*) FROM (SELECT 1 FROM v\n) AS zv_cuenta");
+    EXPECT_EQ(d->countRows("SELECT 1 FROM v", 500).toStdString(),
+              "SELECT COUNT(*) FROM (SELECT TOP (500) 1 AS zv_uno FROM (SELECT 1 FROM v\n) AS zv_filas) AS zv_cuenta");
     EXPECT_EQ(d->quoteIdentifier("a]b").toStdString(), "[a]]b]");
     EXPECT_EQ(d->toDb(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))).typeId(), QMetaType::QDateTime);
 }
@@ -65,6 +67,8 @@ TEST(Dialect, SqlitePagingIdentityAndDates)
     EXPECT_EQ(ins.followUp.toStdString(), "SELECT last_insert_rowid()");
     EXPECT_EQ(d->escapeLike("a[b%").toStdString(), "a[b\\%");
     EXPECT_EQ(d->countRows("SELECT 1 FROM v").toStdString(), "SELECT COUNT(*) FROM (SELECT 1 FROM v\nLIMIT -1)");
+    EXPECT_EQ(d->countRows("SELECT 1 FROM v", 500).toStdString(), "SELECT COUNT(*) FROM (SELECT 1 FROM v\nLIMIT 500)");
+    EXPECT_EQ(d->fenced("SELECT a FROM v").toStdString(), "SELECT a FROM v\nLIMIT -1");
     EXPECT_EQ(d->toDb(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6))).toString().toStdString(),
               "2026-01-02 03:04:05.006");
 }

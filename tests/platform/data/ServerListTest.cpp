@@ -542,7 +542,7 @@ TEST_F(ServerListTest, ModelShowsRowsAndHeadersWithinAFewPages)
     const int ran = s->statementsRun();
     QSignalSpy focus(&model, &ServerListModel::focusedRowChanged);
     model.sort(1, Qt::DescendingOrder);
-    EXPECT_EQ(s->statementsRun(), ran + 1);  // the first page, no count
+    EXPECT_EQ(s->statementsRun(), ran + 1); // the first page, no count
     EXPECT_EQ(s->sortColumn(), QStringLiteral("Folio"));
     EXPECT_EQ(model.focusedRow(), 0);
     ASSERT_EQ(focus.count(), 1);
@@ -564,6 +564,52 @@ TEST_F(ServerListTest, ModelShowsRowsAndHeadersWithinAFewPages)
     QSignalSpy errors(&model, &ServerListModel::errorOccurred);
     model.setFilters({ListFilter::equal(QStringLiteral("Destinatario"), 1)});
     EXPECT_EQ(errors.count(), 1);
+}
+
+TEST_F(ServerListTest, AFindCountsUpToItsLimitAndTheRestWhenAsked)
+{
+    auto s = makeSource();
+    s->setFindCountLimit(50);
+    EXPECT_EQ(s->rowCount(), Rows); // no find text: always the exact count
+    EXPECT_TRUE(s->isCountExact());
+
+    s->setFindText(QStringLiteral("ruiz")); // every tenth row
+    EXPECT_EQ(s->rowCount(), 50);
+    EXPECT_FALSE(s->isCountExact());
+    // Many matches: pages walk the list's order; few: the server filters first, then sorts.
+    EXPECT_FALSE(s->pageStatement(0, 100).sql.contains(QStringLiteral("zv_pocas")));
+    s->setFindText(QStringLiteral("o'brien"));
+    EXPECT_EQ(s->rowCount(), 1);
+    EXPECT_TRUE(s->pageStatement(0, 100).sql.contains(QStringLiteral("zv_pocas")));
+    EXPECT_EQ(s->key(0).toLongLong(), 17);
+    s->setFindText(QStringLiteral("ruiz"));
+    ServerListModel model(s.get());
+    EXPECT_EQ(model.rowCount(), 50);
+    ASSERT_TRUE(model.canFetchMore({}));
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.fetchMore({});
+    EXPECT_EQ(model.rowCount(), Rows / 10);
+    EXPECT_FALSE(model.canFetchMore({}));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 50);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), Rows / 10 - 1);
+
+    // A refresh counts up to the limit again, and still finds a focused row beyond it.
+    model.setFocusedRow(400);
+    const QVariant focused = model.focusedKey();
+    EXPECT_EQ(focused.toLongLong(), 4010);
+    model.refresh();
+    EXPECT_EQ(model.focusedRow(), 400);
+    EXPECT_EQ(model.rowCount(), Rows / 10);
+    EXPECT_EQ(model.keyAt(400), focused);
+
+    // Reading a row past the first count counts the rest.
+    s->setFindText(QStringLiteral("PL-0"));
+    EXPECT_EQ(s->rowCount(), 50);
+    EXPECT_EQ(s->key(4321).toLongLong(), 4322);
+    EXPECT_TRUE(s->isCountExact());
+    EXPECT_EQ(s->rowCount(), Rows);
+    EXPECT_THROW(s->row(Rows), EServerListError);
 }
 
 TEST_F(ServerListTest, ReplacedSqlWithItsOwnParametersReloadsAndBadSqlFailsOnOpen)
@@ -621,7 +667,9 @@ TEST(ServerListSqlServer, GeneratesPagingCountAndFindInTheServersForm)
     const QVariantMap base = {{QStringLiteral("id_pedido"), 12}};
     const std::vector<Case> cases = {
         {"cuenta", [] {}, [&] { return s.countStatement(); },
-         QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 AS zv_uno") + from + QStringLiteral("\n) AS zv_cuenta"), base},
+         QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 AS zv_uno") + from +
+             QStringLiteral("\n) AS zv_cuenta"),
+         base},
         {"primera pagina sin orden", [] {}, [&] { return s.pageStatement(0, 200); },
          cols + from +
              QStringLiteral(" ORDER BY [id_pedido_embarque] OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY"),
@@ -655,6 +703,16 @@ TEST(ServerListSqlServer, GeneratesPagingCountAndFindInTheServersForm)
           {QStringLiteral("zv_w0_3"), QStringLiteral("%50\\%%")},
           {QStringLiteral("zv_w1_2"), QStringLiteral("%\\[a]\\_b%")},
           {QStringLiteral("zv_w1_3"), QStringLiteral("%\\[a]\\_b%")}}},
+        {"busqueda con tope",
+         [] {},
+         [&] { return s.countStatement(10000); },
+         QStringLiteral("SELECT COUNT(*) FROM (SELECT TOP (10000) 1 AS zv_uno FROM (SELECT 1 AS zv_uno") +
+             from +
+             QStringLiteral(
+                 " WHERE ([Conductor] LIKE :zv_w0_2 ESCAPE '\\' OR [Notas] LIKE :zv_w0_3 ESCAPE '\\')"
+                 " AND ([Conductor] LIKE :zv_w1_2 ESCAPE '\\' OR [Notas] LIKE :zv_w1_3 ESCAPE '\\')"
+                 "\n) AS zv_filas) AS zv_cuenta"),
+         {}},
         {"todas las filas",
          [] {},
          [&] { return s.allStatement(); },
