@@ -18,6 +18,7 @@
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QPushButton>
 #include <QStyle>
 #include <QTableView>
 
@@ -117,6 +118,11 @@ TfrmEditarPedido::TfrmEditarPedido(QWidget* AOwner)
     : TERPFormEdit(AOwner), ui(std::make_unique<Ui::TfrmEditarPedido>())
 {
     ui->setupUi(this);
+    // Enter belongs to the grids and editors; no button of the screen is pressed by it.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
@@ -360,6 +366,17 @@ void TfrmEditarPedido::btnAceptarClick()
         // What is still in an editor reaches its field before the totals change the row, which
         // would show the fields again over it.
         zv::ui::handOverFocus(ui->btnAceptar);
+        // A row being typed counts in the totals and the checks; an untouched new row is dropped.
+        TdmZarvek& m = dm();
+        for (Dataset* d : {&m.fdqSubpartidas, &m.fdqDetalle, &m.fdqElementos}) {
+            if (!d->isEditing())
+                continue;
+            if (d->state() == Dataset::State::Insert &&
+                d->field(QStringLiteral("Descripcion")).asString().isEmpty())
+                d->cancel();
+            else
+                d->post();
+        }
         btnCalcularClick();
         Aceptar(ui->btnAceptar);
     });

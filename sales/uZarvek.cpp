@@ -47,6 +47,7 @@ const ZvExport ZarvekExportTable[] = {
     {14, "SeleccionarPedidoAutorizados", reinterpret_cast<void*>(&SeleccionarPedidoAutorizados), ZV_ID64_REF},
     {11, "VerPedidoProduccion", reinterpret_cast<void*>(&VerPedidoProduccion), ZV_ID32},
     {22, "CrearOrdenesProduccion", reinterpret_cast<void*>(&CrearOrdenesProduccion), ZV_SIN_ID},
+    {23, "EditarPedido", reinterpret_cast<void*>(&EditarPedido), ZV_ID64_REF},
 };
 
 const int ZarvekExportCount = static_cast<int>(sizeof(ZarvekExportTable) / sizeof(ZarvekExportTable[0]));

@@ -1,0 +1,343 @@
+#include "tests/host/ExportHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using zv::test::ExportHarness;
+using EditarFn = bool (*)(ZvVentana, int32_t, int64_t*);
+
+// Runs `sql` on the database file and returns the rows, each as its values joined by '|'.
+QStringList consulta(const QString& path, const QString& sql)
+{
+    QStringList filas;
+    {
+        auto db = QSqlDatabase::addDatabase("QSQLITE", "consulta");
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < q.record().count(); ++i)
+                v << q.value(i).toString();
+            filas << v.join('|');
+        }
+    }
+    QSqlDatabase::removeDatabase("consulta");
+    return filas;
+}
+
+QByteArray huella(const QString& path)
+{
+    QByteArray todo;
+    for (const char* t : {"Pedidos", "Pedidos_Elementos", "Pedidos_Detalle", "Pedidos_Subpartidas", "config"})
+        todo += consulta(path, QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(t)).join('\n').toUtf8();
+    return QCryptographicHash::hash(todo, QCryptographicHash::Sha256);
+}
+
+// Acts on the first visible modal window that `es` accepts; boxes that come first (such as the
+// missing order-types warning) are answered with their default button.
+// Pollers of an earlier test stop when the next one starts.
+int generacion = 0;
+
+void cuandoAparezca(std::function<bool(QWidget*)> es, std::function<void(QWidget*)> accion)
+{
+    const int mia = generacion;
+    auto reloj = std::make_shared<QElapsedTimer>();
+    reloj->start();
+    auto paso = std::make_shared<std::function<void()>>();
+    *paso = [=] {
+        if (generacion != mia)
+            return;
+        QWidget* m = QApplication::activeModalWidget();
+        if (m && m->isVisible() && es(m)) {
+            accion(m);
+            *paso = nullptr;
+            return;
+        }
+        if (auto* caja = qobject_cast<QMessageBox*>(m); caja && caja->isVisible()) {
+            caja->defaultButton() ? caja->defaultButton()->click() : caja->buttons().first()->click();
+        }
+        if (reloj->elapsed() < 20000)
+            QTimer::singleShot(5, [paso] {
+                if (*paso)
+                    (*paso)();
+            });
+    };
+    QTimer::singleShot(0, *paso);
+}
+
+auto porNombre(const char* nombre)
+{
+    return [n = QString::fromLatin1(nombre)](QWidget* w) { return w->objectName() == n; };
+}
+
+auto cajaConTexto(const char* texto)
+{
+    return [t = QString::fromUtf8(texto)](QWidget* w) {
+        auto* c = qobject_cast<QMessageBox*>(w);
+        return c && c->text() == t;
+    };
+}
+
+void responder(QWidget* caja, QMessageBox::StandardButton boton)
+{
+    qobject_cast<QMessageBox*>(caja)->button(boton)->click();
+}
+
+int columna(QTableView* v, const QString& titulo)
+{
+    for (int c = 0; c < v->model()->columnCount(); ++c)
+        if (v->model()->headerData(c, Qt::Horizontal).toString() == titulo)
+            return c;
+    ADD_FAILURE() << "sin columna " << titulo.toStdString();
+    return -1;
+}
+
+// Clicks the button of the elements grid's "Por cotizar" cell in `fila`, where the product search
+// of the sibling library opens; `buscar` is typed there and the first result taken, then the items
+// question is answered.
+void agregarElemento(QWidget* editor, int fila, const char* buscar, QMessageBox::StandardButton partidas)
+{
+    auto* grid = editor->findChild<QWidget*>("grdElementos");
+    auto* v = grid->findChild<QTableView*>();
+    const QModelIndex celda = v->model()->index(fila, columna(v, "Por cotizar"));
+    v->setCurrentIndex(celda);
+    v->edit(celda);
+    QLineEdit* ed = nullptr;
+    for (auto* l : v->viewport()->findChildren<QLineEdit*>())
+        if (l->isVisible() && !l->actions().isEmpty())
+            ed = l;
+    ASSERT_NE(ed, nullptr);
+    bool pregunta = false;
+    cuandoAparezca(porNombre("frmBuscarPernox"), [&](QWidget* w) {
+        w->findChild<QLineEdit*>("edtBuscar")->setText(QString::fromUtf8(buscar));
+        cuandoAparezca(cajaConTexto("¿Deseas cargar las partidas del producto?"), [&](QWidget* c) {
+            pregunta = true;
+            responder(c, partidas);
+        });
+        auto* aceptar = w->findChild<QAbstractButton*>("btnAceptar");
+        if (!QTest::qWaitFor([&] { return aceptar->isEnabled(); }, 5000)) {
+            ADD_FAILURE() << "la búsqueda no encontró " << buscar;
+            w->findChild<QAbstractButton*>("btnCancelar")->click();
+            return;
+        }
+        aceptar->click();
+    });
+    ed->actions().first()->trigger();
+    EXPECT_TRUE(pregunta);
+}
+
+// A client, a machine with two standard items (the first with two sub-items, the second without a
+// price) and a spare part.
+void catalogo(const QString& path)
+{
+    {
+        auto db = QSqlDatabase::addDatabase("QSQLITE", "catalogo");
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery q(db);
+        for (const char* s :
+             {"insert into Clientes (id_cliente, Status, Codigo, Razon_Social, Razon_Comercial, RFC) values "
+              "(901, 1, 'C901', 'Aceros del Norte SA', 'Aceros del Norte', 'ANO010101AB1')",
+              "insert into Productos (id_producto, Descripcion, Tipo, Precio) values "
+              "(901, 'Maquina dobladora', 'PT', 100), (902, 'Refaccion', 'PT', 10.5)",
+              "insert into Productos_Partidas (id_productoPartida, id_producto, Descripcion, Precio_Venta, "
+              "ORDEN) values "
+              "(911, 901, 'Chasis', 40, 1), (912, 901, 'Motor', 0, 2)",
+              "insert into Productos_SubPartidas (id_productoPartida, id_producto, Descripcion) values "
+              "(911, 901, 'Placa de acero'), (911, 901, 'Tornillería')"})
+            EXPECT_TRUE(q.exec(QString::fromUtf8(s))) << s << " " << q.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase("catalogo");
+}
+
+qint64 folioActual(const QString& path)
+{
+    const QStringList f =
+        consulta(path, "select Folio from Pedidos where Folio is not null order by Folio desc limit 1");
+    return f.isEmpty() ? 0 : f.first().toLongLong();
+}
+
+// The whole road of a new quotation; returns the id the host received.
+qint64 nuevaCotizacion(ExportHarness& host)
+{
+    catalogo(host.databasePath());
+    auto editar = host.exportFn<EditarFn>("EditarPedido");
+    EXPECT_NE(editar, nullptr);
+    bool mostrado = false;
+    cuandoAparezca(porNombre("TfrmEditarPedido"), [&](QWidget* w) {
+        mostrado = true;
+        EXPECT_EQ(w->windowTitle(), "Editar cotización / pedido");
+        // Client.
+        auto* cliente = w->findChild<QComboBox*>("dlcCliente");
+        const int i = cliente->findText("Aceros del Norte");
+        ASSERT_GE(i, 0);
+        cliente->setCurrentIndex(i);
+        emit cliente->activated(i);
+        auto* vigencia = w->findChild<QLineEdit*>("dbeVigencia");
+        vigencia->setFocus();
+        QTest::keyClicks(vigencia, "30 dias");
+        QTest::keyClick(vigencia, Qt::Key_Return);
+        // Two elements: the machine with its standard items, and a part whose items are declined.
+        auto* insertar = w->findChild<QWidget*>("grdElementos")->findChild<QAbstractButton*>("navInsert");
+        insertar->click();
+        agregarElemento(w, 0, "Maquina dobladora", QMessageBox::Yes);
+        insertar->click();
+        agregarElemento(w, 1, "Refaccion", QMessageBox::No);
+        // A line typed under the part, with a 10% discount.
+        auto* detalle = w->findChild<QWidget*>("grdDetalle");
+        ASSERT_TRUE(detalle->isEnabled());
+        detalle->findChild<QAbstractButton*>("navInsert")->click();
+        auto* v = detalle->findChild<QTableView*>();
+        const int fila = v->model()->rowCount() - 1;
+        EXPECT_EQ(fila, 2);
+        auto* m = v->model();
+        m->setData(m->index(fila, columna(v, "Cantidad")), 3);
+        m->setData(m->index(fila, columna(v, "Descripcion")), "Banda de hule");
+        m->setData(m->index(fila, columna(v, "P. U.")), "10");
+        m->setData(m->index(fila, columna(v, "Porc desc")), "10");
+        // A refusal would leave the screen open: it fails the test and closes the screen.
+        cuandoAparezca([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
+                       [w](QWidget* m) {
+                           ADD_FAILURE() << qobject_cast<QMessageBox*>(m)->text().toStdString();
+                           qobject_cast<QMessageBox*>(m)->buttons().first()->click();
+                           QTimer::singleShot(
+                               0, w, [w] { w->findChild<QAbstractButton*>("btnCancelar")->click(); });
+                       });
+        w->findChild<QAbstractButton*>("btnAceptar")->click();
+    });
+    int64_t id = 0;
+    EXPECT_TRUE(editar(host.window(), 1, &id));
+    EXPECT_TRUE(mostrado);
+    return id;
+}
+
+TEST(EditarPedido, NewQuotationThroughTheHostIsStoredWithFolioTotalsAndKeys)
+{
+    ++generacion;
+    ExportHarness host;
+    const qint64 folioAntes = folioActual(host.databasePath());
+    const qint64 id = nuevaCotizacion(host);
+    ASSERT_GT(id, 0);
+    const QString path = host.databasePath();
+
+    const QStringList pedido = consulta(
+        path,
+        QStringLiteral(
+            "select Folio, id_cliente, Status, Subtotal, DESCUENTO, Porcentaje_IVA, IVA, Total, Pagado, "
+            "Saldo, Vigencia from Pedidos where id_pedido = %1")
+            .arg(id));
+    ASSERT_EQ(pedido.size(), 1);
+    const QStringList c = pedido.first().split('|');
+    EXPECT_GT(c[0].toLongLong(), folioAntes);
+    EXPECT_EQ(c[1], "901");
+    EXPECT_EQ(c[2], "0");
+    // 40 + 1 (an item without price) + 3 x 10 less 10%.
+    EXPECT_DOUBLE_EQ(c[3].toDouble(), 68);
+    EXPECT_DOUBLE_EQ(c[4].toDouble(), 3);
+    EXPECT_DOUBLE_EQ(c[6].toDouble(), 68 * c[5].toDouble() / 100);
+    EXPECT_DOUBLE_EQ(c[7].toDouble(), 68 + c[6].toDouble());
+    EXPECT_DOUBLE_EQ(c[8].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(c[9].toDouble(), c[7].toDouble());
+    EXPECT_EQ(c[10], "30 dias");
+    EXPECT_EQ(consulta(path, "select count(*) from Pedidos"), QStringList{"1"});
+
+    // Every key in place: elements and lines on this order, lines on their element, sub-items on the
+    // first line.
+    EXPECT_EQ(
+        consulta(path,
+                 QStringLiteral("select id_producto, Descripcion from Pedidos_Elementos where id_pedido = %1 "
+                                "order by id_pedidoelemento")
+                     .arg(id)),
+        (QStringList{"901|Maquina dobladora", "902|Refaccion"}));
+    EXPECT_EQ(
+        consulta(path, QStringLiteral(
+                           "select e.id_producto, d.Precio_Unitario, d.Importe from Pedidos_Detalle d "
+                           "join Pedidos_Elementos e on e.id_pedidoelemento = d.id_pedidoelemento "
+                           "and e.id_pedido = d.id_pedido where d.id_pedido = %1 order by d.id_pedidodetalle")
+                           .arg(id)),
+        (QStringList{"901|40|40", "901|1|1", "902|10|27"}));
+    EXPECT_EQ(consulta(path, "select count(*) from Pedidos_Detalle"), QStringList{"3"});
+    EXPECT_EQ(consulta(path, QStringLiteral(
+                                 "select s.Descripcion from Pedidos_Subpartidas s join Pedidos_Detalle d on "
+                                 "d.id_pedidodetalle = s.id_pedidodetalle where d.id_pedido = %1 and "
+                                 "d.Precio_Unitario = 40 order by s.id_PedidoSubpartida")
+                                 .arg(id)),
+              (QStringList{"Placa de acero", "Tornillería"}));
+    EXPECT_EQ(consulta(path, "select count(*) from Pedidos_Subpartidas"), QStringList{"2"});
+}
+
+TEST(EditarPedido, EditingAnOrderAndCancellingChangesNothing)
+{
+    ++generacion;
+    ExportHarness host;
+    const qint64 id = nuevaCotizacion(host);
+    ASSERT_GT(id, 0);
+    const QByteArray antes = huella(host.databasePath());
+
+    bool mostrado = false;
+    cuandoAparezca(porNombre("TfrmEditarPedido"), [&](QWidget* w) {
+        mostrado = true;
+        auto* folio = w->findChild<QLineEdit*>("dbtFolio");
+        EXPECT_FALSE(folio->text().isEmpty());
+        auto* entrega = w->findChild<QLineEdit*>("dbtTiempoEntrega");
+        entrega->setFocus();
+        QTest::keyClicks(entrega, "Inmediato");
+        auto* v = w->findChild<QWidget*>("grdDetalle")->findChild<QTableView*>();
+        EXPECT_EQ(v->model()->rowCount(), 3);
+        v->model()->setData(v->model()->index(0, columna(v, "Cantidad")), 7);
+        w->findChild<QAbstractButton*>("btnCancelar")->click();
+    });
+    int64_t pedido = id;
+    EXPECT_FALSE(host.exportFn<EditarFn>("EditarPedido")(host.window(), 1, &pedido));
+    EXPECT_TRUE(mostrado);
+    EXPECT_EQ(pedido, id);
+    EXPECT_EQ(huella(host.databasePath()), antes);
+}
+
+TEST(EditarPedido, UnknownOrderIsRefusedAndANullPointerReturnsFalse)
+{
+    ++generacion;
+    ExportHarness host;
+    auto editar = host.exportFn<EditarFn>("EditarPedido");
+    EXPECT_FALSE(editar(host.window(), 1, nullptr));
+    bool caja = false;
+    cuandoAparezca(
+        [](QWidget* w) {
+            return qobject_cast<QMessageBox*>(w) &&
+                   qobject_cast<QMessageBox*>(w)->text().contains("No se encontró");
+        },
+        [&](QWidget* w) {
+            caja = true;
+            qobject_cast<QMessageBox*>(w)->defaultButton()->click();
+        });
+    int64_t pedido = 4242;
+    EXPECT_FALSE(editar(host.window(), 1, &pedido));
+    EXPECT_TRUE(caja);
+    EXPECT_EQ(pedido, 4242);
+    EXPECT_EQ(consulta(host.databasePath(), "select count(*) from Pedidos"), QStringList{"0"});
+}
+
+} // namespace
