@@ -9,6 +9,7 @@
 #include "platform/ui/ControlText.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DataGrid.h"
+#include "sales/Selectores.h"
 #include "sales/dZarvek.h"
 #include "sales/fDBRichEdit.h"
 #include "sales/fPedidoDatosCliente.h"
@@ -127,6 +128,9 @@ TfrmEditarPedido::TfrmEditarPedido(QWidget* AOwner)
                    Qt::WindowCloseButtonHint);
 
     // The searches of the sibling library and of this module's own pickers.
+    BuscarIDCliente = [] { return ::BuscarIDCliente(); };
+    SeleccionarIDPedido = [] { return ::SeleccionarIDPedido(); };
+    BuscarIDProducto = [] { return ::BuscarIDProducto(); };
     BuscarProducto = [](WId ventana, int usuario, QString& texto) {
         return BuscarProductoDLL(ventana, usuario, texto);
     };

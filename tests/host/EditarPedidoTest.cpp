@@ -341,3 +341,32 @@ TEST(EditarPedido, UnknownOrderIsRefusedAndANullPointerReturnsFalse)
 }
 
 } // namespace
+
+namespace {
+
+// A picture of the editor on a demo order, for people to look at: written only when ZV_CAPTURA names
+// a PNG file (run it under xvfb-run with QT_QPA_PLATFORM=xcb for real fonts).
+TEST(EditarPedido, CapturaDelEditor)
+{
+    const QString destino = qEnvironmentVariable("ZV_CAPTURA");
+    if (destino.isEmpty())
+        GTEST_SKIP() << "ZV_CAPTURA no está definida";
+    ++generacion;
+    ExportHarness host(30);
+    const QStringList pedidos = consulta(
+        host.databasePath(), "select p.id_pedido from Pedidos p join Pedidos_Detalle d on d.id_pedido = "
+                             "p.id_pedido group by p.id_pedido order by count(*) desc limit 1");
+    ASSERT_EQ(pedidos.size(), 1);
+    bool guardada = false;
+    cuandoAparezca(porNombre("TfrmEditarPedido"), [&](QWidget* w) {
+        w->resize(1200, 820);
+        QTest::qWait(300);
+        guardada = w->grab().save(destino);
+        w->findChild<QAbstractButton*>("btnCancelar")->click();
+    });
+    int64_t id = pedidos.first().toLongLong();
+    host.exportFn<EditarFn>("EditarPedido")(host.window(), 1, &id);
+    EXPECT_TRUE(guardada);
+}
+
+} // namespace

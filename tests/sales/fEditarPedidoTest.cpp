@@ -161,6 +161,16 @@ TEST_F(fEditarPedido, RelatedFolioTakesTheNextSuffixAndRemovingItDrawsANewFolio)
     EXPECT_EQ(boxes.shown[0].caption, "Folios relacionados");
 }
 
+TEST_F(fEditarPedido, ClientSearchWritesTheChosenClientAndACancelChangesNothing)
+{
+    abrir(kClienteLista);
+    for (qint64 elegido : {qint64(0), kClienteSinDir}) {
+        frm->BuscarIDCliente = [&] { return elegido; };
+        control<QAbstractButton>("btnBuscar")->click();
+        EXPECT_EQ(p()["id_cliente"].asLargeInt(), elegido ? elegido : kClienteLista);
+    }
+}
+
 TEST_F(fEditarPedido, FolioButtonsFollowNuevo)
 {
     abrir();
