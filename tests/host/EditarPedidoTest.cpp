@@ -180,8 +180,9 @@ qint64 folioActual(const QString& path)
     return f.isEmpty() ? 0 : f.first().toLongLong();
 }
 
-// The whole road of a new quotation; returns the id the host received.
-qint64 nuevaCotizacion(ExportHarness& host)
+// The whole road of a new quotation; returns the id the host received. With `alAceptar` the test
+// handles what follows the accept click itself.
+qint64 nuevaCotizacion(ExportHarness& host, std::function<void(QWidget*)> alAceptar = {})
 {
     catalogo(host.databasePath());
     auto editar = host.exportFn<EditarFn>("EditarPedido");
@@ -218,6 +219,11 @@ qint64 nuevaCotizacion(ExportHarness& host)
         m->setData(m->index(fila, columna(v, "Descripcion")), "Banda de hule");
         m->setData(m->index(fila, columna(v, "P. U.")), "10");
         m->setData(m->index(fila, columna(v, "Porc desc")), "10");
+        if (alAceptar) {
+            alAceptar(w);
+            w->findChild<QAbstractButton*>("btnAceptar")->click();
+            return;
+        }
         // A refusal would leave the screen open: it fails the test and closes the screen.
         cuandoAparezca([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
                        [w](QWidget* m) {
@@ -229,7 +235,7 @@ qint64 nuevaCotizacion(ExportHarness& host)
         w->findChild<QAbstractButton*>("btnAceptar")->click();
     });
     int64_t id = 0;
-    EXPECT_TRUE(editar(host.window(), 1, &id));
+    EXPECT_EQ(editar(host.window(), 1, &id), !alAceptar);
     EXPECT_TRUE(mostrado);
     return id;
 }
@@ -315,6 +321,50 @@ TEST(EditarPedido, EditingAnOrderAndCancellingChangesNothing)
     EXPECT_TRUE(mostrado);
     EXPECT_EQ(pedido, id);
     EXPECT_EQ(huella(host.databasePath()), antes);
+}
+
+// The server refuses the save: its reason is shown, the screen comes back with everything typed,
+// and cancelling it then writes nothing.
+TEST(EditarPedido, ARefusedSaveShowsWhyAndReopensTheScreenWithWhatWasTyped)
+{
+    ++generacion;
+    ExportHarness host;
+    {
+        auto db = QSqlDatabase::addDatabase("QSQLITE", "rechazo");
+        db.setDatabaseName(host.databasePath());
+        db.open();
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec("create trigger rechazo before insert on Pedidos_Detalle "
+                           "begin select raise(abort, 'partida rechazada'); end"));
+    }
+    QSqlDatabase::removeDatabase("rechazo");
+    bool razon = false, reabierta = false;
+    const qint64 id = nuevaCotizacion(host, [&](QWidget*) {
+        cuandoAparezca(
+            [](QWidget* m) {
+                auto* c = qobject_cast<QMessageBox*>(m);
+                return c && c->text().contains("partida rechazada");
+            },
+            [&](QWidget* caja) {
+                razon = qobject_cast<QMessageBox*>(caja)->text().startsWith("Error el editar la requisicion");
+                cuandoAparezca(porNombre("TfrmEditarPedido"), [&](QWidget* w) {
+                    reabierta = true;
+                    EXPECT_EQ(w->findChild<QLineEdit*>("dbeVigencia")->text(), "30 dias");
+                    EXPECT_EQ(
+                        w->findChild<QWidget*>("grdDetalle")->findChild<QTableView*>()->model()->rowCount(),
+                        3);
+                    w->findChild<QAbstractButton*>("btnCancelar")->click();
+                });
+                qobject_cast<QMessageBox*>(caja)->buttons().first()->click();
+            });
+    });
+    EXPECT_EQ(id, 0);
+    EXPECT_TRUE(razon);
+    EXPECT_TRUE(reabierta);
+    for (const char* t : {"Pedidos", "Pedidos_Elementos", "Pedidos_Detalle", "Pedidos_Subpartidas"})
+        EXPECT_EQ(consulta(host.databasePath(), QStringLiteral("select count(*) from %1").arg(t)),
+                  QStringList{"0"})
+            << t;
 }
 
 TEST(EditarPedido, UnknownOrderIsRefusedAndANullPointerReturnsFalse)
