@@ -1,5 +1,7 @@
 #include "platform/data/ServerListModel.h"
 
+#include "platform/data/Formats.h"
+
 #include <QDateTime>
 
 #include <limits>
@@ -10,10 +12,13 @@ QString ServerListModel::defaultText(const QVariant& value, const ListColumn& co
 {
     if (value.isNull() || !value.isValid())
         return {};
+    if (!column.displayFormat.isEmpty())
+        return Formats::format(value, column.displayFormat);
     switch (column.type) {
     case ListColumnType::DateTime:
+        // The connection-wide form of date-times, as the dataset fields show them.
         if (value.typeId() == QMetaType::QDateTime)
-            return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+            return Formats::format(value, QStringLiteral("dd-mmm-yyyy hh:mm ampm"));
         return value.toString();
     case ListColumnType::Boolean:
         return value.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");

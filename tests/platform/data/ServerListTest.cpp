@@ -521,7 +521,7 @@ TEST_F(ServerListTest, ModelShowsRowsAndHeadersWithinAFewPages)
     EXPECT_EQ(model.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Placas"));
 
     const QModelIndex fecha = model.index(16, 2);
-    EXPECT_EQ(model.data(fecha).toString(), QStringLiteral("18/01/2026 08:00"));
+    EXPECT_EQ(model.data(fecha).toString(), QStringLiteral("18-ene-2026 08:00 a.m."));
     EXPECT_EQ(model.data(fecha, Qt::EditRole).toDateTime(), QDateTime(QDate(2026, 1, 18), QTime(8, 0)));
     EXPECT_EQ(model.data(model.index(16, 3)).toString(), QStringLiteral("O'Brien"));
     EXPECT_EQ(model.data(model.index(2, 5)).toString(), QString());
