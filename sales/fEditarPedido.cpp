@@ -320,6 +320,7 @@ void TfrmEditarPedido::ActualizarDataSource()
     enlazar(ui->dmmNotas, "Observaciones");
     enlazar(ui->dceDescuentos, "DESCUENTO");
     enlazar(ui->dcePorcentajeIVA, "Porcentaje_IVA");
+    ui->dcePorcentajeIVA->setDisplayFormat(QStringLiteral("0%"));
     enlazar(ui->dbtIVA, "IVA");
     enlazar(ui->dbtSubtotal, "Subtotal");
     enlazar(ui->dbtTotal, "Total");

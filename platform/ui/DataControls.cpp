@@ -1,5 +1,7 @@
 #include "platform/ui/DataControls.h"
 
+#include "platform/data/Formats.h"
+
 #include "platform/data/Dataset.h"
 #include "platform/os/Error.h"
 #include "platform/ui/Application.h"
@@ -179,6 +181,12 @@ void DBEdit::edited()
     modified_ = true;
 }
 
+void DBEdit::setDisplayFormat(const QString& format)
+{
+    displayFormat_ = format;
+    reset();
+}
+
 void DBEdit::setReadOnlyControl(bool on)
 {
     readOnlyControl_ = on;
@@ -194,9 +202,14 @@ void DBEdit::reset()
 {
     QScopedValueRollback guard(loading_, true);
     const Field* f = link_.field();
-    if (f && link_.hasRow())
-        setText(hasFocus() ? f->text() : f->displayText());
-    else
+    if (f && link_.hasRow()) {
+        if (hasFocus())
+            setText(f->text());
+        else if (!displayFormat_.isEmpty() && !f->isNull())
+            setText(zv::data::Formats::format(f->value(), displayFormat_));
+        else
+            setText(f->displayText());
+    } else
         clear();
     setMaxLength(f && isTextType(f->type()) && f->size() > 0 ? f->size() : 32767);
     modified_ = false;

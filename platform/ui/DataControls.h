@@ -100,6 +100,8 @@ public:
     // Read-only by the screen, on top of the field's and the dataset's own.
     void setReadOnlyControl(bool on);
     bool modified() const { return modified_; }
+    // The control's own display format, shown while it has no focus; empty: the field's.
+    void setDisplayFormat(const QString& format);
 
     void commitValue() override;
     // Shows the field again, dropping an edit not handed over.
@@ -115,6 +117,7 @@ private:
     void updateReadOnly();
 
     FieldLink link_;
+    QString displayFormat_;
     bool modified_ = false;
     bool readOnlyControl_ = false;
     bool loading_ = false;

@@ -91,6 +91,12 @@ TEST(DataControls, FocusedEditShowsThePlainTextAndDisplayFormatWhenLeft)
     EXPECT_EQ(s.total->text(), "1234.5");
     s.other->setFocus();
     EXPECT_EQ(s.total->text(), "$ 1,234.50");
+
+    // A format of the control's own wins over the field's while the control has no focus.
+    s.total->setDisplayFormat("0%");
+    EXPECT_EQ(s.total->text(), "1235%");
+    s.total->setFocus();
+    EXPECT_EQ(s.total->text(), "1234.5");
 }
 
 // Each way an edit reaches its field.
