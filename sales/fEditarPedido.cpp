@@ -219,42 +219,60 @@ void TfrmEditarPedido::CrearColumnas()
     e->setNavigatorButtons(kBotonesEdicion);
 
     zv::ui::DataGrid* d = ui->grdDetalle;
+    // Column colours of the lines view, from the shared grid styles.
+    auto estilo = [](GridColumn c, const TEstiloGrid& e) {
+        c.customDraw = [e](const QModelIndex&, QStyleOptionViewItem& o) {
+            if (e.Fondo.isValid())
+                o.backgroundBrush = e.Fondo;
+            if (e.Texto.isValid())
+                o.palette.setColor(QPalette::Text, e.Texto);
+        };
+        return c;
+    };
     for (const char* oculto : {"id_pedidodetalle", "id_produccion", "id_pedido", "UID"})
         d->addColumn(
             GridColumn(QStringLiteral("grdDetalleDBTV") + QLatin1String(oculto), QLatin1String(oculto))
                 .hidden());
-    d->addColumn(
-        GridColumn(QStringLiteral("grdDetalleDBTVCantidad"), QStringLiteral("Cantidad")).spin(0, 999999));
+    d->addColumn(estilo(
+        GridColumn(QStringLiteral("grdDetalleDBTVCantidad"), QStringLiteral("Cantidad")).spin(0, 999999),
+        dm().styFondoAzulContenido));
     d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVDescripcion"), QStringLiteral("Descripcion"))
                      .withWidth(260));
     d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVid_producto"), QStringLiteral("id_producto"))
                      .lookup(&dm().fdqComercializacion, QStringLiteral("ID"), QStringLiteral("Descripcion"))
                      .hidden());
-    d->addColumn(
+    d->addColumn(estilo(
         GridColumn(QStringLiteral("grdDetalleDBTVBuscarProducto"), QStringLiteral("id_producto"))
             .button(
                 [this](int) { protegido([this] { grdDetalleDBTVBuscarProductoPropertiesButtonClick(); }); },
                 false)
             .withCaption(QStringLiteral("…"))
-            .withWidth(28));
-    d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVTipo_Comercializacion"),
-                            QStringLiteral("Tipo_Comercializacion"))
-                     .withCaption(QStringLiteral("Tipo"))
-                     .notEditable());
-    d->addColumn(
+            .withWidth(28),
+        dm().styFondoGris));
+    d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVTipo_Comercializacion"),
+                                   QStringLiteral("Tipo_Comercializacion"))
+                            .withCaption(QStringLiteral("Tipo"))
+                            .notEditable(),
+                        dm().styReadOnly));
+    const TEstiloGrid& verde = dm().styFondoVerdeContenido;
+    d->addColumn(estilo(
         GridColumn(QStringLiteral("grdDetalleDBTVPrecio_Unitario"), QStringLiteral("Precio_Unitario"))
             .currency()
-            .withCaption(QStringLiteral("P. U.")));
-    d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVPorcentaje_Descuento"),
-                            QStringLiteral("Porcentaje_Descuento"))
-                     .spin(0, 100, false)
-                     .withCaption(QStringLiteral("Porc desc")));
-    d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVDescuento"), QStringLiteral("Descuento"))
-                     .currency()
-                     .notEditable());
-    d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVImporte"), QStringLiteral("Importe"))
-                     .currency()
-                     .notEditable());
+            .withCaption(QStringLiteral("P. U.")),
+        verde));
+    d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVPorcentaje_Descuento"),
+                                   QStringLiteral("Porcentaje_Descuento"))
+                            .spin(0, 100, false)
+                            .withCaption(QStringLiteral("Porc desc")),
+                        verde));
+    d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVDescuento"), QStringLiteral("Descuento"))
+                            .currency()
+                            .notEditable(),
+                        verde));
+    d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVImporte"), QStringLiteral("Importe"))
+                            .currency()
+                            .notEditable(),
+                        verde));
     d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVIVA"), QStringLiteral("IVA")).hidden().fixed());
     d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVMoneda"), QStringLiteral("Moneda"))
                      .lookup(&dm().fdqMonedas, QStringLiteral("Moneda"), QStringLiteral("Moneda")));
