@@ -22,7 +22,7 @@ protected:
     static constexpr qint64 kClienteLista = 1;  // price list 3, two addresses
     static constexpr qint64 kClienteSinDir = 2; // no price list, no address
     static constexpr qint64 kClienteInactivo = 3;
-    static constexpr qint64 kMaquina = 1;       // standard items and a specification
+    static constexpr qint64 kMaquina = 1;       // standard items and Especificaciones text
     static constexpr qint64 kRefaccion = 2;     // plain product
     static constexpr qint64 kLamina = 1000001;  // raw material
     static constexpr qint64 kPintura = 1000002; // raw material offered for sale

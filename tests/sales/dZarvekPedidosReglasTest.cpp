@@ -290,7 +290,7 @@ TEST_F(dZarvekPedidosReglas, StandardItemsAreOfferedOnce)
         EXPECT_EQ(boxes.shown[0].caption, "Productos");
         EXPECT_EQ(boxes.shown[0].style, zv::ui::mb::YesNo | zv::ui::mb::IconWarning);
         EXPECT_FALSE(dm->fdqProductosPartidas.active());
-        // Back on the machine's line, priced from list 3, with its specification as a sub-item.
+        // Back on the machine's line, priced from list 3, with its Especificaciones text as a sub-item.
         EXPECT_EQ(d["Descripcion"].asString(), "Maquina dobladora");
         EXPECT_EQ(txt(d["Precio_Unitario"]), "80");
         ASSERT_EQ(dm->fdqSubpartidas.recordCount(), 1);
