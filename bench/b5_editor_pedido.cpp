@@ -51,13 +51,14 @@ qint64 crearPedido(zv::data::Connection& c, qint64 cliente, int lineas)
         QStringLiteral("insert into Pedidos_Elementos (id_pedido, Descripcion) values (:id, 'Grupo')"),
         {{QStringLiteral("id"), id}});
     for (int i = 0; i < lineas; ++i) {
-        const qint64 linea = c.insert(
-            QStringLiteral("insert into Pedidos_Detalle (id_pedido, id_pedidoelemento, Cantidad, Descripcion, "
-                           "Precio_Unitario, Importe, IVA, Porcentaje_Descuento, Descuento) values "
-                           "(:id, :e, 2, :d, 10.3333, 20.6666, 3.3067, 0, 0)"),
-            {{QStringLiteral("id"), id},
-             {QStringLiteral("e"), elemento},
-             {QStringLiteral("d"), QStringLiteral("Partida %1").arg(i)}});
+        const qint64 linea =
+            c.insert(QStringLiteral(
+                         "insert into Pedidos_Detalle (id_pedido, id_pedidoelemento, Cantidad, Descripcion, "
+                         "Precio_Unitario, Importe, IVA, Porcentaje_Descuento, Descuento) values "
+                         "(:id, :e, 2, :d, 10.3333, 20.6666, 3.3067, 0, 0)"),
+                     {{QStringLiteral("id"), id},
+                      {QStringLiteral("e"), elemento},
+                      {QStringLiteral("d"), QStringLiteral("Partida %1").arg(i)}});
         c.exec(QStringLiteral("insert into Pedidos_Subpartidas (id_pedidodetalle, UID, Descripcion) values "
                               "(:l, '{00000000-0000-0000-0000-000000000002}', :d)"),
                {{QStringLiteral("l"), linea}, {QStringLiteral("d"), QStringLiteral("Subpartida %1").arg(i)}});
@@ -173,10 +174,18 @@ double porCambio(TdmZarvek& dm, qint64 pedido, int lineas)
     return t;
 }
 
+// The offscreen platform reports on every window shown that it cannot propagate size hints.
+void sinAvisoDePlataforma(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
+{
+    if (!texto.contains(QLatin1String("propagateSizeHints")))
+        std::fprintf(stderr, "%d: %s\n", int(tipo), qPrintable(texto));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(sinAvisoDePlataforma);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -218,8 +227,19 @@ int main(int argc, char** argv)
     const double abrir = mediana(editor) / mediana(select);
     std::printf("open editor: %.3f ms (%zu rows held), raw selects: %.3f ms (%zu rows)\n",
                 mediana(editor) * 1e3, filasEditor, mediana(select) * 1e3, filasCrudo);
-    std::printf("  AbrirPedidos: %.3f ms, constructing: %.3f ms, showing: %.3f ms\n", mediana(fases.datos) * 1e3,
-                mediana(fases.construir) * 1e3, mediana(fases.mostrar) * 1e3);
+    std::printf("  AbrirPedidos: %.3f ms, constructing: %.3f ms, showing: %.3f ms\n",
+                mediana(fases.datos) * 1e3, mediana(fases.construir) * 1e3, mediana(fases.mostrar) * 1e3);
+    // How the opening grows with the order: the screen itself costs the same for any size.
+    for (const auto& [pedido, lineas] : {std::pair{cien, 100}, std::pair{diezMil, 10000}}) {
+        Fases f;
+        std::vector<double> v;
+        for (int i = 0; i < 5; ++i)
+            v.push_back(abrirEditor(*dm, pedido, filasEditor, f));
+        std::printf(
+            "  open editor on %d lines: %.3f ms (AbrirPedidos %.3f, constructing %.3f, showing %.3f)\n",
+            lineas, mediana(v) * 1e3, mediana(f.datos) * 1e3, mediana(f.construir) * 1e3,
+            mediana(f.mostrar) * 1e3);
+    }
     std::printf("b5_abrir_editor: %.2f\n", abrir);
 
     std::vector<double> chico, grande;

@@ -118,14 +118,16 @@ const QList<zv::ui::NavButton> kBotonesEdicion{zv::ui::NavButton::Insert, zv::ui
 TfrmEditarPedido::TfrmEditarPedido(QWidget* AOwner)
     : TERPFormEdit(AOwner), ui(std::make_unique<Ui::TfrmEditarPedido>())
 {
+    // Set before the children exist: on a built screen the change of flags re-polishes every control
+    // under the screen's style sheet, a third of the cost of opening it.
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     ui->setupUi(this);
     // Enter belongs to the grids and editors; no button of the screen is pressed by it.
     for (QPushButton* b : findChildren<QPushButton*>()) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
 
     // The searches of the sibling library and of this module's own pickers.
     BuscarIDCliente = [] { return ::BuscarIDCliente(); };
