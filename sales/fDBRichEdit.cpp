@@ -53,7 +53,7 @@ int indiceDeColor(const QComboBox& box, const QColor& c)
 
 // ---------------------------------------------------------------------------------------------------------
 
-TDBRichEdit::TDBRichEdit(QWidget* parent) : QTextEdit(parent), link_(this)
+TDBRichEdit::TDBRichEdit(QWidget* parent) : QTextEdit(parent), FieldBinding(this)
 {
     document()->setDefaultFont(QFont(QStringLiteral("Arial"), 9));
     link_.onDataChange = [this] {

@@ -19,14 +19,11 @@ class QAbstractButton;
 // The data-aware rich edit: shows the field's RTF and hands the document back as RTF when it loses
 // the focus or its screen is accepted, and only when the document was changed, so RTF written by
 // other programs is not rewritten by merely looking at it.
-class TDBRichEdit : public QTextEdit, public zv::ui::ValueCommitter {
+class TDBRichEdit : public QTextEdit, public zv::ui::FieldBinding, public zv::ui::ValueCommitter {
     Q_OBJECT
 public:
     explicit TDBRichEdit(QWidget* parent = nullptr);
 
-    zv::ui::FieldLink& link() { return link_; }
-    void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
-    void setDataField(const QString& name) { link_.setDataField(name); }
     bool modified() const { return modified_; }
 
     void commitValue() override;
@@ -44,7 +41,6 @@ private:
     void updateReadOnly();
     QVariant storedText() const;
 
-    zv::ui::FieldLink link_;
     QVariant shown_; // the field's text the document was loaded from; null without a row
     bool modified_ = false;
     bool loading_ = false;

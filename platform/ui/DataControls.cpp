@@ -160,7 +160,7 @@ void FieldLink::write(const QVariant& value)
 
 // ---------------------------------------------------------------------------------------------------------
 
-DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), link_(this)
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), FieldBinding(this)
 {
     link_.onDataChange = [this] {
         if (!loading_)
@@ -295,7 +295,7 @@ void DBButtonEdit::clickButton(int index)
 
 // ---------------------------------------------------------------------------------------------------------
 
-DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(this)
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), FieldBinding(this)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     link_.onDataChange = [this] {
@@ -363,7 +363,7 @@ void DBMemo::focusOutEvent(QFocusEvent* e)
 
 // ---------------------------------------------------------------------------------------------------------
 
-DBCheckBox::DBCheckBox(QWidget* parent) : QCheckBox(parent), link_(this)
+DBCheckBox::DBCheckBox(QWidget* parent) : QCheckBox(parent), FieldBinding(this)
 {
     link_.onDataChange = [this] { reset(); };
     reset();
@@ -395,7 +395,7 @@ namespace {
 const QDateTime kNullDate(QDate(100, 1, 1), QTime(0, 0));
 }
 
-DBDateEdit::DBDateEdit(QWidget* parent) : QDateTimeEdit(parent), link_(this)
+DBDateEdit::DBDateEdit(QWidget* parent) : QDateTimeEdit(parent), FieldBinding(this)
 {
     setCalendarPopup(true);
     setMinimumDateTime(kNullDate);
@@ -515,7 +515,7 @@ void DBDateEdit::focusOutEvent(QFocusEvent* e)
 
 // ---------------------------------------------------------------------------------------------------------
 
-DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), link_(this)
+DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), FieldBinding(this)
 {
     link_.onDataChange = [this] {
         if (!loading_)
@@ -546,7 +546,7 @@ void DBComboBox::chosen(int index)
 
 // ---------------------------------------------------------------------------------------------------------
 
-DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent), link_(this)
+DBLookupCombo::DBLookupCombo(QWidget* parent) : QComboBox(parent), FieldBinding(this)
 {
     link_.onDataChange = [this] {
         if (!loading_)
@@ -635,7 +635,7 @@ void DBLookupCombo::chosen(int index)
 
 // ---------------------------------------------------------------------------------------------------------
 
-DBLabel::DBLabel(QWidget* parent) : QLabel(parent), link_(this)
+DBLabel::DBLabel(QWidget* parent) : QLabel(parent), FieldBinding(this)
 {
     link_.onDataChange = [this] { reset(); };
     reset();

@@ -72,6 +72,19 @@ private:
     QMetaObject::Connection conns_[5];
 };
 
+// What every data-aware control has: its link to one field, and the calls that bind it.
+class FieldBinding {
+public:
+    explicit FieldBinding(QWidget* control) : link_(control) {}
+    FieldLink& link() { return link_; }
+    void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
+    void setDataSource(zv::data::DataSource* ds) { link_.setDataSource(ds); }
+    void setDataField(const QString& name) { link_.setDataField(name); }
+
+protected:
+    FieldLink link_;
+};
+
 // Shows an exception of a control's hand-over as an error box; controls hand over from event
 // handlers, where an exception must not escape into the event loop.
 void reportControlError(const std::exception& e);
@@ -88,15 +101,11 @@ void guarded(F&& f)
 }
 
 // One-line edit (text, number, currency); dbe/dbt/dce controls. Enter hands the value over.
-class DBEdit : public QLineEdit, public ValueCommitter {
+class DBEdit : public QLineEdit, public FieldBinding, public ValueCommitter {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget* parent = nullptr);
 
-    FieldLink& link() { return link_; }
-    void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
-    void setDataSource(zv::data::DataSource* ds) { link_.setDataSource(ds); }
-    void setDataField(const QString& name) { link_.setDataField(name); }
     // Read-only by the screen, on top of the field's and the dataset's own.
     void setReadOnlyControl(bool on);
     bool modified() const { return modified_; }
@@ -116,7 +125,6 @@ private:
     void edited();
     void updateReadOnly();
 
-    FieldLink link_;
     QString displayFormat_;
     bool modified_ = false;
     bool readOnlyControl_ = false;
@@ -144,15 +152,11 @@ private:
 };
 
 // Multi-line text of a field; dbm/dmm controls.
-class DBMemo : public QPlainTextEdit, public ValueCommitter {
+class DBMemo : public QPlainTextEdit, public FieldBinding, public ValueCommitter {
     Q_OBJECT
 public:
     explicit DBMemo(QWidget* parent = nullptr);
 
-    FieldLink& link() { return link_; }
-    void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
-    void setDataSource(zv::data::DataSource* ds) { link_.setDataSource(ds); }
-    void setDataField(const QString& name) { link_.setDataField(name); }
     void setReadOnlyControl(bool on);
     bool modified() const { return modified_; }
     void commitValue() override;
@@ -165,28 +169,22 @@ private:
     void edited();
     void updateReadOnly();
 
-    FieldLink link_;
     bool modified_ = false;
     bool readOnlyControl_ = false;
     bool loading_ = false;
 };
 
 // A Boolean field; null shows unchecked. The value is written on each click.
-class DBCheckBox : public QCheckBox {
+class DBCheckBox : public QCheckBox, public FieldBinding {
     Q_OBJECT
 public:
     explicit DBCheckBox(QWidget* parent = nullptr);
-    FieldLink& link() { return link_; }
-    void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
-    void setDataSource(zv::data::DataSource* ds) { link_.setDataSource(ds); }
-    void setDataField(const QString& name) { link_.setDataField(name); }
     void reset();
 
 protected:
     void nextCheckState() override;
 
 private:
-    FieldLink link_;
 };
 
 // The same drawn as an on/off switch (dtw controls).
@@ -198,15 +196,11 @@ public:
 
 // A date (or date and time) that can be empty: null shows nothing; Delete or Backspace on the
 // whole text, or the clear action, empties it. The value is handed over like an edit's.
-class DBDateEdit : public QDateTimeEdit, public ValueCommitter, public TextControl {
+class DBDateEdit : public QDateTimeEdit, public FieldBinding, public ValueCommitter, public TextControl {
     Q_OBJECT
 public:
     explicit DBDateEdit(QWidget* parent = nullptr);
 
-    FieldLink& link() { return link_; }
-    void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
-    void setDataSource(zv::data::DataSource* ds) { link_.setDataSource(ds); }
-    void setDataField(const QString& name) { link_.setDataField(name); }
     // Date only (the default) or date and time.
     void setTimeShown(bool on);
 
@@ -229,7 +223,6 @@ private:
     void show(const QDateTime& v);
     void updateReadOnly();
 
-    FieldLink link_;
     bool null_ = true;
     bool modified_ = false;
     bool loading_ = false;
@@ -237,31 +230,22 @@ private:
 };
 
 // A fixed list of texts; the chosen text goes to the field as soon as it is chosen.
-class DBComboBox : public QComboBox {
+class DBComboBox : public QComboBox, public FieldBinding {
     Q_OBJECT
 public:
     explicit DBComboBox(QWidget* parent = nullptr);
-    FieldLink& link() { return link_; }
-    void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
-    void setDataSource(zv::data::DataSource* ds) { link_.setDataSource(ds); }
-    void setDataField(const QString& name) { link_.setDataField(name); }
     void reset();
 
 private:
     void chosen(int index);
-    FieldLink link_;
     bool loading_ = false;
 };
 
 // Shows a display field of a list dataset and writes the row's key into the bound field.
-class DBLookupCombo : public QComboBox {
+class DBLookupCombo : public QComboBox, public FieldBinding {
     Q_OBJECT
 public:
     explicit DBLookupCombo(QWidget* parent = nullptr);
-    FieldLink& link() { return link_; }
-    void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
-    void setDataSource(zv::data::DataSource* ds) { link_.setDataSource(ds); }
-    void setDataField(const QString& name) { link_.setDataField(name); }
     void setListSource(zv::data::Dataset* list, const QString& keyField, const QString& listField);
     void setListSource(zv::data::DataSource* list, const QString& keyField, const QString& listField)
     {
@@ -285,7 +269,6 @@ private:
     void chosen(int index);
     int indexOfKey(const QVariant& key) const;
 
-    FieldLink link_;
     QPointer<zv::data::Dataset> list_;
     QString keyField_;
     QString listField_;
@@ -297,18 +280,13 @@ private:
 };
 
 // The display text of a field, not editable (dbt labels for totals and ids).
-class DBLabel : public QLabel {
+class DBLabel : public QLabel, public FieldBinding {
     Q_OBJECT
 public:
     explicit DBLabel(QWidget* parent = nullptr);
-    FieldLink& link() { return link_; }
-    void setDataSource(zv::data::Dataset* ds) { link_.setDataSource(ds); }
-    void setDataSource(zv::data::DataSource* ds) { link_.setDataSource(ds); }
-    void setDataField(const QString& name) { link_.setDataField(name); }
     void reset();
 
 private:
-    FieldLink link_;
 };
 
 } // namespace zv::ui
