@@ -1,5 +1,7 @@
 #include "foundation/Kavro.Config.h"
 
+#include "platform/os/Format.h"
+
 #include "platform/data/Connection.h"
 
 #include <QSqlQuery>
@@ -36,20 +38,13 @@ Fila localizar(zv::data::Connection& c, const QString& categoria, const QString&
 
 QString comoTexto(const QString& categoria, const QString& clave, const QVariant& v)
 {
+    if (zv::isIntegerVariant(v))
+        return v.toString();
     switch (v.typeId()) {
     case QMetaType::QString:
         return noNulo(v.toString());
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return v.toString();
     case QMetaType::Double:
     case QMetaType::Float:
         return QString::number(v.toDouble(), 'g', 15);

@@ -11,26 +11,9 @@ namespace {
     throw EFormatError(QStringLiteral("El formato '%1' no es válido o no corresponde a su argumento").arg(spec));
 }
 
-bool isInteger(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isNumber(const QVariant& v)
 {
-    return isInteger(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    return isIntegerVariant(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
 
 bool isText(const QVariant& v)
@@ -46,6 +29,23 @@ QString withThousands(double value, int decimals)
 }
 
 }  // namespace
+
+bool isIntegerVariant(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QString format(const QString& pattern, const QVariantList& values)
 {
@@ -92,14 +92,14 @@ QString format(const QString& pattern, const QVariantList& values)
         switch (type.unicode()) {
         case 'd':
         case 'u':
-            if (!isInteger(v))
+            if (!isIntegerVariant(v))
                 bad(spec);
             piece = QString::number(v.toLongLong());
             if (precision > 0 && piece.size() < precision)
                 piece = piece.rightJustified(precision, u'0');
             break;
         case 'x':
-            if (!isInteger(v))
+            if (!isIntegerVariant(v))
                 bad(spec);
             piece = QString::number(v.toULongLong(), 16).toUpper();
             if (precision > 0)
