@@ -4,7 +4,7 @@
 // header tax and total. Prints `b3_regla_pedido: ratio` last.
 #include "db/Schema.h"
 #include "platform/ui/MessagePresenter.h"
-#include "sales/dZarvek.h"
+#include "sales/data/dZarvek.h"
 
 #include <QApplication>
 #include <QDir>

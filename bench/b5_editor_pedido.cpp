@@ -5,8 +5,8 @@
 // `b5_editor_pedido: <worst ratio>` last.
 #include "db/Schema.h"
 #include "platform/ui/MessagePresenter.h"
-#include "sales/dZarvek.h"
-#include "sales/fEditarPedido.h"
+#include "sales/data/dZarvek.h"
+#include "sales/screens/fEditarPedido.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,2 +1,4 @@
 // An empty layer still forms a library.
-namespace zv { [[maybe_unused]] static int emptyLayer = 0; }
+namespace zv {
+[[maybe_unused]] static int emptyLayer = 0;
+}

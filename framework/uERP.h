@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/Kavro.Usuarios.FireDac.UI.h"
+#include "foundation/Kavro.Usuarios.Datos.UI.h"
 #include "framework/uGral.h"
 
 #include <memory>

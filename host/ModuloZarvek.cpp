@@ -40,7 +40,8 @@ std::optional<ZvExport> ModuloZarvek::porOrdinal(int ordinal) const
     return std::nullopt;
 }
 
-ModuloZarvek::Resultado ModuloZarvek::llamar(const ZvExport& e, quint64 ventana, qint32 usuario, qint64 id) const
+ModuloZarvek::Resultado ModuloZarvek::llamar(const ZvExport& e, quint64 ventana, qint32 usuario,
+                                             qint64 id) const
 {
     Resultado r;
     switch (e.argumento) {
@@ -66,10 +67,14 @@ ModuloZarvek::Resultado ModuloZarvek::llamar(const ZvExport& e, quint64 ventana,
 QString ModuloZarvek::argumentoTexto(ZvArgumento a)
 {
     switch (a) {
-    case ZV_SIN_ID: return QStringLiteral("sin id");
-    case ZV_ID32: return QStringLiteral("id (32 bits)");
-    case ZV_ID64: return QStringLiteral("id (64 bits)");
-    case ZV_ID64_REF: return QStringLiteral("id de entrada y salida");
+    case ZV_SIN_ID:
+        return QStringLiteral("sin id");
+    case ZV_ID32:
+        return QStringLiteral("id (32 bits)");
+    case ZV_ID64:
+        return QStringLiteral("id (64 bits)");
+    case ZV_ID64_REF:
+        return QStringLiteral("id de entrada y salida");
     }
     return {};
 }

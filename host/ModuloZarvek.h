@@ -1,5 +1,5 @@
 #pragma once
-#include "sales/ZarvekExports.h"
+#include "sales/exports/ZarvekExports.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +19,7 @@ public:
 
     struct Resultado {
         bool flag = false;
-        std::optional<qint64> idDevuelto;  // for exports that write an id back
+        std::optional<qint64> idDevuelto; // for exports that write an id back
     };
     // Calls an export as the ERP does: the host window, the user id and, where it takes one, the id.
     Resultado llamar(const ZvExport& e, quint64 ventana, qint32 usuario, qint64 id) const;

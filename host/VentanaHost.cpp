@@ -19,7 +19,8 @@ VentanaHost::VentanaHost(const ModuloZarvek& modulo, QWidget* parent) : QMainWin
 
     tabla_ = new QTableWidget(modulo.exports().size(), 3, central);
     tabla_->setObjectName(QStringLiteral("grdExports"));
-    tabla_->setHorizontalHeaderLabels({QStringLiteral("Ordinal"), QStringLiteral("Función"), QStringLiteral("Argumento")});
+    tabla_->setHorizontalHeaderLabels(
+        {QStringLiteral("Ordinal"), QStringLiteral("Función"), QStringLiteral("Argumento")});
     tabla_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabla_->setSelectionMode(QAbstractItemView::SingleSelection);
     tabla_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -43,7 +44,8 @@ VentanaHost::VentanaHost(const ModuloZarvek& modulo, QWidget* parent) : QMainWin
     form->addRow(QStringLiteral("Usuario:"), usuario_);
     id_ = new QLineEdit(QStringLiteral("0"), central);
     id_->setObjectName(QStringLiteral("edtId"));
-    id_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{1,19}")), id_));
+    id_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{1,19}")), id_));
     form->addRow(QStringLiteral("Id del registro:"), id_);
     layout->addLayout(form);
 
@@ -80,7 +82,8 @@ void VentanaHost::llamarSeleccionada()
     if (!e)
         return;
     const auto r = llamar(*e, usuario_->value(), id_->text().toLongLong());
-    QString texto = QStringLiteral("%1 devolvió %2").arg(QString::fromLatin1(e->nombre), r.flag ? "verdadero" : "falso");
+    QString texto =
+        QStringLiteral("%1 devolvió %2").arg(QString::fromLatin1(e->nombre), r.flag ? "verdadero" : "falso");
     if (r.idDevuelto) {
         texto += QStringLiteral("; id devuelto: %1").arg(*r.idDevuelto);
         id_->setText(QString::number(*r.idDevuelto));

@@ -23,7 +23,7 @@ int rechazar(const QString& texto)
     return SalidaRechazo;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -33,24 +33,28 @@ int main(int argc, char** argv)
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(
-        "Anfitrión del módulo de ventas Zarvek. Sin argumentos abre la ventana principal; con el nombre de una "
+        "Anfitrión del módulo de ventas Zarvek. Sin argumentos abre la ventana principal; con el nombre de "
+        "una "
         "función (o --ordinal) la llama y termina: código 0 si devolvió verdadero, 1 si devolvió falso, 2 si "
         "no pudo llamarla."));
     p.addHelpOption();
     p.addPositionalArgument(QStringLiteral("funcion"), QStringLiteral("Función exportada que se llama."));
-    const QCommandLineOption ordinal(QStringLiteral("ordinal"), QStringLiteral("Llama la función por su ordinal."),
-                                     QStringLiteral("N"));
-    const QCommandLineOption usuario(QStringLiteral("usuario"), QStringLiteral("Id del usuario (1 si se omite)."),
-                                     QStringLiteral("ID"), QStringLiteral("1"));
+    const QCommandLineOption ordinal(QStringLiteral("ordinal"),
+                                     QStringLiteral("Llama la función por su ordinal."), QStringLiteral("N"));
+    const QCommandLineOption usuario(QStringLiteral("usuario"),
+                                     QStringLiteral("Id del usuario (1 si se omite)."), QStringLiteral("ID"),
+                                     QStringLiteral("1"));
     const QCommandLineOption id(QStringLiteral("id"), QStringLiteral("Id del registro (0 si se omite)."),
                                 QStringLiteral("ID"), QStringLiteral("0"));
-    const QCommandLineOption lista(QStringLiteral("lista"), QStringLiteral("Lista las funciones exportadas."));
-    const QCommandLineOption crearBase(QStringLiteral("crear-base"),
-                                       QStringLiteral("Crea una base de datos SQLite nueva en RUTA y termina."),
-                                       QStringLiteral("RUTA"));
-    const QCommandLineOption demo(QStringLiteral("demo"),
-                                  QStringLiteral("Con --crear-base: agrega datos de demostración para N pedidos."),
-                                  QStringLiteral("N"));
+    const QCommandLineOption lista(QStringLiteral("lista"),
+                                   QStringLiteral("Lista las funciones exportadas."));
+    const QCommandLineOption crearBase(
+        QStringLiteral("crear-base"),
+        QStringLiteral("Crea una base de datos SQLite nueva en RUTA y termina."), QStringLiteral("RUTA"));
+    const QCommandLineOption demo(
+        QStringLiteral("demo"),
+        QStringLiteral("Con --crear-base: agrega datos de demostración para N pedidos."),
+        QStringLiteral("N"));
     p.addOptions({ordinal, usuario, id, lista, crearBase, demo});
     p.process(app);
 
@@ -87,7 +91,8 @@ int main(int argc, char** argv)
     if (p.isSet(lista)) {
         QTextStream out(stdout);
         for (const ZvExport& e : modulo->exports())
-            out << e.ordinal << '\t' << e.nombre << '\t' << ModuloZarvek::argumentoTexto(e.argumento) << Qt::endl;
+            out << e.ordinal << '\t' << e.nombre << '\t' << ModuloZarvek::argumentoTexto(e.argumento)
+                << Qt::endl;
         return SalidaVerdadero;
     }
 

@@ -27,7 +27,7 @@ QString nextConnectionName()
     return prefix + QString::number(counter.fetchAndAddRelaxed(1));
 }
 
-}  // namespace
+} // namespace
 
 QString ConnectionParams::describe() const
 {
@@ -141,7 +141,8 @@ void Connection::checkSchema()
         const QString reason = q.lastError().databaseText();
         q.clear();
         close();
-        fail(QStringLiteral("La base de datos %1 no tiene las tablas del ERP").arg(params_.describe()), reason);
+        fail(QStringLiteral("La base de datos %1 no tiene las tablas del ERP").arg(params_.describe()),
+             reason);
     }
 }
 
@@ -170,7 +171,10 @@ void Connection::close()
     QSqlDatabase::removeDatabase(name_);
 }
 
-QSqlDatabase Connection::database() const { return QSqlDatabase::database(name_, false); }
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(name_, false);
+}
 
 void Connection::startTransaction()
 {
@@ -256,4 +260,4 @@ qint64 Connection::insert(const QString& sql, const QVariantMap& params)
     return value;
 }
 
-}  // namespace zv::data
+} // namespace zv::data

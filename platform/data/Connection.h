@@ -20,7 +20,7 @@ struct ConnectionParams {
     QString database;
     QString user;
     QString password;
-    QString odbcDriver;  // empty: DefaultOdbcDriver
+    QString odbcDriver; // empty: DefaultOdbcDriver
     bool encrypt = true;
 
     static inline const QString DefaultOdbcDriver = QStringLiteral("ODBC Driver 18 for SQL Server");
@@ -104,4 +104,4 @@ private:
     bool done_ = false;
 };
 
-}  // namespace zv::data
+} // namespace zv::data

@@ -38,8 +38,7 @@ QString escapeLikeChars(const QString& text, bool bracket)
 }
 
 // Applies `edit` to the parts of a statement outside its quoted string literals.
-template <typename Edit>
-QString outsideLiterals(const QString& sql, Edit edit)
+template <typename Edit> QString outsideLiterals(const QString& sql, Edit edit)
 {
     if (!sql.contains(u'\'')) {
         QString s = sql;
@@ -151,8 +150,8 @@ public:
     {
         if (atMost < 0)
             return QStringLiteral("SELECT COUNT(*) FROM (") + select + QStringLiteral("\n) AS zv_cuenta");
-        return QStringLiteral("SELECT COUNT(*) FROM (SELECT TOP (%1) 1 AS zv_uno FROM (").arg(atMost) + select +
-               QStringLiteral("\n) AS zv_filas) AS zv_cuenta");
+        return QStringLiteral("SELECT COUNT(*) FROM (SELECT TOP (%1) 1 AS zv_uno FROM (").arg(atMost) +
+               select + QStringLiteral("\n) AS zv_filas) AS zv_cuenta");
     }
 
     QString escapeLike(const QString& text) const override { return escapeLikeChars(text, true); }
@@ -165,7 +164,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<Dialect> Dialect::forEngine(Engine engine)
 {
@@ -174,4 +173,4 @@ std::unique_ptr<Dialect> Dialect::forEngine(Engine engine)
     return std::make_unique<SqliteDialect>();
 }
 
-}  // namespace zv::data
+} // namespace zv::data

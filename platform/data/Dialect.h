@@ -31,7 +31,8 @@ public:
 
     // One page of an ordered SELECT. `orderBy` is the column list without the ORDER BY words; the
     // caller has checked every column against its own list.
-    virtual QString page(const QString& select, const QString& orderBy, qint64 offset, qint64 count) const = 0;
+    virtual QString page(const QString& select, const QString& orderBy, qint64 offset,
+                         qint64 count) const = 0;
 
     // A SELECT to be run as it stands inside a larger query, with no merging into the query around
     // it: for a filter that keeps few rows, filtering first and sorting the few beats walking an
@@ -52,4 +53,4 @@ public:
     virtual QString quoteIdentifier(const QString& name) const = 0;
 };
 
-}  // namespace zv::data
+} // namespace zv::data

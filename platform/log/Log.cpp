@@ -50,12 +50,14 @@ spdlog::logger* logger(State& s)
     s.tried = true;
     const QString folder = s.folderOverride.isEmpty() ? defaultFolder() : s.folderOverride;
     if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "zarvek: no se pudo crear la carpeta del registro %s\n", folder.toLocal8Bit().constData());
+        std::fprintf(stderr, "zarvek: no se pudo crear la carpeta del registro %s\n",
+                     folder.toLocal8Bit().constData());
         return nullptr;
     }
     const QString path = QDir(folder).filePath(executableName() + QStringLiteral(".log"));
     try {
-        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path.toStdString(), MaxFileSize, MaxFiles);
+        auto sink =
+            std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path.toStdString(), MaxFileSize, MaxFiles);
         s.logger = std::make_shared<spdlog::logger>("zarvek", sink);
         s.logger->set_level(spdlog::level::info);
         s.logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
@@ -71,17 +73,23 @@ spdlog::logger* logger(State& s)
 spdlog::level::level_enum toSpd(Level l)
 {
     switch (l) {
-    case Level::Trace: return spdlog::level::trace;
-    case Level::Debug: return spdlog::level::debug;
-    case Level::Info: return spdlog::level::info;
-    case Level::Warning: return spdlog::level::warn;
-    case Level::Error: return spdlog::level::err;
-    case Level::Critical: return spdlog::level::critical;
+    case Level::Trace:
+        return spdlog::level::trace;
+    case Level::Debug:
+        return spdlog::level::debug;
+    case Level::Info:
+        return spdlog::level::info;
+    case Level::Warning:
+        return spdlog::level::warn;
+    case Level::Error:
+        return spdlog::level::err;
+    case Level::Critical:
+        return spdlog::level::critical;
     }
     return spdlog::level::info;
 }
 
-}  // namespace
+} // namespace
 
 void write(Level level, const QString& text)
 {
@@ -109,4 +117,4 @@ void setFolderForTests(const QString& folder)
     s.tried = false;
 }
 
-}  // namespace zv::log
+} // namespace zv::log

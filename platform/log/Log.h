@@ -9,9 +9,18 @@ namespace zv::log {
 enum class Level { Trace, Debug, Info, Warning, Error, Critical };
 
 void write(Level level, const QString& text);
-inline void info(const QString& text) { write(Level::Info, text); }
-inline void warning(const QString& text) { write(Level::Warning, text); }
-inline void error(const QString& text) { write(Level::Error, text); }
+inline void info(const QString& text)
+{
+    write(Level::Info, text);
+}
+inline void warning(const QString& text)
+{
+    write(Level::Warning, text);
+}
+inline void error(const QString& text)
+{
+    write(Level::Error, text);
+}
 
 // Where the log goes; empty when the folder could not be made (lines are then dropped).
 QString filePath();
@@ -22,4 +31,4 @@ void setFolderForTests(const QString& folder);
 constexpr qint64 MaxFileSize = 20971520;
 constexpr int MaxFiles = 5;
 
-}  // namespace zv::log
+} // namespace zv::log

@@ -28,13 +28,12 @@ private:
 QString exceptionClassName(const std::exception& e);
 QString exceptionMessage(const std::exception& e);
 
-}  // namespace zv
+} // namespace zv
 
 // Declares an exception class whose shown class name is its own name.
 #define ZV_DECLARE_EXCEPTION(Name, Base)                                                                     \
     class Name : public Base {                                                                               \
     public:                                                                                                  \
-        explicit Name(QString message, const char* className = #Name) : Base(std::move(message), className) \
-        {                                                                                                    \
-        }                                                                                                    \
+        explicit Name(QString message, const char* className = #Name)                                        \
+            : Base(std::move(message), className) {}                                                         \
     }

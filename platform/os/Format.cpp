@@ -8,7 +8,8 @@ namespace {
 
 [[noreturn]] void bad(const QString& spec)
 {
-    throw EFormatError(QStringLiteral("El formato '%1' no es válido o no corresponde a su argumento").arg(spec));
+    throw EFormatError(
+        QStringLiteral("El formato '%1' no es válido o no corresponde a su argumento").arg(spec));
 }
 
 bool isNumber(const QVariant& v)
@@ -28,7 +29,7 @@ QString withThousands(double value, int decimals)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(value, 'f', decimals);
 }
 
-}  // namespace
+} // namespace
 
 bool isIntegerVariant(const QVariant& v)
 {
@@ -117,7 +118,8 @@ QString format(const QString& pattern, const QVariantList& values)
         case 'g':
             if (!isNumber(v))
                 bad(spec);
-            piece = QString::number(v.toDouble(), type.toLatin1(), precision < 0 ? (type == u'g' ? 15 : 2) : precision);
+            piece = QString::number(v.toDouble(), type.toLatin1(),
+                                    precision < 0 ? (type == u'g' ? 15 : 2) : precision);
             break;
         case 'n':
         case 'm':
@@ -137,4 +139,4 @@ QString format(const QString& pattern, const QVariantList& values)
     return out;
 }
 
-}  // namespace zv
+} // namespace zv

@@ -16,4 +16,4 @@ QString format(const QString& pattern, const QVariantList& values);
 // Whether a value holds a whole number of any width or sign.
 bool isIntegerVariant(const QVariant& v);
 
-}  // namespace zv
+} // namespace zv

@@ -8,11 +8,20 @@ namespace {
 WId gMainWindow = 0;
 }
 
-WId mainWindowHandle() { return gMainWindow; }
+WId mainWindowHandle()
+{
+    return gMainWindow;
+}
 
-void setMainWindowHandle(WId handle) { gMainWindow = handle; }
+void setMainWindowHandle(WId handle)
+{
+    gMainWindow = handle;
+}
 
-QWidget* ownerWindow() { return gMainWindow ? QWidget::find(gMainWindow) : nullptr; }
+QWidget* ownerWindow()
+{
+    return gMainWindow ? QWidget::find(gMainWindow) : nullptr;
+}
 
 QWidget* dialogParent()
 {
@@ -23,6 +32,9 @@ QWidget* dialogParent()
     return ownerWindow();
 }
 
-QString applicationTitle() { return QGuiApplication::applicationDisplayName(); }
+QString applicationTitle()
+{
+    return QGuiApplication::applicationDisplayName();
+}
 
-}  // namespace zv::ui
+} // namespace zv::ui

@@ -16,4 +16,4 @@ QWidget* dialogParent();
 
 QString applicationTitle();
 
-}  // namespace zv::ui
+} // namespace zv::ui

@@ -14,7 +14,7 @@ void clearOverride()
         QGuiApplication::restoreOverrideCursor();
 }
 
-}  // namespace
+} // namespace
 
 void setBusyCursor()
 {
@@ -55,4 +55,4 @@ int execModal(QDialog& dialog)
     return dialog.exec();
 }
 
-}  // namespace zv::ui
+} // namespace zv::ui

@@ -25,4 +25,4 @@ private:
 // Shows a dialog modally with the cursor handling above; returns its result code.
 int execModal(QDialog& dialog);
 
-}  // namespace zv::ui
+} // namespace zv::ui

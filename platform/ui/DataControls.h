@@ -90,8 +90,7 @@ protected:
 void reportControlError(const std::exception& e);
 
 // Runs a control's event work, showing instead of throwing what it raises.
-template <typename F>
-void guarded(F&& f)
+template <typename F> void guarded(F&& f)
 {
     try {
         f();

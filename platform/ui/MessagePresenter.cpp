@@ -17,12 +17,18 @@ bool isPositive(int r)
 QList<int> buttonsOf(int style)
 {
     switch (style & 0xF) {
-    case mb::OkCancel: return {mr::Ok, mr::Cancel};
-    case mb::AbortRetryIgnore: return {mr::Abort, mr::Retry, mr::Ignore};
-    case mb::YesNoCancel: return {mr::Yes, mr::No, mr::Cancel};
-    case mb::YesNo: return {mr::Yes, mr::No};
-    case mb::RetryCancel: return {mr::Retry, mr::Cancel};
-    default: return {mr::Ok};
+    case mb::OkCancel:
+        return {mr::Ok, mr::Cancel};
+    case mb::AbortRetryIgnore:
+        return {mr::Abort, mr::Retry, mr::Ignore};
+    case mb::YesNoCancel:
+        return {mr::Yes, mr::No, mr::Cancel};
+    case mb::YesNo:
+        return {mr::Yes, mr::No};
+    case mb::RetryCancel:
+        return {mr::Retry, mr::Cancel};
+    default:
+        return {mr::Ok};
     }
 }
 
@@ -42,14 +48,22 @@ namespace {
 QMessageBox::StandardButton standardOf(int result)
 {
     switch (result) {
-    case mr::Ok: return QMessageBox::Ok;
-    case mr::Cancel: return QMessageBox::Cancel;
-    case mr::Abort: return QMessageBox::Abort;
-    case mr::Retry: return QMessageBox::Retry;
-    case mr::Ignore: return QMessageBox::Ignore;
-    case mr::Yes: return QMessageBox::Yes;
-    case mr::No: return QMessageBox::No;
-    default: return QMessageBox::NoButton;
+    case mr::Ok:
+        return QMessageBox::Ok;
+    case mr::Cancel:
+        return QMessageBox::Cancel;
+    case mr::Abort:
+        return QMessageBox::Abort;
+    case mr::Retry:
+        return QMessageBox::Retry;
+    case mr::Ignore:
+        return QMessageBox::Ignore;
+    case mr::Yes:
+        return QMessageBox::Yes;
+    case mr::No:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::NoButton;
     }
 }
 
@@ -61,11 +75,21 @@ public:
         box.setWindowTitle(r.caption);
         box.setText(r.text);
         switch (r.style & 0xF0) {
-        case mb::IconError: box.setIcon(QMessageBox::Critical); break;
-        case mb::IconQuestion: box.setIcon(QMessageBox::Question); break;
-        case mb::IconWarning: box.setIcon(QMessageBox::Warning); break;
-        case mb::IconInformation: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case mb::IconError:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case mb::IconQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case mb::IconWarning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case mb::IconInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
         }
         QMap<QAbstractButton*, int> results;
         for (int result : buttonsOf(r.style)) {
@@ -87,10 +111,16 @@ public:
 QtPresenter gQtPresenter;
 MessagePresenter* gPresenter = &gQtPresenter;
 
-}  // namespace
+} // namespace
 
-MessagePresenter& messagePresenter() { return *gPresenter; }
+MessagePresenter& messagePresenter()
+{
+    return *gPresenter;
+}
 
-void setMessagePresenter(MessagePresenter* presenter) { gPresenter = presenter ? presenter : &gQtPresenter; }
+void setMessagePresenter(MessagePresenter* presenter)
+{
+    gPresenter = presenter ? presenter : &gQtPresenter;
+}
 
-}  // namespace zv::ui
+} // namespace zv::ui

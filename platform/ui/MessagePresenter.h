@@ -17,7 +17,7 @@ constexpr int IconWarning = 0x30;
 constexpr int IconInformation = 0x40;
 constexpr int DefButton2 = 0x100;
 constexpr int DefButton3 = 0x200;
-}  // namespace mb
+} // namespace mb
 
 namespace mr {
 constexpr int None = 0;
@@ -32,7 +32,7 @@ constexpr int Close = 8;
 constexpr int Continue = 11;
 constexpr int All = 12;
 constexpr int YesToAll = 14;
-}  // namespace mr
+} // namespace mr
 
 // OK, Yes, Continue, All and Yes to all count as a positive answer or modal result.
 bool isPositive(int modalResult);
@@ -58,4 +58,4 @@ void setMessagePresenter(MessagePresenter* presenter);
 QList<int> buttonsOf(int style);
 int defaultResultOf(int style);
 
-}  // namespace zv::ui
+} // namespace zv::ui

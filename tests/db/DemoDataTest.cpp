@@ -130,8 +130,10 @@ TEST_F(DemoData, EveryDetailPointsAtItsMaster)
         "c.id_pedido)",
         "SELECT COUNT(*) FROM Produccion c WHERE NOT EXISTS (SELECT 1 FROM Pedidos p WHERE p.id_pedido = "
         "c.id_pedido)",
-        "SELECT COUNT(*) FROM Pedidos p WHERE NOT EXISTS (SELECT 1 FROM vw_clientes_lista c WHERE c.id_cliente = "
-        "p.id_cliente AND c.Status = 1) OR NOT EXISTS (SELECT 1 FROM vw_listaVendedores v WHERE v.id_usuario = "
+        "SELECT COUNT(*) FROM Pedidos p WHERE NOT EXISTS (SELECT 1 FROM vw_clientes_lista c WHERE "
+        "c.id_cliente = "
+        "p.id_cliente AND c.Status = 1) OR NOT EXISTS (SELECT 1 FROM vw_listaVendedores v WHERE v.id_usuario "
+        "= "
         "p.id_usuariovendedor)",
         "SELECT COUNT(*) FROM Calendario_Servicios_Personal s WHERE NOT EXISTS (SELECT 1 FROM vw_personal v "
         "WHERE "

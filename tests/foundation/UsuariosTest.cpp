@@ -1,5 +1,5 @@
 #include "foundation/Kavro.Crypt.h"
-#include "foundation/Kavro.Usuarios.FireDac.UI.h"
+#include "foundation/Kavro.Usuarios.Datos.UI.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>

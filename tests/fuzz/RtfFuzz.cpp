@@ -19,7 +19,7 @@ void check(bool ok, const char* what)
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

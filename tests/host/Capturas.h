@@ -15,4 +15,4 @@ inline void capturar(QWidget* w, const QString& nombre)
     w->grab().save(QDir(folder).filePath(nombre + QStringLiteral(".png")));
 }
 
-}  // namespace zv::test
+} // namespace zv::test

@@ -19,7 +19,7 @@ void* moduleHandle()
     return handle;
 }
 
-}  // namespace
+} // namespace
 
 ExportHarness::ExportHarness(int demoOrders) : previousConfig_(qgetenv("ZARVEK_CONFIG_DIR"))
 {
@@ -27,7 +27,8 @@ ExportHarness::ExportHarness(int demoOrders) : previousConfig_(qgetenv("ZARVEK_C
         zv::db::fillDemoData(db_.path(), demoOrders);
     QFile ini(config_.filePath("config.ini"));
     if (ini.open(QIODevice::WriteOnly))
-        ini.write(QStringLiteral("[DB]\r\nDriver=SQLite\r\nServidor=\r\nBase=%1\r\n").arg(db_.path()).toUtf8());
+        ini.write(
+            QStringLiteral("[DB]\r\nDriver=SQLite\r\nServidor=\r\nBase=%1\r\n").arg(db_.path()).toUtf8());
     ini.close();
     qputenv("ZARVEK_CONFIG_DIR", QFile::encodeName(config_.path()));
     host_ = std::make_unique<QWidget>();
@@ -49,4 +50,4 @@ void* ExportHarness::symbol(const char* name) const
     return h ? dlsym(h, name) : nullptr;
 }
 
-}  // namespace zv::test
+} // namespace zv::test

@@ -1,7 +1,7 @@
 #pragma once
 // Calls the module's exports the way the host does: libZarvek.so loaded from the build's bin folder,
 // the configuration folder pointed at a temporary one whose config.ini names a fresh database.
-#include "sales/ZarvekExports.h"
+#include "sales/exports/ZarvekExports.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QString>
@@ -19,11 +19,7 @@ public:
     ~ExportHarness();
 
     void* symbol(const char* name) const;
-    template <typename F>
-    F exportFn(const char* name) const
-    {
-        return reinterpret_cast<F>(symbol(name));
-    }
+    template <typename F> F exportFn(const char* name) const { return reinterpret_cast<F>(symbol(name)); }
 
     const QString& databasePath() const { return db_.path(); }
     // A window standing in for the host's; its id is what the exports receive.
@@ -37,4 +33,4 @@ private:
     std::unique_ptr<QWidget> host_;
 };
 
-}  // namespace zv::test
+} // namespace zv::test

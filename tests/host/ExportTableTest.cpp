@@ -1,4 +1,4 @@
-#include "sales/ZarvekExports.h"
+#include "sales/exports/ZarvekExports.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,10 @@
 
 namespace {
 
-QString modulePath() { return QDir(zv::test::binDir()).filePath("libZarvek.so"); }
+QString modulePath()
+{
+    return QDir(zv::test::binDir()).filePath("libZarvek.so");
+}
 
 struct Module {
     Module() { handle = dlopen(QFile::encodeName(modulePath()).constData(), RTLD_NOW | RTLD_LOCAL); }
@@ -20,7 +23,7 @@ struct Module {
 
 const Module& module()
 {
-    static Module m;  // never unloaded: the module's Qt objects may outlive a call
+    static Module m; // never unloaded: the module's Qt objects may outlive a call
     return m;
 }
 
@@ -73,7 +76,7 @@ struct HostCase {
     const char* name;
     QStringList args;
     int exitCode;
-    const char* output;  // expected in stdout or stderr
+    const char* output; // expected in stdout or stderr
 };
 
 class HostCommandLine : public ::testing::TestWithParam<HostCase> {};
@@ -95,7 +98,8 @@ TEST_P(HostCommandLine, CallsOrRefuses)
 INSTANTIATE_TEST_SUITE_P(
     Casos, HostCommandLine,
     ::testing::Values(
-        HostCase{"PorNombre", {"CrearOrdenesProduccion", "--usuario", "1"}, 1, "CrearOrdenesProduccion: falso"},
+        HostCase{
+            "PorNombre", {"CrearOrdenesProduccion", "--usuario", "1"}, 1, "CrearOrdenesProduccion: falso"},
         HostCase{"PorOrdinal", {"--ordinal", "22"}, 1, "CrearOrdenesProduccion: falso"},
         HostCase{"NombreDesconocido", {"BorrarTodo"}, 2, "no exporta la función \"BorrarTodo\""},
         HostCase{"OrdinalDesconocido", {"--ordinal", "99"}, 2, "no hay una función con el ordinal 99"},
@@ -104,4 +108,4 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"Lista", {"--lista"}, 0, "22\tCrearOrdenesProduccion"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include "tests/host/ExportHarness.h"
 #include "tests/host/Capturas.h"
+#include "tests/host/ExportHarness.h"
 #include "tests/support/ModalDriver.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,8 @@ Produccion pedidoConProduccion(const QString& path)
         db.setDatabaseName(path);
         db.open();
         QSqlQuery q(db);
-        q.exec("SELECT id_pedido, COUNT(*) FROM Produccion GROUP BY id_pedido ORDER BY COUNT(*) DESC, id_pedido LIMIT 1");
+        q.exec("SELECT id_pedido, COUNT(*) FROM Produccion GROUP BY id_pedido ORDER BY COUNT(*) DESC, "
+               "id_pedido LIMIT 1");
         if (q.next()) {
             p.pedido = q.value(0).toLongLong();
             p.ordenes = q.value(1).toInt();
@@ -52,8 +53,9 @@ QByteArray huella(const QString& path)
         db.setDatabaseName(path);
         db.open();
         QSqlQuery q(db);
-        for (const char* sql : {"SELECT * FROM Produccion ORDER BY id_produccion", "SELECT * FROM Pedidos ORDER BY id_pedido",
-                                "SELECT * FROM config ORDER BY id_config"}) {
+        for (const char* sql :
+             {"SELECT * FROM Produccion ORDER BY id_produccion", "SELECT * FROM Pedidos ORDER BY id_pedido",
+              "SELECT * FROM config ORDER BY id_config"}) {
             q.exec(sql);
             while (q.next())
                 for (int i = 0; i < q.record().count(); ++i)
@@ -99,7 +101,8 @@ TEST(VerPedidoProduccion, ShowsTheOrdersProductionReadOnlyAndWritesNothing)
     EXPECT_EQ(driver.title(), "Ver produccion del pedido");
     EXPECT_EQ(filas, p.ordenes);
     EXPECT_FALSE(editable);
-    EXPECT_TRUE(estado == "En produccion" || estado == "Cerrado" || estado == "Cancelado") << estado.toStdString();
+    EXPECT_TRUE(estado == "En produccion" || estado == "Cerrado" || estado == "Cancelado")
+        << estado.toStdString();
     EXPECT_TRUE(promedio.endsWith(" %")) << promedio.toStdString();
     EXPECT_EQ(padre, host.hostWindow());
     EXPECT_EQ(huella(host.databasePath()), antes);
@@ -114,7 +117,8 @@ TEST(VerPedidoProduccion, OrderWithoutProductionShowsAnEmptyListAndNoAverage)
         db.setDatabaseName(host.databasePath());
         db.open();
         QSqlQuery q(db);
-        q.exec("SELECT id_pedido FROM Pedidos WHERE id_pedido NOT IN (SELECT id_pedido FROM Produccion) LIMIT 1");
+        q.exec("SELECT id_pedido FROM Pedidos WHERE id_pedido NOT IN (SELECT id_pedido FROM Produccion) "
+               "LIMIT 1");
         if (q.next())
             sinProduccion = q.value(0).toLongLong();
     }
@@ -155,4 +159,4 @@ TEST(VerPedidoProduccion, TwoCallsInARowAreIndependent)
     }
 }
 
-}  // namespace
+} // namespace

@@ -4,14 +4,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace zv::test {
@@ -35,7 +35,7 @@ void poll(std::shared_ptr<bool> alive, std::shared_ptr<bool> ran, std::shared_pt
     QTimer::singleShot(5, [=] { poll(alive, ran, title, action, clock, timeoutMs); });
 }
 
-}  // namespace
+} // namespace
 
 ModalDriver::ModalDriver(Action action, int timeoutMs)
     : ran_(std::make_shared<bool>(false)), title_(std::make_shared<QString>()),
@@ -48,7 +48,10 @@ ModalDriver::ModalDriver(Action action, int timeoutMs)
     });
 }
 
-ModalDriver::~ModalDriver() { *alive_ = false; }
+ModalDriver::~ModalDriver()
+{
+    *alive_ = false;
+}
 
 ModalDriver::Action ModalDriver::accept()
 {
@@ -128,4 +131,4 @@ QWidget* findChildOrFail(QWidget* parent, const QString& objectName)
     return w;
 }
 
-}  // namespace zv::test
+} // namespace zv::test

@@ -39,4 +39,4 @@ private:
 // Finds a child widget by object name, or fails the current test.
 QWidget* findChildOrFail(QWidget* parent, const QString& objectName);
 
-}  // namespace zv::test
+} // namespace zv::test

@@ -27,4 +27,4 @@ public:
     std::deque<int> answers;
 };
 
-}  // namespace zv::test
+} // namespace zv::test

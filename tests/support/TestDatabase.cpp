@@ -25,7 +25,7 @@ QString templateDatabase()
     return path;
 }
 
-}  // namespace
+} // namespace
 
 TestDatabase::TestDatabase()
 {
@@ -35,7 +35,13 @@ TestDatabase::TestDatabase()
     QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-QString sourceDir() { return QStringLiteral(ZV_SOURCE_DIR); }
-QString binDir() { return QStringLiteral(ZV_BIN_DIR); }
+QString sourceDir()
+{
+    return QStringLiteral(ZV_SOURCE_DIR);
+}
+QString binDir()
+{
+    return QStringLiteral(ZV_BIN_DIR);
+}
 
-}  // namespace zv::test
+} // namespace zv::test

@@ -21,4 +21,4 @@ private:
 QString sourceDir();
 QString binDir();
 
-}  // namespace zv::test
+} // namespace zv::test

@@ -21,7 +21,8 @@ protected:
             db.setDatabaseName(path);
             ASSERT_TRUE(db.open());
             QSqlQuery q(db);
-            ASSERT_TRUE(q.exec("CREATE TABLE config (id_config INTEGER PRIMARY KEY, Categoria TEXT, Clave TEXT, Valor TEXT)"));
+            ASSERT_TRUE(q.exec("CREATE TABLE config (id_config INTEGER PRIMARY KEY, Categoria TEXT, Clave "
+                               "TEXT, Valor TEXT)"));
             ASSERT_TRUE(q.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT)"));
             db.close();
         }
@@ -152,4 +153,4 @@ TEST_F(ConnectionTest, ParametersAreBoundNeverSpliced)
     EXPECT_THROW(con.exec("SELECT nada FROM t"), EDatabaseError);
 }
 
-}  // namespace
+} // namespace

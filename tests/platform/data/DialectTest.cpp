@@ -29,13 +29,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PrepareCase{"HintoConWith", Engine::SQLite, "SELECT * FROM Clientes WITH (NOLOCK) WHERE id = :id",
                     "SELECT * FROM Clientes WHERE id = :id"},
-        PrepareCase{"VariasGrafias", Engine::SQLite, "select a from t with(nolock) join u With ( NoLock ) on 1=1",
+        PrepareCase{"VariasGrafias", Engine::SQLite,
+                    "select a from t with(nolock) join u With ( NoLock ) on 1=1",
                     "select a from t join u on 1=1"},
         PrepareCase{"HintSinWith", Engine::SQLite, "SELECT a FROM t (NOLOCK)", "SELECT a FROM t"},
-        PrepareCase{"Top", Engine::SQLite, "SELECT TOP 1 id FROM t ORDER BY id DESC", "SELECT id FROM t ORDER BY id DESC LIMIT 1"},
-        PrepareCase{"TopEntreParentesis", Engine::SQLite, "SELECT DISTINCT TOP (25) a FROM t;", "SELECT DISTINCT a FROM t LIMIT 25"},
-        PrepareCase{"PalabraQueEmpiezaConTop", Engine::SQLite, "SELECT Topacio FROM t", "SELECT Topacio FROM t"},
-        PrepareCase{"DentroDeUnLiteral", Engine::SQLite, "SELECT 'WITH (NOLOCK)' AS texto", "SELECT 'WITH (NOLOCK)' AS texto"},
+        PrepareCase{"Top", Engine::SQLite, "SELECT TOP 1 id FROM t ORDER BY id DESC",
+                    "SELECT id FROM t ORDER BY id DESC LIMIT 1"},
+        PrepareCase{"TopEntreParentesis", Engine::SQLite, "SELECT DISTINCT TOP (25) a FROM t;",
+                    "SELECT DISTINCT a FROM t LIMIT 25"},
+        PrepareCase{"PalabraQueEmpiezaConTop", Engine::SQLite, "SELECT Topacio FROM t",
+                    "SELECT Topacio FROM t"},
+        PrepareCase{"DentroDeUnLiteral", Engine::SQLite, "SELECT 'WITH (NOLOCK)' AS texto",
+                    "SELECT 'WITH (NOLOCK)' AS texto"},
         PrepareCase{"SqlServerSinCambios", Engine::SQLServer, "SELECT TOP 1 * FROM Clientes WITH (NOLOCK)",
                     "SELECT TOP 1 * FROM Clientes WITH (NOLOCK)"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -52,9 +57,11 @@ TEST(Dialect, SqlServerPagingAndIdentity)
               "SET NOCOUNT ON; INSERT INTO t (a) VALUES (:a); SELECT CAST(SCOPE_IDENTITY() AS bigint)");
     EXPECT_TRUE(ins.followUp.isEmpty());
     EXPECT_EQ(d->escapeLike("50%_[a]\\").toStdString(), "50\\%\\_\\[a]\\\\");
-    EXPECT_EQ(d->countRows("SELECT 1 FROM v").toStdString(), "SELECT COUNT(*) FROM (SELECT 1 FROM v\n) AS zv_cuenta");
+    EXPECT_EQ(d->countRows("SELECT 1 FROM v").toStdString(),
+              "SELECT COUNT(*) FROM (SELECT 1 FROM v\n) AS zv_cuenta");
     EXPECT_EQ(d->countRows("SELECT 1 FROM v", 500).toStdString(),
-              "SELECT COUNT(*) FROM (SELECT TOP (500) 1 AS zv_uno FROM (SELECT 1 FROM v\n) AS zv_filas) AS zv_cuenta");
+              "SELECT COUNT(*) FROM (SELECT TOP (500) 1 AS zv_uno FROM (SELECT 1 FROM v\n) AS zv_filas) AS "
+              "zv_cuenta");
     EXPECT_EQ(d->quoteIdentifier("a]b").toStdString(), "[a]]b]");
     EXPECT_EQ(d->toDb(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))).typeId(), QMetaType::QDateTime);
 }
@@ -62,15 +69,18 @@ TEST(Dialect, SqlServerPagingAndIdentity)
 TEST(Dialect, SqlitePagingIdentityAndDates)
 {
     const auto d = Dialect::forEngine(Engine::SQLite);
-    EXPECT_EQ(d->page("SELECT a FROM v", "a", 10, 5).toStdString(), "SELECT a FROM v ORDER BY a LIMIT 5 OFFSET 10");
+    EXPECT_EQ(d->page("SELECT a FROM v", "a", 10, 5).toStdString(),
+              "SELECT a FROM v ORDER BY a LIMIT 5 OFFSET 10");
     const auto ins = d->identityInsert("INSERT INTO t (a) VALUES (:a)");
     EXPECT_EQ(ins.followUp.toStdString(), "SELECT last_insert_rowid()");
     EXPECT_EQ(d->escapeLike("a[b%").toStdString(), "a[b\\%");
-    EXPECT_EQ(d->countRows("SELECT 1 FROM v").toStdString(), "SELECT COUNT(*) FROM (SELECT 1 FROM v\nLIMIT -1)");
-    EXPECT_EQ(d->countRows("SELECT 1 FROM v", 500).toStdString(), "SELECT COUNT(*) FROM (SELECT 1 FROM v\nLIMIT 500)");
+    EXPECT_EQ(d->countRows("SELECT 1 FROM v").toStdString(),
+              "SELECT COUNT(*) FROM (SELECT 1 FROM v\nLIMIT -1)");
+    EXPECT_EQ(d->countRows("SELECT 1 FROM v", 500).toStdString(),
+              "SELECT COUNT(*) FROM (SELECT 1 FROM v\nLIMIT 500)");
     EXPECT_EQ(d->fenced("SELECT a FROM v").toStdString(), "SELECT a FROM v\nLIMIT -1");
     EXPECT_EQ(d->toDb(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6))).toString().toStdString(),
               "2026-01-02 03:04:05.006");
 }
 
-}  // namespace
+} // namespace

@@ -32,4 +32,4 @@ TEST(Log, FolderThatCannotBeMadeIsNoCrash)
     zv::log::setFolderForTests({});
 }
 
-}  // namespace
+} // namespace

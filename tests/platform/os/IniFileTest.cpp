@@ -143,7 +143,8 @@ TEST_F(IniFixture, KeepsWindowsLineEndsAndEncodings)
         {"[S]\r\nk=v\na=b\r\n", QStringLiteral("v"), QStringLiteral("w"), "[S]\r\nk=w\na=b\r\n"},
         // Windows-1252 whose only non-UTF-8 byte is overwritten would read as UTF-8 next time: written as
         // UTF-8 so "Ã±" stays "Ã±".
-        {"[S]\nk=\xF1\nz=\xC3\xB1\n", QStringLiteral("ñ"), QStringLiteral("x"), "[S]\nk=x\nz=\xC3\x83\xC2\xB1\n"},
+        {"[S]\nk=\xF1\nz=\xC3\xB1\n", QStringLiteral("ñ"), QStringLiteral("x"),
+         "[S]\nk=x\nz=\xC3\x83\xC2\xB1\n"},
         // UTF-8 with and without a byte-order mark.
         {"\xEF\xBB\xBF[S]\nk=\xC3\xB1\n", QStringLiteral("ñ"), QStringLiteral("é"),
          "\xEF\xBB\xBF[S]\nk=\xC3\xA9\n"},
@@ -231,7 +232,7 @@ TEST(IniDocument, UntouchedTextWritesBackByteForByte)
 {
     const QByteArray cases[] = {
         QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[S]\nk=v"), // a second mark is text
-        QByteArray("\xEF\xBB\xBF[S]\nk=\xF1\n"),          // mark, then Windows-1252
+        QByteArray("\xEF\xBB\xBF[S]\nk=\xF1\n"),        // mark, then Windows-1252
         QByteArray("a\rb\r\n\r\n\n\r"),
         QByteArray(),
     };

@@ -1,0 +1,133 @@
+#pragma once
+// The sales module's one data module: the catalogue of its datasets, the order rules and the opening
+// operations. Deliveries, internal movements, calendar, commissions and production live in the base
+// TdmZarvekMovimientos.
+#include "framework/dBase.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/MemTable.h"
+#include "platform/data/SchemaAdapter.h"
+#include "platform/os/Error.h"
+#include "sales/data/dZarvek.Movimientos.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TdmZarvek : public TdmBase, public TdmZarvekMovimientos {
+public:
+    explicit TdmZarvek(QObject* AOwner = nullptr);
+    ~TdmZarvek() override;
+
+    using TdmBase::AbrirDB;
+    // Connection data from the current entry of the database list, or from [DB] of "config.ini".
+    bool AbrirDB() override;
+
+    // The order with its elements, lines and sub-items; 0 starts a new quotation. An unknown id raises
+    // EDocumentoNoEncontrado and opens nothing.
+    void AbrirPedidos(qint64 AID);
+    void AbrirPedidos(int AID) { AbrirPedidos(qint64(AID)); }
+    // The order list: every order, or the authorised ones.
+    void AbrirPedidos(bool AActivos);
+
+    qint32 TotalPedidos(qint64 AFolio);
+    void ClienteUltimaVenta(qint64 AID);
+    void CambiarNota(qint64 AIDEntrega, const QString& ANota);
+
+    const QString& UIDPedido() const { return FUIDPedido; }
+    // Where the order rules and the calendar rules read "now"; an empty function puts the system clock back.
+    void SetReloj(std::function<QDateTime()> AReloj);
+    // The file the order types are read from.
+    QString ArchivoTiposPedido();
+
+    // Order document, adapter fsaPedidos.
+    zv::data::Dataset fdqPedidos{QStringLiteral("fdqPedidos")};
+    zv::data::Dataset fdqElementos{QStringLiteral("fdqElementos")};
+    zv::data::Dataset fdqDetalle{QStringLiteral("fdqDetalle")};
+    zv::data::Dataset fdqSubpartidas{QStringLiteral("fdqSubpartidas")};
+    zv::data::SchemaAdapter fsaPedidos;
+
+    // Look-ups of the order editor.
+    zv::data::Dataset fdqComercializacion{QStringLiteral("fdqComercializacion")};
+    zv::data::Dataset fdqClientes{QStringLiteral("fdqClientes")};
+    zv::data::Dataset fdqMonedas{QStringLiteral("fdqMonedas")};
+    zv::data::Dataset fdqUsuarios{QStringLiteral("fdqUsuarios")};
+    zv::data::MemTable memPedidoTipos{QStringLiteral("memPedidoTipos")};
+    zv::data::Dataset fdqProductos{QStringLiteral("fdqProductos")};
+    zv::data::Dataset fdqProductosPartidas{QStringLiteral("fdqProductosPartidas")};
+    zv::data::Dataset fdqProductosSubpartidas{QStringLiteral("fdqProductosSubpartidas")};
+    zv::data::Dataset fdqMateriaPrima{QStringLiteral("fdqMateriaPrima")};
+    zv::data::Dataset fdqDomicilios{QStringLiteral("fdqDomicilios")};
+    zv::data::Dataset fdqFiscal{QStringLiteral("fdqFiscal")};
+    zv::data::Dataset fdqDirecciones{QStringLiteral("fdqDirecciones")};
+    zv::data::Dataset fdqContactos{QStringLiteral("fdqContactos")};
+    zv::data::Dataset fdqPaqueteria{QStringLiteral("fdqPaqueteria")};
+    zv::data::Dataset fdqTiposCancelacion{QStringLiteral("fdqTiposCancelacion")};
+    zv::data::Dataset fdqPedidoPagos{QStringLiteral("fdqPedidoPagos")};
+    zv::data::Dataset fdqTotalPedidos{QStringLiteral("fdqTotalPedidos")};
+
+    // Order lists.
+    zv::data::Dataset fdqListaPedidos{QStringLiteral("fdqListaPedidos")};
+    zv::data::Dataset fdqPedidoDetalle{QStringLiteral("fdqPedidoDetalle")};
+    zv::data::Dataset fdqPedidoSubdetalle{QStringLiteral("fdqPedidoSubdetalle")};
+
+    // Data sources; the look-up ones do not start an edit.
+    zv::data::DataSource dtsPedidos{QStringLiteral("dtsPedidos"), &fdqPedidos};
+    zv::data::DataSource dtsElementos{QStringLiteral("dtsElementos"), &fdqElementos};
+    zv::data::DataSource dtsDetalle{QStringLiteral("dtsDetalle"), &fdqDetalle};
+    zv::data::DataSource dtsSubpartidas{QStringLiteral("dtsSubpartidas"), &fdqSubpartidas};
+    zv::data::DataSource dtsComercializacion{QStringLiteral("dtsComercializacion"), &fdqComercializacion};
+    zv::data::DataSource dtsClientes{QStringLiteral("dtsClientes"), &fdqClientes};
+    zv::data::DataSource dtsMonedas{QStringLiteral("dtsMonedas"), &fdqMonedas};
+    zv::data::DataSource dtsUsuarios{QStringLiteral("dtsUsuarios"), &fdqUsuarios};
+    zv::data::DataSource dtsPedidoTipos{QStringLiteral("dtsPedidoTipos"), &memPedidoTipos};
+    zv::data::DataSource dtsProductos{QStringLiteral("dtsProductos"), &fdqProductos};
+    zv::data::DataSource dtsDirecciones{QStringLiteral("dtsDirecciones"), &fdqDirecciones};
+    zv::data::DataSource dtsContactos{QStringLiteral("dtsContactos"), &fdqContactos};
+    zv::data::DataSource dtsPaqueteria{QStringLiteral("dtsPaqueteria"), &fdqPaqueteria};
+    zv::data::DataSource dtsTiposCancelacion{QStringLiteral("dtsTiposCancelacion"), &fdqTiposCancelacion};
+    zv::data::DataSource dtsListaPedidos{QStringLiteral("dtsListaPedidos"), &fdqListaPedidos};
+    zv::data::DataSource dtsPedidoDetalle{QStringLiteral("dtsPedidoDetalle"), &fdqPedidoDetalle};
+
+    const TEstiloGrid styFondoGris;
+
+    // The report data module; created by the report work, empty until then.
+    QObject* dmImpresion() const { return FdmImpresion.get(); }
+
+    // Field and dataset rules of orders.
+    void fdqPedidosSubtotalChange(zv::data::Field& Sender);
+    void fdqPedidosIVAChange(zv::data::Field& Sender);
+    void fdqPedidosTipoChange(zv::data::Field& Sender);
+    void fdqPedidosEs_ComercializacionChange(zv::data::Field& Sender);
+    void fdqPedidosFolioGetText(const zv::data::Field& Sender, QString& Text, bool DisplayText);
+    void fdqPedidosid_clienteChange(zv::data::Field& Sender);
+    void fdqDetalleNewRecord(zv::data::Dataset& DataSet);
+    void fdqDetalleBeforePost(zv::data::Dataset& DataSet);
+    void fdqDetalleAfterPost(zv::data::Dataset& DataSet);
+    void fdqDetalleCantidadChange(zv::data::Field& Sender);
+    void fdqDetalleImporteChange(zv::data::Field& Sender);
+    void fdqDetalleid_productoChange(zv::data::Field& Sender);
+    void fdqSubpartidasNewRecord(zv::data::Dataset& DataSet);
+    void fdqSubpartidasBeforePost(zv::data::Dataset& DataSet);
+
+protected:
+    // The order datasets the delivery and production part reads.
+    zv::data::Dataset& ListaPedidos() override { return fdqListaPedidos; }
+    zv::data::Dataset& EncabezadoPedido() override { return fdqPedidos; }
+
+private:
+    void CrearCatalogo();
+    void CalcularTotales();
+    void EnEdicion(zv::data::Dataset& ADataSet);
+
+    QDateTime Ahora() const;
+
+    QString FUIDPedido;
+    std::function<QDateTime()> FReloj;
+    std::unique_ptr<QObject> FdmImpresion;
+};
+
+extern TdmZarvek* dmZarvek;

@@ -1,0 +1,145 @@
+#pragma once
+// The one sequence every export runs: busy cursor, owner window, data module, database, user,
+// the task's opening, its screen and save, and a final guard that leaves no transaction, connection
+// or data module behind. Each export supplies only its own steps.
+#include "foundation/Kavro.Mensajes.h"
+#include "foundation/Kavro.Tools.h"
+#include "platform/data/Connection.h"
+#include "platform/log/Log.h"
+#include "platform/os/Error.h"
+#include "platform/ui/Application.h"
+#include "sales/exports/ZarvekExports.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The step of the delivery road in progress, for its error texts. Kept between calls on purpose.
+extern QString PasoActual;
+
+namespace zv::sales {
+
+// Refuses a second export while one runs: one data module and one screen of each kind exist at a time.
+class GuardaExportacion {
+public:
+    GuardaExportacion();
+    ~GuardaExportacion();
+    bool ocupada() const { return refused_; }
+
+private:
+    bool refused_;
+};
+
+// An export's error text with PasoActual in place of its "%s", when it has one.
+QString EncabezadoError(const QString& textoError);
+// Shows an exception under an export's text.
+void MostrarErrorExportacion(const std::exception& e, const QString& textoError);
+void MostrarErrorDesconocido(const QString& textoError);
+
+// What one export adds to the frame. The data module type M is the sales data module, or anything
+// with the same AbrirDB(), Usuario().SetIDUsuario(int), fdcMain() and CerrarDB().
+template <typename M> struct Exportacion {
+    QString textoError;
+    // Only the order exports give the application its previous main window back at the end.
+    bool restauraVentana = false;
+    // The delivery road names its steps in PasoActual.
+    bool registraPasos = false;
+    // Where the module's one data module lives while the call runs.
+    M** global = nullptr;
+    // Step 9: the task's opening, once the user is loaded.
+    std::function<void(M&)> abrir;
+    // Steps 10 to 12: create and show the screen, then save. Sets the flag to true only once what
+    // it saves is committed (or, for a view, once the screen has closed); an exception after that
+    // keeps it.
+    std::function<void(M&, bool& flag)> pantalla;
+};
+
+template <typename M> bool EjecutarExportacion(ZvVentana ventana, int32_t usuario, const Exportacion<M>& e)
+{
+    GuardaExportacion guarda;
+    if (guarda.ocupada()) {
+        zv::log::warning(QStringLiteral("Llamada rechazada: ya hay una función del módulo en curso"));
+        return false;
+    }
+    if (e.registraPasos)
+        PasoActual = QStringLiteral("inicio");
+    CursorEspera();
+    bool flag = false;
+    const WId anterior = zv::ui::mainWindowHandle();
+    try {
+        if (static_cast<WId>(ventana) != zv::ui::mainWindowHandle())
+            zv::ui::setMainWindowHandle(static_cast<WId>(ventana));
+        auto paso = [&](const char* nombre) {
+            if (e.registraPasos)
+                PasoActual = QString::fromLatin1(nombre);
+        };
+        paso("DM");
+        std::unique_ptr<M> dm = std::make_unique<M>();
+        if (e.global)
+            *e.global = dm.get();
+        struct Final {
+            std::unique_ptr<M>& dm;
+            M** global;
+            ~Final()
+            {
+                // The final guard: no transaction or connection outlives the call.
+                try {
+                    if (dm->fdcMain().inTransaction())
+                        dm->fdcMain().rollback();
+                } catch (...) {
+                }
+                try {
+                    dm->CerrarDB();
+                } catch (...) {
+                }
+                if (global)
+                    *global = nullptr;
+                dm.reset();
+            }
+        } final{dm, e.global};
+        paso("DB");
+        dm->AbrirDB();
+        paso("Usuario");
+        dm->Usuario().SetIDUsuario(usuario);
+        paso("Entrega");
+        if (e.abrir)
+            e.abrir(*dm);
+        paso("Form");
+        if (e.pantalla)
+            e.pantalla(*dm, flag);
+    } catch (const std::exception& ex) {
+        MostrarErrorExportacion(ex, e.textoError);
+    } catch (...) {
+        MostrarErrorDesconocido(e.textoError);
+    }
+    if (e.restauraVentana)
+        zv::ui::setMainWindowHandle(anterior);
+    CursorNormal();
+    return flag;
+}
+
+// The save step of a document: posts what is being edited, starts a transaction when none is
+// active, applies with no failure tolerated, then commits and clears the cache. A failed apply rolls
+// back, keeps the cache, shows the server's reason under `textoError` and gives false.
+template <typename Aplicable>
+bool GuardarDocumento(zv::data::Connection& conexion, Aplicable& cambios, const QString& textoError,
+                      const std::function<void()>& antesDeConfirmar = {})
+{
+    if (!conexion.inTransaction())
+        conexion.startTransaction();
+    const int fallas = cambios.applyUpdates(0);
+    if (fallas > 0) {
+        conexion.rollback();
+        KavroMsg.ShowMsgError(EncabezadoError(textoError) + QStringLiteral("\n\n") +
+                              cambios.errors().join(u'\n'));
+        return false;
+    }
+    if (antesDeConfirmar)
+        antesDeConfirmar();
+    conexion.commit();
+    cambios.commitUpdates();
+    return true;
+}
+
+} // namespace zv::sales

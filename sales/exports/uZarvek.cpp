@@ -1,0 +1,57 @@
+// The export table, and the exports that need no screen of their own kind. Each export runs the call
+// frame with its own steps.
+#include "sales/exports/uZarvek.h"
+
+#include "sales/data/dZarvek.h"
+#include "sales/exports/CallFrame.h"
+#include "sales/screens/fPedidosProduccion.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/BusyCursor.h"
+
+using zv::sales::EjecutarExportacion;
+using zv::sales::Exportacion;
+
+namespace {
+
+Exportacion<TdmZarvek> exportacion(const char* textoError)
+{
+    Exportacion<TdmZarvek> e;
+    e.textoError = QString::fromUtf8(textoError);
+    e.global = &dmZarvek;
+    return e;
+}
+
+} // namespace
+
+ZV_EXPORT bool VerPedidoProduccion(ZvVentana ventana, int32_t usuario, int32_t id)
+{
+    auto e = exportacion("Error el editar las entregas");
+    e.abrir = [id](TdmZarvek& dm) { dm.AbrirPedidoProduccion(id); };
+    e.pantalla = [](TdmZarvek& dm, bool& flag) {
+        TfrmPedidosProduccion pantalla(dm, zv::ui::ownerWindow());
+        zv::ui::execModal(pantalla);
+        flag = true;
+    };
+    return EjecutarExportacion(ventana, usuario, e);
+}
+
+// Kept for the host's sake: the ERP calls it, and it does nothing by design.
+ZV_EXPORT bool CrearOrdenesProduccion(ZvVentana, int32_t)
+{
+    return false;
+}
+
+extern "C" {
+
+// One line per export and ordinal; EntregarPedido answers to two ordinals.
+const ZvExport ZarvekExportTable[] = {
+    {15, "SeleccionarPedido", reinterpret_cast<void*>(&SeleccionarPedido), ZV_ID64_REF},
+    {14, "SeleccionarPedidoAutorizados", reinterpret_cast<void*>(&SeleccionarPedidoAutorizados), ZV_ID64_REF},
+    {11, "VerPedidoProduccion", reinterpret_cast<void*>(&VerPedidoProduccion), ZV_ID32},
+    {22, "CrearOrdenesProduccion", reinterpret_cast<void*>(&CrearOrdenesProduccion), ZV_SIN_ID},
+    {23, "EditarPedido", reinterpret_cast<void*>(&EditarPedido), ZV_ID64_REF},
+};
+
+const int ZarvekExportCount = static_cast<int>(sizeof(ZarvekExportTable) / sizeof(ZarvekExportTable[0]));
+}

@@ -1,0 +1,771 @@
+#include "sales/screens/fEditarPedido.h"
+
+#include "foundation/Kavro.Mensajes.h"
+#include "framework/fEditarMemo.h"
+#include "framework/uDLL.h"
+#include "platform/data/DatasetModel.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/ControlText.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/DataGrid.h"
+#include "sales/data/dZarvek.h"
+#include "sales/screens/Selectores.h"
+#include "sales/screens/fDBRichEdit.h"
+#include "sales/screens/fPedidoDatosCliente.h"
+#include "ui_fEditarPedido.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+
+TfrmEditarPedido* frmEditarPedido = nullptr;
+
+using zv::data::Dataset;
+using zv::ui::GridColumn;
+
+namespace {
+
+const QString kSinProductos = QStringLiteral("El pedido no puede estar sin productos o partidas");
+const QString kCeroPesos = QStringLiteral("El pedido no puede estar en cero pesos");
+const QString kEliminarSufijo = QStringLiteral("¿Eliminar sufijo?");
+const QString kFoliosRelacionados = QStringLiteral("Folios relacionados");
+const QString kCargarPartidas = QStringLiteral("¿Deseas cargar las partidas del producto?");
+const QString kEliminarPartidas = QStringLiteral("¿Eliminar todas las partidas?");
+const QString kNotasPartida = QStringLiteral("Editar notas de la partida");
+const QString kFormatoVigencia = QStringLiteral("ddd dd MMMM yyyy");
+const QString kLayoutDetalle = QStringLiteral("\\Editar Pedido v02");
+
+TdmZarvek& dm()
+{
+    return *dmZarvek;
+}
+
+bool enEdicion(const Dataset& d)
+{
+    return d.isEditing();
+}
+
+void editar(Dataset& d)
+{
+    if (!d.isEditing())
+        d.edit();
+}
+
+// Handlers run from the event loop, where an exception must end in a box and not in the loop.
+template <typename F> void protegido(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        zv::ui::reportControlError(e);
+    }
+}
+
+// The grids' model: a new row typed past the last one is a new record of the dataset, and a row
+// deleted from the navigator is a deletion in the cache.
+class ModeloEdicion : public zv::data::DatasetModel {
+public:
+    using DatasetModel::DatasetModel;
+    Dataset* dataset = nullptr;
+
+    bool insertRows(int row, int count, const QModelIndex& parent) override
+    {
+        if (parent.isValid() || count != 1 || row != rowCount() || !dataset)
+            return false;
+        try {
+            dataset->append();
+        } catch (const std::exception& e) {
+            zv::ui::reportControlError(e);
+            return false;
+        }
+        return true;
+    }
+    bool removeRows(int row, int count, const QModelIndex& parent) override
+    {
+        if (parent.isValid() || count != 1 || !dataset || row < 0 || row >= rowCount())
+            return false;
+        try {
+            if (dataset->currentIndex() != row)
+                dataset->moveTo(row);
+            dataset->remove();
+        } catch (const std::exception& e) {
+            zv::ui::reportControlError(e);
+            return false;
+        }
+        return true;
+    }
+};
+
+std::unique_ptr<zv::data::DatasetModel> modelo(Dataset& d, const QStringList& campos)
+{
+    auto m = std::make_unique<ModeloEdicion>(&d);
+    m->dataset = &d;
+    m->setColumns(campos);
+    return m;
+}
+
+const QList<zv::ui::NavButton> kBotonesEdicion{zv::ui::NavButton::Insert, zv::ui::NavButton::Delete,
+                                               zv::ui::NavButton::Edit, zv::ui::NavButton::Post,
+                                               zv::ui::NavButton::Cancel};
+
+} // namespace
+
+TfrmEditarPedido::TfrmEditarPedido(QWidget* AOwner)
+    : TERPFormEdit(AOwner), ui(std::make_unique<Ui::TfrmEditarPedido>())
+{
+    // Set before the children exist: on a built screen the change of flags re-polishes every control
+    // under the screen's style sheet, a third of the cost of opening it.
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    ui->setupUi(this);
+    // Enter belongs to the grids and editors; no button of the screen is pressed by it.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    // The searches of the sibling library and of this module's own pickers.
+    BuscarIDCliente = [] { return ::BuscarIDCliente(); };
+    SeleccionarIDPedido = [] { return ::SeleccionarIDPedido(); };
+    BuscarIDProducto = [] { return ::BuscarIDProducto(); };
+    BuscarProducto = [](WId ventana, int usuario, QString& texto) {
+        return BuscarProductoDLL(ventana, usuario, texto);
+    };
+
+    // 0: relate to another folio, 1: remove the suffix.
+    ui->dbtFolio->addButton(style()->standardIcon(QStyle::SP_FileLinkIcon),
+                            QStringLiteral("Relacionar folio"));
+    ui->dbtFolio->addButton(style()->standardIcon(QStyle::SP_DialogDiscardButton),
+                            QStringLiteral("Quitar sufijo"));
+    ui->dbtFolio->setTextEditable(false);
+    ui->dbeVigencia->addButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    ui->btnBuscar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui->btnCerrarFecha->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    ui->dlcCliente->setImmediatePost(true);
+    ui->ddeFecha->setTimeShown(false);
+
+    Validacion()->Agregar(QStringLiteral("Fecha"), ui->ddeFecha);
+    Validacion()->Agregar(QStringLiteral("Cliente"), ui->dlcCliente);
+    Validacion()->Agregar(QStringLiteral("Vigencia"), ui->dbeVigencia);
+    Validacion()->OnValidarExtra = [this](bool& ACorrecto) { ValidarPedido(ACorrecto); };
+    Validacion()->OnSuccess = [this](QObject*) { PedidoValidado(); };
+
+    connect(ui->btnAceptar, &QPushButton::clicked, this, [this] { btnAceptarClick(); });
+    connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->btnCalcular, &QToolButton::clicked, this,
+            [this] { protegido([this] { btnCalcularClick(); }); });
+    connect(ui->btnBuscar, &QToolButton::clicked, this, [this] { protegido([this] { btnBuscarClick(); }); });
+    connect(ui->btnDatosCliente, &QPushButton::clicked, this, [this] { btnDatosClienteClick(); });
+    connect(ui->dbtFolio, &zv::ui::DBButtonEdit::buttonClicked, this,
+            [this](int i) { protegido([&] { dbtFolioPropertiesButtonClick(i); }); });
+    connect(ui->dbeVigencia, &zv::ui::DBButtonEdit::buttonClicked, this,
+            [this](int) { dbeTiempoEntregaPropertiesButtonClick(); });
+    connect(ui->danVigencia, &QCalendarWidget::clicked, this,
+            [this] { protegido([this] { danVigenciaSelectionChanged(); }); });
+    connect(ui->danVigencia, &QCalendarWidget::activated, this,
+            [this] { protegido([this] { danVigenciaSelectionChanged(); }); });
+    connect(ui->btnCerrarFecha, &QToolButton::clicked, this, [this] { btnCerrarFechaClick(); });
+    ui->danVigencia->installEventFilter(this);
+    ui->pnlFecha->installEventFilter(this);
+    ui->pnlPedido->installEventFilter(this);
+    ui->grdElementos->installEventFilter(this);
+    ui->pnlFecha->hide();
+
+    CrearColumnas();
+    ActualizarDataSource();
+    ui->pclPedido->setCurrentIndex(0);
+    AjustarVista();
+    ui->dlcCliente->setFocus();
+}
+
+TfrmEditarPedido::~TfrmEditarPedido()
+{
+    ui->grdDetalle->storeLayout(RutaLayoutDetalle());
+}
+
+QString TfrmEditarPedido::RutaLayoutDetalle()
+{
+    return RutaRegistroForms() + kLayoutDetalle;
+}
+
+void TfrmEditarPedido::NuevoCambiado()
+{
+    TERPFormEdit::NuevoCambiado();
+    ui->dbtFolio->setButtonVisible(0, Nuevo());
+    ui->dbtFolio->setButtonVisible(1, Nuevo());
+}
+
+void TfrmEditarPedido::CrearColumnas()
+{
+    zv::ui::DataGrid* e = ui->grdElementos;
+    e->addColumn(
+        GridColumn(QStringLiteral("grdElementosDBTVid_pedidoelemento"), QStringLiteral("id_pedidoelemento"))
+            .hidden()
+            .fixed());
+    e->addColumn(GridColumn(QStringLiteral("grdElementosDBTVid_producto"), QStringLiteral("id_producto"))
+                     .hidden()
+                     .fixed());
+    e->addColumn(GridColumn(QStringLiteral("grdElementosDBTVUID"), QStringLiteral("UID")).hidden().fixed());
+    e->addColumn(GridColumn(QStringLiteral("grdElementosDBTVDescripcion"), QStringLiteral("Descripcion"))
+                     .withCaption(QStringLiteral("Por cotizar"))
+                     .button([this](int) { grdElementosDBTVDescripcionPropertiesButtonClick(); }));
+    e->setEditable(true);
+    e->setAllowInsert(true);
+    e->setColumnsFitWidth(true);
+    e->setFindPanelVisible(false);
+    e->setNavigatorButtons(kBotonesEdicion);
+
+    zv::ui::DataGrid* d = ui->grdDetalle;
+    // Column colours of the lines view, from the shared grid styles.
+    auto estilo = [](GridColumn c, const TEstiloGrid& e) {
+        c.customDraw = [e](const QModelIndex&, QStyleOptionViewItem& o) {
+            if (e.Fondo.isValid())
+                o.backgroundBrush = e.Fondo;
+            if (e.Texto.isValid())
+                o.palette.setColor(QPalette::Text, e.Texto);
+        };
+        return c;
+    };
+    for (const char* oculto : {"id_pedidodetalle", "id_produccion", "id_pedido", "UID"})
+        d->addColumn(
+            GridColumn(QStringLiteral("grdDetalleDBTV") + QLatin1String(oculto), QLatin1String(oculto))
+                .hidden());
+    d->addColumn(estilo(
+        GridColumn(QStringLiteral("grdDetalleDBTVCantidad"), QStringLiteral("Cantidad")).spin(0, 999999),
+        dm().styFondoAzulContenido));
+    d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVDescripcion"), QStringLiteral("Descripcion"))
+                     .withWidth(260));
+    d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVid_producto"), QStringLiteral("id_producto"))
+                     .lookup(&dm().fdqComercializacion, QStringLiteral("ID"), QStringLiteral("Descripcion"))
+                     .hidden());
+    d->addColumn(estilo(
+        GridColumn(QStringLiteral("grdDetalleDBTVBuscarProducto"), QStringLiteral("id_producto"))
+            .button(
+                [this](int) { protegido([this] { grdDetalleDBTVBuscarProductoPropertiesButtonClick(); }); },
+                false)
+            .withCaption(QStringLiteral("…"))
+            .withWidth(28),
+        dm().styFondoGris));
+    d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVTipo_Comercializacion"),
+                                   QStringLiteral("Tipo_Comercializacion"))
+                            .withCaption(QStringLiteral("Tipo"))
+                            .notEditable(),
+                        dm().styReadOnly));
+    const TEstiloGrid& verde = dm().styFondoVerdeContenido;
+    d->addColumn(
+        estilo(GridColumn(QStringLiteral("grdDetalleDBTVPrecio_Unitario"), QStringLiteral("Precio_Unitario"))
+                   .currency()
+                   .withCaption(QStringLiteral("P. U.")),
+               verde));
+    d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVPorcentaje_Descuento"),
+                                   QStringLiteral("Porcentaje_Descuento"))
+                            .spin(0, 100, false)
+                            .withCaption(QStringLiteral("Porc desc")),
+                        verde));
+    d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVDescuento"), QStringLiteral("Descuento"))
+                            .currency()
+                            .notEditable(),
+                        verde));
+    d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVImporte"), QStringLiteral("Importe"))
+                            .currency()
+                            .notEditable(),
+                        verde));
+    d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVIVA"), QStringLiteral("IVA")).hidden().fixed());
+    d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVMoneda"), QStringLiteral("Moneda"))
+                     .lookup(&dm().fdqMonedas, QStringLiteral("Moneda"), QStringLiteral("Moneda")));
+    auto notas = [this](int) { protegido([this] { grdDetalleDBTVNotasPropertiesButtonClick(); }); };
+    GridColumn especificaciones(QStringLiteral("grdDetalleDBTVEspecificaciones"),
+                                QStringLiteral("Especificaciones"));
+    especificaciones.button(notas).hidden();
+    especificaciones.displayText = [](const QModelIndex&, const QString& texto) {
+        return grdDetalleDBTVEspecificacionesGetDisplayText(texto);
+    };
+    d->addColumn(especificaciones);
+    d->addColumn(
+        GridColumn(QStringLiteral("grdDetalleDBTVNotas"), QStringLiteral("Notas")).button(notas).hidden());
+    d->addColumn(
+        GridColumn(QStringLiteral("grdDetalleDBTVid_pedidoelemento"), QStringLiteral("id_pedidoelemento"))
+            .hidden()
+            .fixed());
+    d->setColumnCaption(QStringLiteral("grdDetalleDBTVid_producto"), QString());
+    d->setEditable(true);
+    d->setAllowInsert(true);
+    d->setSortingAllowed(false);
+    d->setFindPanelVisible(false);
+    d->setNavigatorButtons(kBotonesEdicion);
+    d->addCustomButton(style()->standardIcon(QStyle::SP_TrashIcon),
+                       QStringLiteral("Eliminar todas las partidas"));
+    d->onNavigatorClick = [this](int boton) { return grdDetalleDBTVNavigatorButtonsButtonClick(boton); };
+    connect(d, &zv::ui::DataGrid::headerClicked, this,
+            [this](const QString& c) { protegido([&] { grdDetalleDBTVColumnHeaderClick(c); }); });
+
+    zv::ui::DataGrid* s = ui->grdSubpartidas;
+    for (const char* oculto : {"id_PedidoSubpartida", "id_pedidodetalle", "UID"})
+        s->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVSubpartidas") + QLatin1String(oculto),
+                                QLatin1String(oculto))
+                         .hidden()
+                         .fixed());
+    s->addColumn(
+        GridColumn(QStringLiteral("grdDetalleDBTVSubpartidasDescripcion"), QStringLiteral("Descripcion"))
+            .withCaption(QStringLiteral("Subpartidas")));
+    s->setEditable(true);
+    s->setAllowInsert(true);
+    s->setColumnsFitWidth(true);
+    s->setFindPanelVisible(false);
+    s->setNavigatorButtons(kBotonesEdicion);
+}
+
+void TfrmEditarPedido::ActualizarDataSource()
+{
+    Dataset* p = &dm().fdqPedidos;
+    auto enlazar = [p](auto* control, const char* campo) {
+        control->setDataSource(p);
+        control->setDataField(QString::fromLatin1(campo));
+    };
+    enlazar(ui->dbtFolio, "Folio");
+    enlazar(ui->dchEsComercializacion, "Es_Comercializacion");
+    enlazar(ui->dlcCliente, "id_cliente");
+    enlazar(ui->dlcVendedor, "id_usuariovendedor");
+    enlazar(ui->ddeFecha, "Fecha");
+    enlazar(ui->dbeVigencia, "Vigencia");
+    enlazar(ui->dlcMoneda, "Moneda");
+    enlazar(ui->dlcTipos, "Tipo");
+    enlazar(ui->dbtTiempoEntrega, "Tiempo_Entrega");
+    enlazar(ui->dbtFormapago, "Forma_Pago");
+    enlazar(ui->dmmNotas, "Observaciones");
+    enlazar(ui->dceDescuentos, "DESCUENTO");
+    enlazar(ui->dcePorcentajeIVA, "Porcentaje_IVA");
+    ui->dcePorcentajeIVA->setDisplayFormat(QStringLiteral("0%"));
+    enlazar(ui->dbtIVA, "IVA");
+    enlazar(ui->dbtSubtotal, "Subtotal");
+    enlazar(ui->dbtTotal, "Total");
+    enlazar(ui->dbtIDPedido, "id_pedido");
+    enlazar(ui->dbtUID, "UID");
+
+    ui->dlcCliente->setListSource(&dm().fdqClientes, QStringLiteral("id_cliente"),
+                                  QStringLiteral("Razon_Comercial"));
+    ui->dlcVendedor->setListSource(&dm().fdqUsuarios, QStringLiteral("id_usuario"), QStringLiteral("Nombre"));
+    ui->dlcMoneda->setListSource(&dm().fdqMonedas, QStringLiteral("Moneda"), QStringLiteral("Moneda"));
+    ui->dlcTipos->setListSource(&dm().memPedidoTipos, QStringLiteral("id"), QStringLiteral("Tipo"));
+
+    FModeloElementos = modelo(dm().fdqElementos, {});
+    FModeloDetalle = modelo(dm().fdqDetalle, {});
+    FModeloSubpartidas = modelo(dm().fdqSubpartidas, {});
+    ui->grdElementos->setModel(FModeloElementos.get());
+    ui->grdDetalle->setModel(FModeloDetalle.get());
+    ui->grdSubpartidas->setModel(FModeloSubpartidas.get());
+    connect(FModeloElementos.get(), &QAbstractItemModel::rowsInserted, this,
+            [this] { grdElementosDBTVDataControllerDataChanged(); });
+    connect(FModeloElementos.get(), &QAbstractItemModel::rowsRemoved, this,
+            [this] { grdElementosDBTVDataControllerDataChanged(); });
+    connect(FModeloElementos.get(), &QAbstractItemModel::modelReset, this,
+            [this] { grdElementosDBTVDataControllerDataChanged(); });
+    grdElementosDBTVDataControllerDataChanged();
+
+    ui->fraInicio->setDataSource(p);
+    ui->fraInicio->setDataField(QStringLiteral("Inicio"));
+    ui->fraGarantia->setDataSource(p);
+    ui->fraGarantia->setDataField(QStringLiteral("Garantia"));
+    ui->fraCuentaComprador->setDataSource(p);
+    ui->fraCuentaComprador->setDataField(QStringLiteral("Por_Cuenta_Comprador"));
+}
+
+void TfrmEditarPedido::AjustarVista()
+{
+    ui->lblElemento->setVisible(!ui->grdDetalle->isEnabled());
+    ui->aciProducto->setVisible(false);
+    ui->pnlFecha->move(625, 8);
+    ui->grdElementos->setVisible(!dm().Config().Ventas().ElementosDefault());
+    ui->grdDetalle->restoreLayout(RutaLayoutDetalle());
+    ui->grdDetalle->setColumnVisible(QStringLiteral("grdDetalleDBTVid_producto"), false);
+}
+
+void TfrmEditarPedido::btnAceptarClick()
+{
+    protegido([this] {
+        // What is still in an editor reaches its field before the totals change the row, which
+        // would show the fields again over it.
+        zv::ui::handOverFocus(ui->btnAceptar);
+        // A row being typed counts in the totals and the checks; an untouched new row is dropped.
+        TdmZarvek& m = dm();
+        for (Dataset* d : {&m.fdqSubpartidas, &m.fdqDetalle, &m.fdqElementos}) {
+            if (!d->isEditing())
+                continue;
+            if (d->state() == Dataset::State::Insert &&
+                d->field(QStringLiteral("Descripcion")).asString().isEmpty())
+                d->cancel();
+            else
+                d->post();
+        }
+        btnCalcularClick();
+        Aceptar(ui->btnAceptar);
+    });
+}
+
+void TfrmEditarPedido::btnCalcularClick()
+{
+    dm().fdqDetalleAfterPost(dm().fdqDetalle);
+}
+
+void TfrmEditarPedido::ValidarPedido(bool& ACorrecto)
+{
+    if (dm().fdqElementos.isEmpty()) {
+        KavroMsg.ShowMsgError(kSinProductos);
+        ui->grdElementos->setFocus();
+        ACorrecto = false;
+    } else if (dm().fdqPedidos[QStringLiteral("Subtotal")].asCurrency().isZero()) {
+        KavroMsg.ShowMsgError(kCeroPesos);
+        ACorrecto = false;
+    }
+}
+
+void TfrmEditarPedido::PedidoValidado()
+{
+    Dataset& p = dm().fdqPedidos;
+    editar(p);
+    if (p[QStringLiteral("Folio")].isNull())
+        p[QStringLiteral("Folio")].setAsLargeInt(dm().Config().Ventas().NuevoFolio());
+    Dataset& pagos = dm().fdqPedidoPagos;
+    pagos.close();
+    pagos.setParam(QStringLiteral("id"), p[QStringLiteral("id_pedido")].asLargeInt());
+    pagos.open();
+    const zv::Currency pagado =
+        pagos.isEmpty() ? zv::Currency() : pagos[QStringLiteral("Pagado")].asCurrency();
+    p[QStringLiteral("Pagado")].setAsCurrency(pagado);
+    p[QStringLiteral("Saldo")].setAsCurrency(p[QStringLiteral("Total")].asCurrency() - pagado);
+    pagos.close();
+}
+
+void TfrmEditarPedido::btnBuscarClick()
+{
+    const qint64 id = BuscarIDCliente ? BuscarIDCliente() : 0;
+    if (id <= 0)
+        return;
+    Dataset& p = dm().fdqPedidos;
+    editar(p);
+    p[QStringLiteral("id_cliente")].setAsLargeInt(id);
+}
+
+void TfrmEditarPedido::btnDatosClienteClick()
+{
+    frmPedidoDatosCliente = new TfrmPedidoDatosCliente(this);
+    zv::ui::execModal(*frmPedidoDatosCliente);
+    delete frmPedidoDatosCliente;
+    frmPedidoDatosCliente = nullptr;
+}
+
+void TfrmEditarPedido::dbtFolioPropertiesButtonClick(int AButtonIndex)
+{
+    if (AButtonIndex == 0)
+        RelacionarFolio();
+    else if (AButtonIndex == 1)
+        QuitarSufijo();
+    ui->dbtFolio->reset();
+}
+
+void TfrmEditarPedido::RelacionarFolio()
+{
+    const qint64 id = SeleccionarIDPedido ? SeleccionarIDPedido() : 0;
+    if (id <= 0)
+        return;
+    Dataset& lista = dm().fdqListaPedidos;
+    // The chosen order by its id, wherever the list's cursor was left.
+    if (!lista.active() || !lista.locate(QStringLiteral("id_pedido"), id))
+        return;
+    const qint64 folio = lista[QStringLiteral("Folio")].asLargeInt();
+    const qint64 cliente = lista[QStringLiteral("id_cliente")].asLargeInt();
+    const qint32 total = dm().TotalPedidos(folio);
+    Dataset& p = dm().fdqPedidos;
+    editar(p);
+    p[QStringLiteral("Folio")].setAsLargeInt(folio);
+    p[QStringLiteral("Sufijo")].setAsString(QString(QChar(char16_t(64 + total))));
+    p[QStringLiteral("id_cliente")].setAsLargeInt(cliente);
+    ui->dlcCliente->setEnabled(false);
+}
+
+void TfrmEditarPedido::QuitarSufijo()
+{
+    if (!KavroMsg.ShowMsgPregunta(kEliminarSufijo, kFoliosRelacionados))
+        return;
+    Dataset& p = dm().fdqPedidos;
+    editar(p);
+    p[QStringLiteral("Folio")].clear();
+    p[QStringLiteral("Sufijo")].clear();
+    ui->dlcCliente->setEnabled(true);
+}
+
+void TfrmEditarPedido::dbeTiempoEntregaPropertiesButtonClick()
+{
+    ui->pnlFecha->adjustSize();
+    ui->pnlFecha->raise();
+    ui->pnlFecha->show();
+    ui->danVigencia->setFocus();
+}
+
+void TfrmEditarPedido::danVigenciaSelectionChanged()
+{
+    const QString texto = QLocale().toString(ui->danVigencia->selectedDate(), kFormatoVigencia);
+    Dataset& p = dm().fdqPedidos;
+    editar(p);
+    p[QStringLiteral("Vigencia")].setAsString(texto);
+    OcultarFecha();
+}
+
+void TfrmEditarPedido::danVigenciaKeyPress(int AKey)
+{
+    if (AKey == Qt::Key_Escape)
+        OcultarFecha();
+}
+
+void TfrmEditarPedido::btnCerrarFechaClick()
+{
+    OcultarFecha();
+}
+
+void TfrmEditarPedido::OcultarFecha()
+{
+    ui->pnlFecha->hide();
+}
+
+bool TfrmEditarPedido::eventFilter(QObject* AObjeto, QEvent* AEvento)
+{
+    if (AObjeto == ui->danVigencia && AEvento->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(AEvento)->key() == Qt::Key_Escape) {
+        // Esc closes the panel, not the screen.
+        danVigenciaKeyPress(Qt::Key_Escape);
+        return true;
+    }
+    if (AObjeto == ui->pnlPedido && AEvento->type() == QEvent::MouseButtonPress)
+        btnCerrarFechaClick();
+    if (AEvento->type() == QEvent::FocusOut && ui->pnlFecha->isVisible() &&
+        (AObjeto == ui->danVigencia || AObjeto == ui->pnlFecha)) {
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco || !ui->pnlFecha->isAncestorOf(foco))
+            OcultarFecha();
+    }
+    if (AObjeto == ui->grdElementos && AEvento->type() == QEvent::FocusOut) {
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco || !ui->grdElementos->isAncestorOf(foco))
+            grdElementosExit();
+    }
+    return TERPFormEdit::eventFilter(AObjeto, AEvento);
+}
+
+// --- Elements, lines and sub-items ---
+
+void TfrmEditarPedido::grdElementosDBTVDataControllerDataChanged()
+{
+    ui->grdDetalle->setEnabled(dm().fdqElementos.recordCount() > 0);
+    ui->grdSubpartidas->setEnabled(ui->grdDetalle->isEnabled());
+    ui->lblElemento->setVisible(!ui->grdDetalle->isEnabled());
+}
+
+void TfrmEditarPedido::grdElementosExit()
+{
+    protegido([] {
+        if (enEdicion(dm().fdqElementos))
+            dm().fdqElementos.post();
+    });
+    AjustarVista();
+}
+
+void TfrmEditarPedido::grdElementosDBTVDescripcionPropertiesButtonClick()
+{
+    protegido([this] { AgregarElemento(); });
+}
+
+void TfrmEditarPedido::AgregarElemento()
+{
+    struct AlFinal {
+        TfrmEditarPedido* f;
+        ~AlFinal() { f->AjustarVista(); }
+    } alFinal{this};
+    ui->aciProducto->setVisible(true);
+
+    QString texto;
+    if (!BuscarProducto || !BuscarProducto(zv::ui::mainWindowHandle(), dm().IDUsuario(), texto))
+        return;
+    Dataset& e = dm().fdqElementos;
+    Dataset& productos = dm().fdqProductos;
+    productos.openIfClosed();
+    if (productos.locate(QStringLiteral("Descripcion"), texto)) {
+        const qint64 producto = productos[QStringLiteral("id_producto")].asLargeInt();
+        // The row being typed takes the product; otherwise the focused element does.
+        if (e.isEmpty())
+            e.append();
+        else
+            editar(e);
+        e[QStringLiteral("id_producto")].setAsLargeInt(producto);
+        e[QStringLiteral("Descripcion")].setAsString(texto);
+        e.post();
+        e.edit();
+        const int respuesta = KavroMsg.ShowMsg(kCargarPartidas, QStringLiteral("Producto"),
+                                               zv::ui::mb::YesNo | zv::ui::mb::IconWarning);
+        if (respuesta == zv::ui::mr::Yes)
+            CargarPartidas();
+    } else {
+        if (e.isEmpty())
+            e.append();
+        else
+            editar(e);
+        e[QStringLiteral("id_producto")].setAsLargeInt(0);
+    }
+    e[QStringLiteral("Descripcion")].setAsString(texto);
+    e.post();
+}
+
+void TfrmEditarPedido::CargarPartidas()
+{
+    Dataset& e = dm().fdqElementos;
+    Dataset& d = dm().fdqDetalle;
+    Dataset& s = dm().fdqSubpartidas;
+    const qint64 producto = e[QStringLiteral("id_producto")].asLargeInt();
+    e.post(); // the lines take the element they are posted under
+
+    struct Partida {
+        qint64 id;
+        zv::Currency precio;
+    };
+    // The items are read first: the line's product rule reopens the same query.
+    std::vector<Partida> partidas;
+    {
+        Dataset& q = dm().fdqProductosPartidas;
+        q.close();
+        q.setParam(QStringLiteral("id"), producto);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            partidas.push_back({q[QStringLiteral("id_productoPartida")].asLargeInt(),
+                                q[QStringLiteral("Precio_Venta")].asCurrency()});
+        q.close();
+    }
+    // Type and description come from the catalogue row of the product, found by its id; the rule's
+    // own question and item loading would repeat this walk for every line, so it does not run here.
+    Dataset& catalogo = dm().fdqComercializacion;
+    catalogo.openIfClosed();
+    const bool enCatalogo = catalogo.locate(QStringLiteral("ID"), producto);
+    const QString tipo = enCatalogo ? catalogo[QStringLiteral("Tipo")].asString() : QString();
+    const QString descripcion = enCatalogo ? catalogo[QStringLiteral("Descripcion")].asString()
+                                           : e[QStringLiteral("Descripcion")].asString();
+
+    Dataset& subQ = dm().fdqProductosSubpartidas;
+    for (const Partida& partida : partidas) {
+        d.append();
+        {
+            zv::data::ScopedDetach sinRegla(d[QStringLiteral("id_producto")].onChange);
+            d[QStringLiteral("id_producto")].setAsLargeInt(producto);
+        }
+        d[QStringLiteral("id_pedidoelemento")].setValue(e[QStringLiteral("id_pedidoelemento")].value());
+        d[QStringLiteral("id_pedido")].setValue(e[QStringLiteral("id_pedido")].value());
+        d[QStringLiteral("UID")].setValue(e[QStringLiteral("UID")].value());
+        d[QStringLiteral("Tipo_Comercializacion")].setAsString(tipo);
+        d[QStringLiteral("Descripcion")].setAsString(descripcion);
+        d[QStringLiteral("Cantidad")].setAsInteger(1);
+        d[QStringLiteral("Precio_Unitario")].setAsCurrency(
+            partida.precio.isZero() ? zv::Currency::fromDouble(1) : partida.precio);
+        d.post();
+        const QVariant linea = d[QStringLiteral("id_pedidodetalle")].value();
+        subQ.close();
+        subQ.setParam(QStringLiteral("id"), partida.id);
+        subQ.open();
+        for (subQ.first(); !subQ.eof(); subQ.next()) {
+            s.append();
+            s[QStringLiteral("id_pedidodetalle")].setValue(linea);
+            s[QStringLiteral("UID")].setValue(e[QStringLiteral("UID")].value());
+            s[QStringLiteral("Descripcion")].setAsString(subQ[QStringLiteral("Descripcion")].asString());
+            s.post();
+        }
+        subQ.close();
+    }
+    e.edit();
+}
+
+void TfrmEditarPedido::grdDetalleDBTVBuscarProductoPropertiesButtonClick()
+{
+    const qint64 id = BuscarIDProducto ? BuscarIDProducto() : 0;
+    if (id <= 0)
+        return;
+    TdmZarvek& m = dm();
+    if (enEdicion(m.fdqPedidos))
+        m.fdqPedidos.post();
+    if (enEdicion(m.fdqElementos))
+        m.fdqElementos.post();
+    if (ui->grdDetalle->currentRow() < 0 || m.fdqDetalle.isEmpty()) {
+        if (!enEdicion(m.fdqDetalle))
+            m.fdqDetalle.append();
+    } else {
+        editar(m.fdqDetalle);
+    }
+    struct Reenlazar {
+        TdmZarvek& m;
+        ~Reenlazar()
+        {
+            m.fdqElementos.enableControls();
+            m.fdqDetalle.enableControls();
+            m.fdqSubpartidas.enableControls();
+        }
+    } reenlazar{m};
+    m.fdqElementos.disableControls();
+    m.fdqDetalle.disableControls();
+    m.fdqSubpartidas.disableControls();
+    m.fdqDetalle[QStringLiteral("id_producto")].setAsLargeInt(id);
+}
+
+void TfrmEditarPedido::grdDetalleDBTVColumnHeaderClick(const QString& AColumna)
+{
+    Dataset& d = dm().fdqDetalle;
+    if (AColumna == QLatin1String("grdDetalleDBTVBuscarProducto")) {
+        if (!enEdicion(d))
+            d.isEmpty() ? d.append() : d.edit();
+        grdDetalleDBTVBuscarProductoPropertiesButtonClick();
+    } else if (AColumna == QLatin1String("grdDetalleDBTVid_producto")) {
+        editar(d);
+    }
+}
+
+bool TfrmEditarPedido::grdDetalleDBTVNavigatorButtonsButtonClick(int AButtonIndex)
+{
+    if (AButtonIndex != int(zv::ui::NavButton::Custom))
+        return false;
+    protegido([] {
+        const int respuesta =
+            KavroMsg.ShowMsg(kEliminarPartidas, zv::ui::applicationTitle(),
+                             zv::ui::mb::YesNo | zv::ui::mb::IconWarning | zv::ui::mb::DefButton2);
+        if (respuesta != zv::ui::mr::Yes)
+            return;
+        Dataset& d = dm().fdqDetalle;
+        Dataset& s = dm().fdqSubpartidas;
+        if (enEdicion(d))
+            d.cancel();
+        d.first();
+        while (!d.isEmpty()) {
+            while (!s.isEmpty())
+                s.remove();
+            d.remove();
+        }
+    });
+    return true;
+}
+
+void TfrmEditarPedido::grdDetalleDBTVNotasPropertiesButtonClick()
+{
+    const QString campo = ui->grdDetalle->focusedField();
+    if (campo != QLatin1String("Especificaciones") && campo != QLatin1String("Notas"))
+        return;
+    TEditarMemo memo(this);
+    memo.setCaption(kNotasPartida);
+    memo.setDataSource(&dm().fdqDetalle);
+    memo.setDataField(campo);
+    memo.ShowModal();
+}
+
+QString TfrmEditarPedido::grdDetalleDBTVEspecificacionesGetDisplayText(const QString& AText)
+{
+    if (AText.isEmpty())
+        return AText;
+    return AText.left(15) + QStringLiteral("...");
+}

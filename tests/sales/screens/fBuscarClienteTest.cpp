@@ -1,0 +1,122 @@
+// The client and product pickers: the key of the focused visible row, and no choice without one.
+#include "sales/screens/fBuscarCliente.h"
+#include "sales/screens/Selectores.h"
+#include "sales/screens/fBuscarProducto.h"
+
+#include "platform/ui/DataGrid.h"
+#include "tests/sales/data/dZarvekPedidosFixture.h"
+#include "tests/sales/screens/SelectoresTestUtil.h"
+#include "tests/support/ModalDriver.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+namespace zv::test {
+namespace {
+
+struct Picker {
+    const char* nombre;
+    qint64 (*buscar)();
+    const char* grid;
+    const char* titulo;
+};
+const Picker kCliente{"cliente", &BuscarIDCliente, "grdCliente", "Buscar cliente"};
+const Picker kProducto{"producto", &BuscarIDProducto, "grdComercializacion",
+                       "Buscar producto o materia prima"};
+
+class ClientProductPickers : public dZarvekPedidosFixture {
+protected:
+    void SetUp() override
+    {
+        dZarvekPedidosFixture::SetUp();
+        dmZarvek = dm.get();
+        dm->AbrirPedidos(qint64(0));
+    }
+    static zv::ui::DataGrid* grid(QWidget* w, const Picker& p)
+    {
+        return w->findChild<zv::ui::DataGrid*>(p.grid);
+    }
+    static QAbstractButton* aceptar(QWidget* w)
+    {
+        return qobject_cast<QAbstractButton*>(findChildOrFail(w, "btnAceptar"));
+    }
+};
+
+TEST_F(ClientProductPickers, GiveTheKeyOfTheRowTheFindPanelLeaves)
+{
+    const struct {
+        const Picker& picker;
+        const char* texto;
+        qint64 id;
+    } casos[] = {
+        {kCliente, "Banda", kClienteSinDir},
+        {kCliente, "ANO010101", kClienteLista},
+        {kProducto, "Pintura", kPintura},
+        {kProducto, "Refaccion", kRefaccion},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.picker.nombre) + " " + c.texto);
+        int filas = -1;
+        QString boton;
+        ModalDriver driver([&](QWidget* w) {
+            grid(w, c.picker)->setFindText(QString::fromLatin1(c.texto));
+            filas = grid(w, c.picker)->rowCount();
+            boton = aceptar(w)->text();
+            QTest::keyClick(grid(w, c.picker)->view(), Qt::Key_Return);
+        });
+        EXPECT_EQ(c.picker.buscar(), c.id);
+        EXPECT_EQ(driver.title(), c.picker.titulo);
+        EXPECT_EQ(filas, 1);
+        EXPECT_EQ(boton, "Selecionar");
+    }
+    // The cursor is left on the chosen rows, where the original callers read them.
+    EXPECT_EQ(dm->fdqClientes["id_cliente"].asLargeInt(), kClienteLista);
+    EXPECT_EQ(dm->fdqComercializacion["ID"].asLargeInt(), kRefaccion);
+}
+
+TEST_F(ClientProductPickers, NoVisibleRowDisablesSelectAndEscapeCancels)
+{
+    for (const Picker* p : {&kCliente, &kProducto}) {
+        SCOPED_TRACE(p->nombre);
+        bool alMostrar = false, sinFilas = true, trasEnter = false;
+        ModalDriver driver([&](QWidget* w) {
+            alMostrar = aceptar(w)->isEnabled();
+            grid(w, *p)->setFindText("nada coincide con esto");
+            sinFilas = aceptar(w)->isEnabled();
+            QTest::keyClick(grid(w, *p)->view(), Qt::Key_Return);
+            trasEnter = w->isVisible();
+            QTest::keyClick(grid(w, *p)->view(), Qt::Key_Escape);
+        });
+        EXPECT_EQ(p->buscar(), 0);
+        EXPECT_TRUE(driver.ran());
+        EXPECT_TRUE(alMostrar);
+        EXPECT_FALSE(sinFilas);
+        EXPECT_TRUE(trasEnter);
+    }
+}
+
+TEST_F(ClientProductPickers, OnlyTheProductPickerChoosesOnDoubleClick)
+{
+    const struct {
+        const Picker& picker;
+        const char* texto;
+        qint64 id;
+    } casos[] = {{kCliente, "Banda", 0}, {kProducto, "Pintura", kPintura}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.picker.nombre);
+        bool abierto = false;
+        ModalDriver driver([&](QWidget* w) {
+            auto* g = grid(w, c.picker);
+            g->setFindText(QString::fromLatin1(c.texto));
+            dobleClicEnFilaActual(g->view());
+            abierto = w->isVisible();
+            if (abierto)
+                qobject_cast<QDialog*>(w)->reject();
+        });
+        EXPECT_EQ(c.picker.buscar(), c.id);
+        EXPECT_EQ(abierto, c.id == 0);
+    }
+}
+
+} // namespace
+} // namespace zv::test

@@ -1,0 +1,307 @@
+#include "sales/screens/fEditarPedido.h"
+
+#include "platform/ui/DataControls.h"
+#include "platform/ui/DataGrid.h"
+#include "tests/sales/data/dZarvekPedidosFixture.h"
+
+#include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QLocale>
+#include <QTableView>
+#include <QTest>
+
+namespace zv::test {
+namespace {
+
+using zv::data::Dataset;
+
+class fEditarPedido : public dZarvekPedidosFixture {
+public:
+    void SetUp() override
+    {
+        dZarvekPedidosFixture::SetUp();
+        dmZarvek = dm.get();
+    }
+    void TearDown() override
+    {
+        frm.reset();
+        dmZarvek = nullptr;
+        dZarvekPedidosFixture::TearDown();
+    }
+    // The screen on a new order of `cliente`, as the export shows it.
+    TfrmEditarPedido& abrir(qint64 cliente = kClienteLista)
+    {
+        nuevoPedido(cliente);
+        boxes.shown.clear();
+        frm = std::make_unique<TfrmEditarPedido>();
+        frm->setNuevo(true);
+        frm->show();
+        return *frm;
+    }
+    template <typename W> W* control(const char* nombre) const
+    {
+        auto* w = frm->findChild<W*>(QString::fromLatin1(nombre));
+        EXPECT_NE(w, nullptr) << nombre;
+        return w;
+    }
+    Dataset& p() { return dm->fdqPedidos; }
+    void elementoConLinea(const char* precio)
+    {
+        dm->fdqElementos.append();
+        dm->fdqElementos["Descripcion"].setAsString("Elemento");
+        dm->fdqElementos.post();
+        nuevaLinea("2", precio);
+        dm->fdqDetalle.post();
+    }
+    bool aceptar()
+    {
+        control<QAbstractButton>("btnAceptar")->click();
+        return frm->result() == QDialog::Accepted;
+    }
+    QStringList textos() const
+    {
+        QStringList t;
+        for (const auto& b : boxes.shown)
+            t << b.text;
+        return t;
+    }
+
+    std::unique_ptr<TfrmEditarPedido> frm;
+};
+
+TEST_F(fEditarPedido, RefusesUntilTheOrderIsCompleteAndKeepsWhatWasTyped)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(fEditarPedido&)> preparar;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"sin vigencia", [](fEditarPedido&) {}, "Debe escribir o seleccionar Vigencia para poder continuar"},
+        {"sin elementos", [](fEditarPedido& t) { t.p()["Vigencia"].setAsString("30 días"); },
+         "El pedido no puede estar sin productos o partidas"},
+        {"en cero",
+         [](fEditarPedido& t) {
+             t.p()["Vigencia"].setAsString("30 días");
+             t.elementoConLinea("0");
+         },
+         "El pedido no puede estar en cero pesos"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        abrir();
+        c.preparar(*this);
+        // Typed and still in the edit when Aceptar is clicked.
+        control<zv::ui::DBEdit>("dbtTiempoEntrega")->setFocus();
+        QTest::keyClicks(control<zv::ui::DBEdit>("dbtTiempoEntrega"), "Dos semanas");
+        EXPECT_FALSE(aceptar());
+        EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.mensaje)});
+        // Nothing was drawn and nothing typed was lost.
+        EXPECT_TRUE(p()["Folio"].isNull());
+        EXPECT_EQ(p()["Tiempo_Entrega"].asString(), "Dos semanas");
+        frm.reset();
+    }
+}
+
+TEST_F(fEditarPedido, FirstAcceptanceDrawsTheFolioAndComputesTheBalance)
+{
+    abrir();
+    p()["Vigencia"].setAsString("30 días");
+    elementoConLinea("100");
+    const qint64 siguiente = dm->Config().Ventas().NuevoFolio() + 1;
+    EXPECT_TRUE(aceptar());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(p()["Folio"].asLargeInt(), siguiente);
+    EXPECT_EQ(p()["Subtotal"].asCurrency(), Currency::fromDouble(200));
+    EXPECT_TRUE(p()["Pagado"].asCurrency().isZero());
+    EXPECT_EQ(p()["Saldo"].asCurrency(), p()["Total"].asCurrency());
+    EXPECT_FALSE(p()["Total"].asCurrency().isZero());
+}
+
+TEST_F(fEditarPedido, RelatedFolioTakesTheNextSuffixAndRemovingItDrawsANewFolio)
+{
+    sql("insert into Pedidos (id_pedido, Folio, id_cliente, Status, UID) values "
+        "(50, 700, 2, 0, '{A0000000-0000-0000-0000-000000000001}'), "
+        "(51, 700, 2, 0, '{A0000000-0000-0000-0000-000000000002}'), "
+        "(52, 701, 2, 0, '{A0000000-0000-0000-0000-000000000003}')");
+    dm->AbrirPedidos(false);
+    struct Caso {
+        qint64 pedido;
+        const char* sufijo;
+        qint64 folio;
+    };
+    for (const Caso c : {Caso{0, nullptr, 0}, Caso{51, "B", 700}, Caso{52, "A", 701}}) {
+        abrir();
+        frm->SeleccionarIDPedido = [&] { return c.pedido; };
+        control<zv::ui::DBButtonEdit>("dbtFolio")->clickButton(0);
+        if (!c.sufijo) {
+            EXPECT_TRUE(p()["Folio"].isNull());
+            EXPECT_TRUE(control<QWidget>("dlcCliente")->isEnabled());
+        } else {
+            EXPECT_EQ(p()["Folio"].asLargeInt(), c.folio);
+            EXPECT_EQ(p()["Sufijo"].asString(), c.sufijo);
+            EXPECT_EQ(p()["id_cliente"].asLargeInt(), kClienteSinDir);
+            EXPECT_FALSE(control<QWidget>("dlcCliente")->isEnabled());
+        }
+        frm.reset();
+    }
+    // Removing the suffix, answered Yes, empties both and frees the client again.
+    abrir();
+    frm->SeleccionarIDPedido = [] { return qint64(50); };
+    control<zv::ui::DBButtonEdit>("dbtFolio")->clickButton(0);
+    boxes.answers = {zv::ui::mr::No, zv::ui::mr::Yes};
+    control<zv::ui::DBButtonEdit>("dbtFolio")->clickButton(1);
+    EXPECT_EQ(p()["Sufijo"].asString(), "B");
+    control<zv::ui::DBButtonEdit>("dbtFolio")->clickButton(1);
+    EXPECT_TRUE(p()["Folio"].isNull());
+    EXPECT_TRUE(p()["Sufijo"].isNull());
+    EXPECT_TRUE(control<QWidget>("dlcCliente")->isEnabled());
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, "¿Eliminar sufijo?");
+    EXPECT_EQ(boxes.shown[0].caption, "Folios relacionados");
+}
+
+TEST_F(fEditarPedido, ClientSearchWritesTheChosenClientAndACancelChangesNothing)
+{
+    abrir(kClienteLista);
+    for (qint64 elegido : {qint64(0), kClienteSinDir}) {
+        frm->BuscarIDCliente = [&] { return elegido; };
+        control<QAbstractButton>("btnBuscar")->click();
+        EXPECT_EQ(p()["id_cliente"].asLargeInt(), elegido ? elegido : kClienteLista);
+    }
+}
+
+TEST_F(fEditarPedido, FolioButtonsFollowNuevo)
+{
+    abrir();
+    auto* folio = control<zv::ui::DBButtonEdit>("dbtFolio");
+    EXPECT_TRUE(folio->buttonVisible(0) && folio->buttonVisible(1));
+    frm->setNuevo(false);
+    EXPECT_FALSE(folio->buttonVisible(0) || folio->buttonVisible(1));
+}
+
+TEST_F(fEditarPedido, ValidityDateIsStoredAsLocaleTextAndEscOnlyHidesThePanel)
+{
+    abrir();
+    auto* panel = control<QWidget>("pnlFecha");
+    auto* calendario = control<QCalendarWidget>("danVigencia");
+    control<zv::ui::DBButtonEdit>("dbeVigencia")->clickButton(0);
+    EXPECT_TRUE(panel->isVisible());
+    QTest::keyClick(calendario, Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(p()["Vigencia"].isNull());
+    EXPECT_TRUE(frm->isVisible());
+
+    control<zv::ui::DBButtonEdit>("dbeVigencia")->clickButton(0);
+    const QDate dia(2026, 4, 3);
+    calendario->setSelectedDate(dia);
+    emit calendario->clicked(dia);
+    EXPECT_EQ(p()["Vigencia"].asString(), QLocale().toString(dia, "ddd dd MMMM yyyy"));
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(fEditarPedido, ProductSearchMakesAnElementAndLoadsTheStandardItems)
+{
+    abrir();
+    frm->BuscarProducto = [](WId, int, QString& t) {
+        t = "Maquina dobladora";
+        return true;
+    };
+    boxes.answers = {zv::ui::mr::Yes};
+    auto* elementos = control<zv::ui::DataGrid>("grdElementos");
+    elementos->column("grdElementosDBTVDescripcion")->onButtonClick(0);
+    ASSERT_EQ(dm->fdqElementos.recordCount(), 1);
+    EXPECT_EQ(dm->fdqElementos["id_producto"].asLargeInt(), kMaquina);
+    EXPECT_EQ(dm->fdqElementos["Descripcion"].asString(), "Maquina dobladora");
+    ASSERT_EQ(textos(), QStringList{"¿Deseas cargar las partidas del producto?"});
+    EXPECT_EQ(boxes.shown[0].caption, "Producto");
+    EXPECT_TRUE(control<QWidget>("grdDetalle")->isEnabled());
+    EXPECT_FALSE(control<QWidget>("lblElemento")->isVisible());
+
+    // Two items in their order; the first ("Chasis") has two sub-items, and a price of 0 gives 1.
+    Dataset& d = dm->fdqDetalle;
+    ASSERT_EQ(d.recordCount(), 2);
+    const qint64 elemento = dm->fdqElementos["id_pedidoelemento"].asLargeInt();
+    int subpartidas[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        d.moveTo(i);
+        EXPECT_EQ(d["id_pedidoelemento"].asLargeInt(), elemento);
+        EXPECT_EQ(d["id_producto"].asLargeInt(), kMaquina);
+        EXPECT_EQ(d["Precio_Unitario"].asCurrency(), Currency::fromDouble(1));
+        EXPECT_EQ(d["Cantidad"].asCurrency(), Currency::fromDouble(1));
+        subpartidas[i] = dm->fdqSubpartidas.recordCount();
+    }
+    EXPECT_EQ(subpartidas[0], 2);
+    EXPECT_EQ(subpartidas[1], 1);
+    EXPECT_EQ(p()["Subtotal"].asCurrency(), Currency::fromDouble(2));
+
+    // A text no product has: product 0, that text, no question.
+    boxes.shown.clear();
+    frm->BuscarProducto = [](WId, int, QString& t) {
+        t = "Algo a la medida";
+        return true;
+    };
+    dm->fdqElementos.append();
+    elementos->column("grdElementosDBTVDescripcion")->onButtonClick(1);
+    EXPECT_EQ(dm->fdqElementos.recordCount(), 2);
+    EXPECT_EQ(dm->fdqElementos["id_producto"].asLargeInt(), 0);
+    EXPECT_EQ(dm->fdqElementos["Descripcion"].asString(), "Algo a la medida");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(fEditarPedido, DeleteAllLinesAsksFirst)
+{
+    abrir();
+    elementoConLinea("10");
+    nuevaLinea("1", "5");
+    dm->fdqDetalle.post();
+    dm->fdqSubpartidas.append();
+    dm->fdqSubpartidas["Descripcion"].setAsString("Sub");
+    dm->fdqSubpartidas.post();
+    auto* detalle = control<zv::ui::DataGrid>("grdDetalle");
+    boxes.answers = {zv::ui::mr::No, zv::ui::mr::Yes};
+    detalle->clickNavigator(int(zv::ui::NavButton::Custom));
+    EXPECT_EQ(dm->fdqDetalle.recordCount(), 2);
+    ASSERT_EQ(textos(), QStringList{"¿Eliminar todas las partidas?"});
+    detalle->clickNavigator(int(zv::ui::NavButton::Custom));
+    EXPECT_EQ(dm->fdqDetalle.recordCount(), 0);
+    EXPECT_EQ(dm->fdqSubpartidas.recordCount(), 0);
+    EXPECT_TRUE(p()["Subtotal"].asCurrency().isZero());
+}
+
+TEST_F(fEditarPedido, SpecificationsShowShortened)
+{
+    const struct {
+        const char* valor;
+        const char* visto;
+    } casos[] = {
+        {"", ""}, {"abc", "abc..."}, {"0123456789abcdefghij0123456789abcdefghij", "0123456789abcde..."}};
+    for (const auto& c : casos)
+        EXPECT_EQ(TfrmEditarPedido::grdDetalleDBTVEspecificacionesGetDisplayText(c.valor), c.visto);
+}
+
+TEST_F(fEditarPedido, TypingInTheLinesMovesOnAndTotalsFollow)
+{
+    abrir();
+    dm->fdqElementos.append();
+    dm->fdqElementos["Descripcion"].setAsString("Elemento");
+    dm->fdqElementos.post();
+    auto* grid = control<zv::ui::DataGrid>("grdDetalle");
+    ASSERT_TRUE(grid->isEnabled());
+    grid->clickNavigator(int(zv::ui::NavButton::Insert));
+    ASSERT_EQ(dm->fdqDetalle.state(), Dataset::State::Insert);
+    QTableView* v = grid->view();
+    const int cCantidad = grid->modelColumn("grdDetalleDBTVCantidad");
+    const int cDescripcion = grid->modelColumn("grdDetalleDBTVDescripcion");
+    const int cPrecio = grid->modelColumn("grdDetalleDBTVPrecio_Unitario");
+    ASSERT_GE(cCantidad, 0);
+    v->model()->setData(v->model()->index(0, cCantidad), 3);
+    v->model()->setData(v->model()->index(0, cDescripcion), "Tornillo");
+    v->model()->setData(v->model()->index(0, cPrecio), "2.5");
+    dm->fdqDetalle.post();
+    EXPECT_EQ(p()["Subtotal"].asCurrency(), Currency::fromDouble(7.5));
+    EXPECT_EQ(control<zv::ui::DBLabel>("dbtSubtotal")->text(), p()["Subtotal"].displayText());
+}
+
+} // namespace
+} // namespace zv::test

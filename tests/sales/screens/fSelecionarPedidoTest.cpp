@@ -1,0 +1,174 @@
+// The order pickers over the order list: the choice is the focused row the find panel leaves.
+#include "sales/screens/fSelecionarPedido.h"
+#include "sales/screens/Selectores.h"
+#include "sales/screens/fListaPedido.h"
+
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/DataGrid.h"
+#include "tests/sales/data/dZarvekPedidosFixture.h"
+#include "tests/sales/screens/SelectoresTestUtil.h"
+#include "tests/support/ModalDriver.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+namespace zv::test {
+namespace {
+
+constexpr qint64 kNuevo = 10;
+constexpr qint64 kAutorizado = 11;
+constexpr qint64 kGrande = 3000000000LL; // past 2^31
+
+class OrderPickers : public dZarvekPedidosFixture {
+protected:
+    void SetUp() override
+    {
+        dZarvekPedidosFixture::SetUp();
+        dmZarvek = dm.get();
+        sql("insert into Pedidos (id_pedido, id_cliente, Status, Folio, Fecha, Total, Saldo) values "
+            "(10, 1, 0, 501, '2026-03-01 10:00:00.000', 100, 100), "
+            "(11, 2, 1, 502, '2026-03-02 10:00:00.000', 200, 200), "
+            "(3000000000, 1, 1, 503, '2026-03-03 10:00:00.000', 300, 300)");
+    }
+
+    static zv::ui::DataGrid* grid(QWidget* w) { return w->findChild<zv::ui::DataGrid*>("grdPedidos"); }
+    static QAbstractButton* seleccionar(QWidget* w)
+    {
+        return qobject_cast<QAbstractButton*>(findChildOrFail(w, "btnSeleccionar"));
+    }
+    // Narrows the list with the find panel.
+    static void buscar(QWidget* w, const QString& texto) { grid(w)->setFindText(texto); }
+    static void dobleClic(QWidget* w) { dobleClicEnFilaActual(grid(w)->view()); }
+    qint64 idActual() const { return dm->fdqListaPedidos["id_pedido"].asLargeInt(); }
+};
+
+TEST_F(OrderPickers, TheChoiceIsTheFocusedRowTheFindPanelLeaves)
+{
+    // Each order is found by its client's name or its folio, whatever row the list stood on.
+    const struct {
+        const char* texto;
+        qint64 id;
+    } casos[] = {{"Banda", kAutorizado}, {"503", kGrande}, {"501", kNuevo}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        dm->fdqListaPedidos.close();
+        int filas = -1;
+        ModalDriver driver([&](QWidget* w) {
+            buscar(w, QString::fromLatin1(c.texto));
+            filas = grid(w)->rowCount();
+            seleccionar(w)->click();
+        });
+        EXPECT_EQ(SeleccionarIDPedido(), c.id);
+        EXPECT_TRUE(driver.ran());
+        EXPECT_EQ(driver.title(), "Seleccionar pedido");
+        EXPECT_EQ(filas, 1);
+        EXPECT_EQ(idActual(), c.id);
+    }
+}
+
+TEST_F(OrderPickers, NoVisibleRowLeavesOnlyCancel)
+{
+    bool habilitadoAlMostrar = false, habilitadoSinFilas = true, abiertoTrasEnter = false;
+    ModalDriver driver([&](QWidget* w) {
+        habilitadoAlMostrar = seleccionar(w)->isEnabled();
+        buscar(w, "no existe tal pedido");
+        habilitadoSinFilas = seleccionar(w)->isEnabled();
+        QTest::keyClick(grid(w)->view(), Qt::Key_Return);
+        abiertoTrasEnter = w->isVisible();
+        QTest::keyClick(grid(w)->view(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(SeleccionarIDPedido(), 0);
+    EXPECT_TRUE(habilitadoAlMostrar);
+    EXPECT_FALSE(habilitadoSinFilas);
+    EXPECT_TRUE(abiertoTrasEnter);
+}
+
+TEST_F(OrderPickers, AnEmptyListCannotBeChosenByDoubleClickOrEnter)
+{
+    sql("delete from Pedidos");
+    bool habilitado = true, abierto = false;
+    ModalDriver driver([&](QWidget* w) {
+        habilitado = seleccionar(w)->isEnabled();
+        QTest::mouseDClick(grid(w)->view()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        QTest::keyClick(grid(w)->view(), Qt::Key_Enter);
+        abierto = w->isVisible();
+        findChildOrFail(w, "btnCancelar")->setFocus();
+        qobject_cast<QAbstractButton*>(findChildOrFail(w, "btnCancelar"))->click();
+    });
+    EXPECT_EQ(SeleccionarIDPedido(), 0);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_FALSE(habilitado);
+    EXPECT_TRUE(abierto);
+}
+
+TEST_F(OrderPickers, DoubleClickChoosesTheRowAndCancelChoosesNothing)
+{
+    ModalDriver elige([&](QWidget* w) {
+        buscar(w, "Banda");
+        dobleClic(w);
+        if (w->isVisible())
+            qobject_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_EQ(SeleccionarIDPedido(), kAutorizado);
+
+    ModalDriver cancela(ModalDriver::clickButton("btnCancelar"));
+    EXPECT_EQ(SeleccionarIDPedido(), 0);
+    EXPECT_TRUE(cancela.ran());
+}
+
+TEST_F(OrderPickers, AnOpenListIsShownAsItIs)
+{
+    dm->AbrirPedidos(true);
+    int filas = -1;
+    ModalDriver driver([&](QWidget* w) {
+        filas = grid(w)->rowCount();
+        w->close();
+    });
+    EXPECT_EQ(SeleccionarIDPedido(), 0);
+    EXPECT_EQ(filas, 2); // the two authorised orders, not all three
+
+    dm->fdqListaPedidos.close();
+    ModalDriver todas([&](QWidget* w) {
+        filas = grid(w)->rowCount();
+        w->close();
+    });
+    SeleccionarIDPedido();
+    EXPECT_EQ(filas, 3);
+}
+
+TEST_F(OrderPickers, OrderListLeavesTheChosenOrderAsTheListsCurrentRow)
+{
+    dm->AbrirPedidos(false);
+    dm->fdqListaPedidos.first();
+    bool cancelarHabilitado = false;
+    QStringList columnas;
+    ModalDriver driver([&](QWidget* w) {
+        cancelarHabilitado = findChildOrFail(w, "btnCancelar")->isEnabled();
+        columnas = grid(w)->visibleColumns();
+        buscar(w, "502");
+        seleccionar(w)->click();
+    });
+    TfrmListaPedido lista;
+    EXPECT_EQ(zv::ui::execModal(lista), QDialog::Accepted);
+    EXPECT_EQ(driver.title(), "Lista de pedidos");
+    EXPECT_EQ(idActual(), kAutorizado);
+    EXPECT_TRUE(cancelarHabilitado);
+    EXPECT_EQ(columnas,
+              QStringList({"grdPedidosDBTVFolio", "grdPedidosDBTVEs_Comercializacion", "grdPedidosDBTVFecha",
+                           "grdPedidosDBTVRazon_Social", "grdPedidosDBTVVendedor"}));
+
+    // Filtered down to nothing, OK is refused and the list stays where it was.
+    ModalDriver vacio([&](QWidget* w) {
+        buscar(w, "no existe");
+        seleccionar(w)->setEnabled(true); // even if something enabled it
+        seleccionar(w)->click();
+        if (w->isVisible())
+            qobject_cast<QDialog*>(w)->reject();
+    });
+    TfrmListaPedido otra;
+    EXPECT_EQ(zv::ui::execModal(otra), QDialog::Rejected);
+    EXPECT_EQ(idActual(), kAutorizado);
+}
+
+} // namespace
+} // namespace zv::test
