@@ -5,6 +5,7 @@
 #include "platform/os/Error.h"
 #include "platform/ui/ControlText.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/FindFilter.h"
 #include "platform/ui/GridLayoutStore.h"
 
 #include <QAction>
@@ -61,49 +62,19 @@ private:
 };
 
 // A dataset's rows are all here: the find text filters them over the visible columns.
-class FilterProxy : public QSortFilterProxyModel {
+class FilterProxy : public FindFilter {
 public:
     FilterProxy(const QHash<int, QString>* c, std::function<bool(int)> visible)
-        : captions_{c}, visible_(std::move(visible))
+        : FindFilter(std::move(visible)), captions_{c}
     {
-        setFilterCaseSensitivity(Qt::CaseInsensitive);
-        setSortCaseSensitivity(Qt::CaseInsensitive);
     }
     QVariant headerData(int s, Qt::Orientation o, int role) const override
     {
-        return captions_.header(s, o, role, QSortFilterProxyModel::headerData(s, o, role));
-    }
-    void setFind(const QString& text)
-    {
-        find_ = text;
-        invalidateFilter();
-    }
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
-    {
-        if (find_.isEmpty())
-            return true;
-        const QStringList words = find_.split(u' ', Qt::SkipEmptyParts);
-        for (const QString& w : words) {
-            bool found = false;
-            for (int c = 0; c < sourceModel()->columnCount(parent) && !found; ++c)
-                if (visible_(c))
-                    found = sourceModel()
-                                ->index(row, c, parent)
-                                .data()
-                                .toString()
-                                .contains(w, Qt::CaseInsensitive);
-            if (!found)
-                return false;
-        }
-        return true;
+        return captions_.header(s, o, role, FindFilter::headerData(s, o, role));
     }
 
 private:
     Captions captions_;
-    std::function<bool(int)> visible_;
-    QString find_;
 };
 
 } // namespace
