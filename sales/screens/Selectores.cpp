@@ -1,17 +1,12 @@
 #include "sales/screens/Selectores.h"
 
-#include "platform/data/Dataset.h"
-#include "platform/data/DatasetModel.h"
 #include "platform/os/Error.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/ModalShow.h"
 #include "sales/data/dZarvek.h"
 #include "sales/screens/fBuscarCliente.h"
 #include "sales/screens/fBuscarProducto.h"
 #include "sales/screens/fSelecionarPedido.h"
-
-#include <QAbstractButton>
 
 namespace {
 
@@ -58,74 +53,3 @@ qint64 BuscarIDProducto()
     modulo();
     return Elegir(frmBuscarProducto, [](TfrmBuscarProducto& f) { return f.IDProducto(); });
 }
-
-namespace zv::sales {
-
-SelectorGrid::SelectorGrid(zv::ui::DataGrid* grid, zv::data::Dataset& dataset, QAbstractButton* seleccionar)
-    : grid_(grid), dataset_(dataset), seleccionar_(seleccionar),
-      modelo_(std::make_unique<zv::data::DatasetModel>(&dataset))
-{
-    grid_->setModel(modelo_.get());
-    grid_->setEditable(false);
-    grid_->setFindPanelVisible(true);
-    connect(grid_, &zv::ui::DataGrid::currentRowChanged, this, [this] { actualizar(); });
-    // The find panel removes and brings back rows without always moving the focus.
-    QAbstractItemModel* visibles = grid_->view()->model();
-    connect(visibles, &QAbstractItemModel::rowsInserted, this, [this] { actualizar(); });
-    connect(visibles, &QAbstractItemModel::rowsRemoved, this, [this] { actualizar(); });
-    connect(visibles, &QAbstractItemModel::modelReset, this, [this] { actualizar(); });
-    connect(visibles, &QAbstractItemModel::layoutChanged, this, [this] { actualizar(); });
-    if (seleccionar_)
-        seleccionar_->setEnabled(false);
-}
-
-SelectorGrid::~SelectorGrid()
-{
-    // The grid lets go of the model before the model goes.
-    if (grid_)
-        grid_->setModel(nullptr);
-}
-
-int SelectorGrid::filaElegida() const
-{
-    const int visible = grid_->currentRow();
-    if (visible < 0 || visible >= grid_->rowCount())
-        return -1;
-    const int fila = grid_->modelRow(visible);
-    if (!dataset_.active() || fila < 0 || fila >= dataset_.recordCount())
-        return -1;
-    return fila;
-}
-
-qint64 SelectorGrid::idElegido(const QString& campo) const
-{
-    const int fila = filaElegida();
-    const zv::data::Field* f = dataset_.findField(campo);
-    if (fila < 0 || !f)
-        return 0;
-    return dataset_.valueAt(fila, f->index()).toLongLong();
-}
-
-void SelectorGrid::moverCursorAElegida()
-{
-    const int fila = filaElegida();
-    if (fila >= 0 && dataset_.currentIndex() != fila)
-        dataset_.moveTo(fila);
-}
-
-bool SelectorGrid::aceptar()
-{
-    // OK without a visible row would hand back a row the user cannot see.
-    if (!hayEleccion())
-        return false;
-    moverCursorAElegida();
-    return true;
-}
-
-void SelectorGrid::actualizar()
-{
-    if (seleccionar_)
-        seleccionar_->setEnabled(hayEleccion());
-}
-
-} // namespace zv::sales

@@ -1,17 +1,13 @@
 #pragma once
-// Picks an active client of the client list that dmZarvek has open.
-#include <QDialog>
-
-#include <memory>
+// Picks an active client of the client list that dmZarvek has open. A double click does not pick:
+// only the select button or Enter does.
+#include "sales/screens/fSelector.h"
 
 namespace Ui {
 class TfrmBuscarCliente;
 }
-namespace zv::sales {
-class SelectorGrid;
-}
 
-class TfrmBuscarCliente : public QDialog {
+class TfrmBuscarCliente : public TfrmSelector {
     Q_OBJECT
 public:
     explicit TfrmBuscarCliente(QWidget* AOwner = nullptr);
@@ -20,13 +16,8 @@ public:
     // The focused client's id_cliente, 0 when no row is focused.
     qint64 IDCliente() const;
 
-    void grdClienteDBTVFocusedRecordChanged();
-
-    void done(int r) override;
-
 private:
     std::unique_ptr<Ui::TfrmBuscarCliente> ui;
-    std::unique_ptr<zv::sales::SelectorGrid> FSelector;
 };
 
 extern TfrmBuscarCliente* frmBuscarCliente;

@@ -1,17 +1,12 @@
 #pragma once
 // Picks a product or raw material of the catalogue that dmZarvek has open.
-#include <QDialog>
-
-#include <memory>
+#include "sales/screens/fSelector.h"
 
 namespace Ui {
 class TfrmBuscarProducto;
 }
-namespace zv::sales {
-class SelectorGrid;
-}
 
-class TfrmBuscarProducto : public QDialog {
+class TfrmBuscarProducto : public TfrmSelector {
     Q_OBJECT
 public:
     explicit TfrmBuscarProducto(QWidget* AOwner = nullptr);
@@ -20,18 +15,8 @@ public:
     // The focused row's catalogue ID, 0 when no row is focused.
     qint64 IDProducto() const;
 
-    void FormShow();
-    void grdComercializacionDBTVFocusedRecordChanged();
-    void grdComercializacionDBTVDblClick();
-
-    void done(int r) override;
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     std::unique_ptr<Ui::TfrmBuscarProducto> ui;
-    std::unique_ptr<zv::sales::SelectorGrid> FSelector;
 };
 
 extern TfrmBuscarProducto* frmBuscarProducto;

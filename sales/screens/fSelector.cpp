@@ -1,0 +1,108 @@
+#include "sales/screens/fSelector.h"
+
+#include "platform/data/Dataset.h"
+#include "platform/data/DatasetModel.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QShowEvent>
+
+TfrmSelector::TfrmSelector(QWidget* AOwner) : QDialog(AOwner) {}
+
+TfrmSelector::~TfrmSelector()
+{
+    // The grid, a child freed after this, lets go of the model before the model goes.
+    if (FGrid)
+        FGrid->setModel(nullptr);
+}
+
+void TfrmSelector::Enlazar(zv::ui::DataGrid* grid, const QString& vista, zv::data::Dataset& dataset,
+                           QAbstractButton* seleccionar, QAbstractButton* cancelar)
+{
+    FGrid = grid;
+    FDataset = &dataset;
+    FSeleccionar = seleccionar;
+    FVista = vista;
+    FModelo = std::make_unique<zv::data::DatasetModel>(&dataset);
+    grid->view()->setObjectName(vista);
+    grid->setModel(FModelo.get());
+    grid->setEditable(false);
+    grid->setFindPanelVisible(true);
+    grid->findPanel()->setClearButtonEnabled(false);
+    connect(grid, &zv::ui::DataGrid::currentRowChanged, this, [this] { Actualizar(); });
+    // The find panel removes and brings back rows without always moving the focus.
+    QAbstractItemModel* visibles = grid->view()->model();
+    connect(visibles, &QAbstractItemModel::rowsInserted, this, [this] { Actualizar(); });
+    connect(visibles, &QAbstractItemModel::rowsRemoved, this, [this] { Actualizar(); });
+    connect(visibles, &QAbstractItemModel::modelReset, this, [this] { Actualizar(); });
+    connect(visibles, &QAbstractItemModel::layoutChanged, this, [this] { Actualizar(); });
+    connect(seleccionar, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(cancelar, &QAbstractButton::clicked, this, &QDialog::reject);
+    Actualizar();
+}
+
+zv::ui::GridColumn TfrmSelector::Columna(const char* campo) const
+{
+    return zv::ui::GridColumn(FVista + QLatin1String(campo), QLatin1String(campo));
+}
+
+void TfrmSelector::ElegirConDobleClic()
+{
+    connect(FGrid, &zv::ui::DataGrid::rowDoubleClicked, this, [this] {
+        if (HayEleccion())
+            accept();
+    });
+}
+
+void TfrmSelector::FijarColumnas()
+{
+    FGrid->view()->horizontalHeader()->setSectionsMovable(false);
+}
+
+int TfrmSelector::FilaElegida() const
+{
+    if (!FGrid || !FDataset)
+        return -1;
+    const int visible = FGrid->currentRow();
+    if (visible < 0 || visible >= FGrid->rowCount())
+        return -1;
+    const int fila = FGrid->modelRow(visible);
+    if (!FDataset->active() || fila < 0 || fila >= FDataset->recordCount())
+        return -1;
+    return fila;
+}
+
+qint64 TfrmSelector::IDElegido(const QString& campo) const
+{
+    const int fila = FilaElegida();
+    const zv::data::Field* f = FDataset ? FDataset->findField(campo) : nullptr;
+    if (fila < 0 || !f)
+        return 0;
+    return FDataset->valueAt(fila, f->index()).toLongLong();
+}
+
+void TfrmSelector::Actualizar()
+{
+    if (FSeleccionar)
+        FSeleccionar->setEnabled(HayEleccion());
+}
+
+void TfrmSelector::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        Actualizar();
+}
+
+void TfrmSelector::done(int r)
+{
+    if (r == QDialog::Accepted) {
+        const int fila = FilaElegida();
+        if (fila < 0)
+            return;
+        if (FDataset->currentIndex() != fila)
+            FDataset->moveTo(fila);
+    }
+    QDialog::done(r);
+}
