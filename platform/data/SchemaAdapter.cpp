@@ -118,6 +118,327 @@ void SchemaAdapter::cancelUpdates()
         (*it)->cancelUpdates();
 }
 
+// One run of applyUpdates: what each dataset writes, the provisional keys waiting for their
+// identity, and the rows that failed.
+class SchemaAdapter::Run {
+public:
+    Run(SchemaAdapter& adapter, int maxErrors);
+    // DELETE of removed rows, children first.
+    void deleteRemovedRows();
+    // INSERT of new rows and UPDATE of changed rows, parents first.
+    void writeNewAndChangedRows();
+    int failures() const { return failures_; }
+
+private:
+    struct Plan {
+        Dataset* ds;
+        Connection* conn;
+        QString table;
+        Field* key;
+        Field* identity;
+    };
+
+    void indexProvisionalKeys();
+    void planDatasets();
+    template <typename Build> ApplyStatement& statement(const Plan& p, const QByteArray& mask, Build build);
+    void deleteRow(const Plan& p, Row* r);
+    void insertRow(const Plan& p, Row* r);
+    void updateRow(const Plan& p, Row* r);
+    QVariant readIdentity(ApplyStatement& st);
+    void handOnKey(const Plan& p, Row* r, qint64 newKey);
+    // Runs a bound UPDATE or DELETE that must touch exactly one row.
+    void execOneRow(ApplyStatement& st, Dataset* d, Row* r);
+    void fail(Dataset* d, Row* r, const QString& message);
+
+    SchemaAdapter& sa_;
+    const int maxErrors_;
+    int failures_ = 0;
+    bool stop_ = false;
+    std::vector<Reference> refs_;
+    std::vector<QHash<qint64, std::vector<Row*>>> refIndex_; // per reference: provisional key -> rows
+    std::vector<Plan> plans_;
+    std::string maskBuf_;
+};
+
+SchemaAdapter::Run::Run(SchemaAdapter& adapter, int maxErrors)
+    : sa_(adapter), maxErrors_(maxErrors), refs_(adapter.allReferences())
+{
+    indexProvisionalKeys();
+    planDatasets();
+}
+
+void SchemaAdapter::Run::indexProvisionalKeys()
+{
+    refIndex_.resize(refs_.size());
+    for (size_t i = 0; i < refs_.size(); ++i) {
+        for (auto& r : refs_[i].from->store_) {
+            if (r->status == RowStatus::Discarded)
+                continue;
+            const QVariant& v = r->values[refs_[i].field];
+            if (!v.isNull() && v.toLongLong() < 0)
+                refIndex_[i][v.toLongLong()].push_back(r.get());
+        }
+    }
+}
+
+void SchemaAdapter::Run::planDatasets()
+{
+    for (Dataset* d : sa_.members_) {
+        if (!d->updatesPending())
+            continue;
+        Connection* c = d->connection();
+        if (!c)
+            throw EDatasetError(
+                QStringLiteral("%1 no tiene conexión para aplicar sus cambios").arg(d->name()));
+        const QString table = d->updateTable();
+        if (table.isEmpty())
+            throw EDatasetError(QStringLiteral("%1 no indica la tabla que actualiza").arg(d->name()));
+        Field* identity = nullptr;
+        for (int i = 0; i < d->fieldCount(); ++i)
+            if (d->fieldAt(i).autoIncrement())
+                identity = &d->fieldAt(i);
+        plans_.push_back({d, c, table, d->keyField(), identity});
+    }
+}
+
+void SchemaAdapter::Run::fail(Dataset* d, Row* r, const QString& message)
+{
+    r->error = message;
+    sa_.errors_ << QStringLiteral("%1: %2").arg(d->name(), message);
+    ++failures_;
+    stop_ = maxErrors_ >= 0 && failures_ > maxErrors_;
+}
+
+// The prepared statement for one shape of row (`mask`: kind and columns), kept per dataset and
+// connection; `build` writes its SQL and fills the bind lists.
+template <typename Build>
+ApplyStatement& SchemaAdapter::Run::statement(const Plan& p, const QByteArray& mask, Build build)
+{
+    auto& cache = p.ds->applyCache_;
+    auto it = cache.find(mask);
+    if (it != cache.end() && (*it)->query.driver() == p.conn->database().driver())
+        return **it;
+    auto st = std::make_shared<ApplyStatement>();
+    QString sql = build(*st);
+    st->query = QSqlQuery(p.conn->database());
+    st->query.setForwardOnly(true);
+    if (mask.startsWith('I') && p.identity) {
+        const auto plan = p.conn->dialect().identityInsert(sql);
+        sql = plan.statement;
+        // A driver that hands the identity back itself saves the second statement.
+        st->useDriverId =
+            !plan.followUp.isEmpty() && p.conn->database().driver()->hasFeature(QSqlDriver::LastInsertId);
+        if (!plan.followUp.isEmpty() && !st->useDriverId) {
+            st->followUp = QSqlQuery(p.conn->database());
+            st->followUp.setForwardOnly(true);
+            if (!st->followUp.prepare(plan.followUp))
+                throw EDatasetError(QStringLiteral("No se pudo preparar la lectura de la clave de %1: %2")
+                                        .arg(p.table, dbMessage(st->followUp)));
+            st->hasFollowUp = true;
+        }
+    } else {
+        sql = p.conn->dialect().prepare(sql);
+    }
+    if (!st->query.prepare(sql))
+        throw EDatasetError(QStringLiteral("No se pudo preparar la actualización de %1: %2")
+                                .arg(p.table, dbMessage(st->query)));
+    cache.insert(QByteArray(mask.constData(), mask.size()), st);
+    return *st;
+}
+
+void SchemaAdapter::Run::execOneRow(ApplyStatement& st, Dataset* d, Row* r)
+{
+    if (!st.query.exec())
+        fail(d, r, dbMessage(st.query));
+    else if (st.query.numRowsAffected() != 1)
+        fail(d, r, kChangedByOther);
+    st.query.finish();
+}
+
+void SchemaAdapter::Run::deleteRemovedRows()
+{
+    for (auto pit = plans_.rbegin(); pit != plans_.rend() && !stop_; ++pit) {
+        Dataset* d = pit->ds;
+        for (size_t ri = 0; ri < d->store_.size() && !stop_; ++ri) {
+            Row* r = d->store_[ri].get();
+            if (r->status == RowStatus::Deleted)
+                deleteRow(*pit, r);
+        }
+    }
+}
+
+void SchemaAdapter::Run::writeNewAndChangedRows()
+{
+    for (size_t pi = 0; pi < plans_.size() && !stop_; ++pi) {
+        const Plan& p = plans_[pi];
+        for (size_t ri = 0; ri < p.ds->store_.size() && !stop_; ++ri) {
+            Row* r = p.ds->store_[ri].get();
+            if (r->status == RowStatus::Inserted)
+                insertRow(p, r);
+            else if (r->status == RowStatus::Modified)
+                updateRow(p, r);
+        }
+    }
+}
+
+void SchemaAdapter::Run::deleteRow(const Plan& p, Row* r)
+{
+    if (!p.key)
+        throw EDatasetError(QStringLiteral("%1 no tiene campo clave para eliminar").arg(p.ds->name()));
+    const Dialect& dia = p.conn->dialect();
+    ApplyStatement& st = statement(p, QByteArrayLiteral("D"), [&](ApplyStatement&) {
+        return QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+            .arg(p.table, dia.quoteIdentifier(p.key->origin()));
+    });
+    const auto& orig = r->original ? *r->original : r->values;
+    st.query.bindValue(0, bindable(dia, orig[p.key->index()]));
+    execOneRow(st, p.ds, r);
+}
+
+void SchemaAdapter::Run::insertRow(const Plan& p, Row* r)
+{
+    Dataset* d = p.ds;
+    const Dialect& dia = p.conn->dialect();
+    const int n = d->fieldCount();
+    // The columns written: writable, not the identity, not null (the column's default applies).
+    maskBuf_.resize(size_t(n) + 1);
+    maskBuf_[0] = 'I';
+    for (int i = 0; i < n; ++i) {
+        const Field& f = d->fieldAt(i);
+        maskBuf_[i + 1] = f.inUpdate() && !f.autoIncrement() && !r->values[i].isNull() ? '1' : '0';
+    }
+    // Points at the buffer; copied only when a new statement is stored.
+    const QByteArray mask = QByteArray::fromRawData(maskBuf_.data(), n + 1);
+    ApplyStatement& st = statement(p, mask, [&](ApplyStatement& s) {
+        QStringList cols, marks;
+        for (int i = 0; i < n; ++i) {
+            if (mask[i + 1] != '1')
+                continue;
+            cols << dia.quoteIdentifier(d->fieldAt(i).origin());
+            marks << QStringLiteral("?");
+            s.bindFields.push_back(i);
+        }
+        if (cols.isEmpty())
+            return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(p.table);
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(p.table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    });
+    for (size_t b = 0; b < st.bindFields.size(); ++b)
+        st.query.bindValue(int(b), bindable(dia, r->values[st.bindFields[b]]));
+    if (!st.query.exec()) {
+        fail(d, r, dbMessage(st.query));
+        return;
+    }
+    if (!p.identity) {
+        st.query.finish();
+        return;
+    }
+    bool ok = false;
+    const qint64 newKey = readIdentity(st).toLongLong(&ok);
+    if (!ok || newKey <= 0) {
+        fail(d, r, QStringLiteral("El servidor no devolvió la clave del registro insertado"));
+        return;
+    }
+    handOnKey(p, r, newKey);
+}
+
+QVariant SchemaAdapter::Run::readIdentity(ApplyStatement& st)
+{
+    QVariant id;
+    if (st.useDriverId) {
+        id = st.query.lastInsertId();
+        st.query.finish();
+    } else if (st.hasFollowUp) {
+        st.query.finish();
+        if (st.followUp.exec() && st.followUp.next())
+            id = st.followUp.value(0);
+        st.followUp.finish();
+    } else {
+        if (st.query.next())
+            id = st.query.value(0);
+        st.query.finish();
+    }
+    return id;
+}
+
+// Puts the identity the server gave into the row and into every row that still holds the
+// provisional key, remembering the old values for a retry.
+void SchemaAdapter::Run::handOnKey(const Plan& p, Row* r, qint64 newKey)
+{
+    const int ki = p.identity->index();
+    const QVariant old = r->values[ki];
+    sa_.undo_.push_back({r, ki, old});
+    r->values[ki] = QVariant::fromValue(newKey);
+    if (old.isNull() || old.toLongLong() >= 0)
+        return;
+    for (size_t i = 0; i < refs_.size(); ++i) {
+        if (refs_[i].to != p.ds)
+            continue;
+        const auto hit = refIndex_[i].constFind(old.toLongLong());
+        if (hit == refIndex_[i].cend())
+            continue;
+        for (Row* rr : *hit) {
+            if (rr->values[refs_[i].field] != old)
+                continue;
+            sa_.undo_.push_back({rr, refs_[i].field, rr->values[refs_[i].field]});
+            rr->values[refs_[i].field] = QVariant::fromValue(newKey);
+        }
+    }
+}
+
+void SchemaAdapter::Run::updateRow(const Plan& p, Row* r)
+{
+    Dataset* d = p.ds;
+    if (!p.key)
+        throw EDatasetError(QStringLiteral("%1 no tiene campo clave para actualizar").arg(d->name()));
+    const Dialect& dia = p.conn->dialect();
+    const int n = d->fieldCount();
+    const auto& orig = *r->original;
+    // Per column: '0' unchanged, '1' changed and not compared, '2' changed from null, '3' changed
+    // and compared with its original value.
+    maskBuf_.assign(size_t(n) + 1, '0');
+    maskBuf_[0] = 'U';
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        const Field& f = d->fieldAt(i);
+        if (!f.inUpdate() || f.autoIncrement() || d->sameValue(f, orig[i], r->values[i]))
+            continue;
+        any = true;
+        maskBuf_[i + 1] = !comparable(f.type()) ? '1' : orig[i].isNull() ? '2' : '3';
+    }
+    if (!any)
+        return;
+    const QByteArray mask = QByteArray::fromRawData(maskBuf_.data(), n + 1);
+    ApplyStatement& st = statement(p, mask, [&](ApplyStatement& s) {
+        QStringList sets, where;
+        where << dia.quoteIdentifier(p.key->origin()) + QStringLiteral(" = ?");
+        for (int i = 0; i < n; ++i) {
+            if (mask[i + 1] == '0')
+                continue;
+            const Field& f = d->fieldAt(i);
+            const QString col = dia.quoteIdentifier(f.origin());
+            sets << col + QStringLiteral(" = ?");
+            s.bindFields.push_back(i);
+            if (mask[i + 1] == '2') {
+                where << col + QStringLiteral(" IS NULL");
+            } else if (mask[i + 1] == '3') {
+                where << (numericTolerance(f.type()) ? QStringLiteral("ABS(%1 - ?) < 0.00005").arg(col)
+                                                     : col + QStringLiteral(" = ?"));
+                s.whereOriginals.push_back(i);
+            }
+        }
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+            .arg(p.table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+    });
+    int b = 0;
+    for (int fi : st.bindFields)
+        st.query.bindValue(b++, bindable(dia, r->values[fi]));
+    st.query.bindValue(b++, bindable(dia, orig[p.key->index()]));
+    for (int fi : st.whereOriginals)
+        st.query.bindValue(b++, bindable(dia, orig[fi]));
+    execOneRow(st, d, r);
+}
+
 int SchemaAdapter::applyUpdates(int maxErrors)
 {
     errors_.clear();
@@ -132,257 +453,19 @@ int SchemaAdapter::applyUpdates(int maxErrors)
         for (auto& r : d->store_)
             r->error.clear();
     }
-    int failures = 0;
-    auto fail = [&](Dataset* d, Row* r, const QString& message) {
-        r->error = message;
-        errors_ << QStringLiteral("%1: %2").arg(d->name(), message);
-        ++failures;
-        return failures > maxErrors && maxErrors >= 0;
-    };
-
-    // Provisional keys still in the cache, indexed once per reference.
-    const auto refs = allReferences();
-    std::vector<QHash<qint64, std::vector<Row*>>> refIndex(refs.size());
-    for (size_t i = 0; i < refs.size(); ++i) {
-        for (auto& r : refs[i].from->store_) {
-            if (r->status == RowStatus::Discarded)
-                continue;
-            const QVariant& v = r->values[refs[i].field];
-            if (!v.isNull() && v.toLongLong() < 0)
-                refIndex[i][v.toLongLong()].push_back(r.get());
-        }
-    }
-
-    struct Plan {
-        Dataset* ds;
-        Connection* conn;
-        QString table;
-        Field* key;
-        Field* identity;
-    };
-    std::vector<Plan> plans;
-    for (Dataset* d : members_) {
-        Connection* c = d->connection();
-        const bool pending = d->updatesPending();
-        if (!pending)
-            continue;
-        if (!c)
-            throw EDatasetError(
-                QStringLiteral("%1 no tiene conexión para aplicar sus cambios").arg(d->name()));
-        const QString table = d->updateTable();
-        if (table.isEmpty())
-            throw EDatasetError(QStringLiteral("%1 no indica la tabla que actualiza").arg(d->name()));
-        Field* identity = nullptr;
-        for (int i = 0; i < d->fieldCount(); ++i)
-            if (d->fieldAt(i).autoIncrement())
-                identity = &d->fieldAt(i);
-        plans.push_back({d, c, table, d->keyField(), identity});
-    }
-
-    auto statement = [&](const Plan& p, const QByteArray& mask, auto build) -> ApplyStatement& {
-        auto& cache = p.ds->applyCache_;
-        auto it = cache.find(mask);
-        if (it != cache.end() && (*it)->query.driver() == p.conn->database().driver())
-            return **it;
-        auto st = std::make_shared<ApplyStatement>();
-        QString sql = build(*st);
-        st->query = QSqlQuery(p.conn->database());
-        st->query.setForwardOnly(true);
-        if (mask.startsWith('I') && p.identity) {
-            const auto plan = p.conn->dialect().identityInsert(sql);
-            sql = plan.statement;
-            // A driver that hands the identity back itself saves the second statement.
-            st->useDriverId =
-                !plan.followUp.isEmpty() && p.conn->database().driver()->hasFeature(QSqlDriver::LastInsertId);
-            if (!plan.followUp.isEmpty() && !st->useDriverId) {
-                st->followUp = QSqlQuery(p.conn->database());
-                st->followUp.setForwardOnly(true);
-                if (!st->followUp.prepare(plan.followUp))
-                    throw EDatasetError(QStringLiteral("No se pudo preparar la lectura de la clave de %1: %2")
-                                            .arg(p.table, dbMessage(st->followUp)));
-                st->hasFollowUp = true;
-            }
-        } else {
-            sql = p.conn->dialect().prepare(sql);
-        }
-        if (!st->query.prepare(sql))
-            throw EDatasetError(QStringLiteral("No se pudo preparar la actualización de %1: %2")
-                                    .arg(p.table, dbMessage(st->query)));
-        cache.insert(QByteArray(mask.constData(), mask.size()), st);
-        return *st;
-    };
-
-    std::string maskBuf;
     undo_.reserve(64);
-    bool stop = false;
+    int failures = 0;
     try {
-        // Deletes, children first.
-        for (auto pit = plans.rbegin(); pit != plans.rend() && !stop; ++pit) {
-            const Plan& p = *pit;
-            Dataset* d = p.ds;
-            for (size_t ri = 0; ri < d->store_.size() && !stop; ++ri) {
-                Row* r = d->store_[ri].get();
-                if (r->status != RowStatus::Deleted)
-                    continue;
-                if (!p.key)
-                    throw EDatasetError(
-                        QStringLiteral("%1 no tiene campo clave para eliminar").arg(d->name()));
-                const Dialect& dia = p.conn->dialect();
-                ApplyStatement& st = statement(p, QByteArrayLiteral("D"), [&](ApplyStatement&) {
-                    return QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                        .arg(p.table, dia.quoteIdentifier(p.key->origin()));
-                });
-                const auto& orig = r->original ? *r->original : r->values;
-                st.query.bindValue(0, bindable(dia, orig[p.key->index()]));
-                if (!st.query.exec())
-                    stop = fail(d, r, dbMessage(st.query));
-                else if (st.query.numRowsAffected() != 1)
-                    stop = fail(d, r, kChangedByOther);
-                st.query.finish();
-            }
-        }
-        // Inserts and updates, parents first.
-        for (size_t pi = 0; pi < plans.size() && !stop; ++pi) {
-            const Plan& p = plans[pi];
-            Dataset* d = p.ds;
-            const Dialect& dia = p.conn->dialect();
-            const int n = d->fieldCount();
-            for (size_t ri = 0; ri < d->store_.size() && !stop; ++ri) {
-                Row* r = d->store_[ri].get();
-                if (r->status == RowStatus::Inserted) {
-                    maskBuf.resize(size_t(n) + 1);
-                    maskBuf[0] = 'I';
-                    for (int i = 0; i < n; ++i) {
-                        const Field& f = d->fieldAt(i);
-                        maskBuf[i + 1] =
-                            f.inUpdate() && !f.autoIncrement() && !r->values[i].isNull() ? '1' : '0';
-                    }
-                    // Points at the buffer; copied only when a new statement is stored.
-                    const QByteArray mask = QByteArray::fromRawData(maskBuf.data(), n + 1);
-                    ApplyStatement& st = statement(p, mask, [&](ApplyStatement& s) {
-                        QStringList cols, marks;
-                        for (int i = 0; i < n; ++i) {
-                            if (mask[i + 1] != '1')
-                                continue;
-                            cols << dia.quoteIdentifier(d->fieldAt(i).origin());
-                            marks << QStringLiteral("?");
-                            s.bindFields.push_back(i);
-                        }
-                        if (cols.isEmpty())
-                            return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(p.table);
-                        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(p.table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-                    });
-                    for (size_t b = 0; b < st.bindFields.size(); ++b)
-                        st.query.bindValue(int(b), bindable(dia, r->values[st.bindFields[b]]));
-                    if (!st.query.exec()) {
-                        stop = fail(d, r, dbMessage(st.query));
-                        continue;
-                    }
-                    if (!p.identity) {
-                        st.query.finish();
-                        continue;
-                    }
-                    QVariant id;
-                    if (st.useDriverId) {
-                        id = st.query.lastInsertId();
-                        st.query.finish();
-                    } else if (st.hasFollowUp) {
-                        st.query.finish();
-                        if (st.followUp.exec() && st.followUp.next())
-                            id = st.followUp.value(0);
-                        st.followUp.finish();
-                    } else {
-                        if (st.query.next())
-                            id = st.query.value(0);
-                        st.query.finish();
-                    }
-                    bool ok = false;
-                    const qint64 newKey = id.toLongLong(&ok);
-                    if (!ok || newKey <= 0) {
-                        stop = fail(
-                            d, r, QStringLiteral("El servidor no devolvió la clave del registro insertado"));
-                        continue;
-                    }
-                    const int ki = p.identity->index();
-                    const QVariant old = r->values[ki];
-                    undo_.push_back({r, ki, old});
-                    r->values[ki] = QVariant::fromValue(newKey);
-                    if (!old.isNull() && old.toLongLong() < 0) {
-                        for (size_t i = 0; i < refs.size(); ++i) {
-                            if (refs[i].to != d)
-                                continue;
-                            const auto hit = refIndex[i].constFind(old.toLongLong());
-                            if (hit == refIndex[i].cend())
-                                continue;
-                            for (Row* rr : *hit) {
-                                if (rr->values[refs[i].field] != old)
-                                    continue;
-                                undo_.push_back({rr, refs[i].field, rr->values[refs[i].field]});
-                                rr->values[refs[i].field] = QVariant::fromValue(newKey);
-                            }
-                        }
-                    }
-                } else if (r->status == RowStatus::Modified) {
-                    if (!p.key)
-                        throw EDatasetError(
-                            QStringLiteral("%1 no tiene campo clave para actualizar").arg(d->name()));
-                    const auto& orig = *r->original;
-                    maskBuf.assign(size_t(n) + 1, '0');
-                    maskBuf[0] = 'U';
-                    bool any = false;
-                    for (int i = 0; i < n; ++i) {
-                        const Field& f = d->fieldAt(i);
-                        if (!f.inUpdate() || f.autoIncrement() || d->sameValue(f, orig[i], r->values[i]))
-                            continue;
-                        any = true;
-                        maskBuf[i + 1] = !comparable(f.type()) ? '1' : orig[i].isNull() ? '2' : '3';
-                    }
-                    const QByteArray mask = QByteArray::fromRawData(maskBuf.data(), n + 1);
-                    if (!any)
-                        continue;
-                    ApplyStatement& st = statement(p, mask, [&](ApplyStatement& s) {
-                        QStringList sets, where;
-                        where << dia.quoteIdentifier(p.key->origin()) + QStringLiteral(" = ?");
-                        for (int i = 0; i < n; ++i) {
-                            if (mask[i + 1] == '0')
-                                continue;
-                            const Field& f = d->fieldAt(i);
-                            const QString col = dia.quoteIdentifier(f.origin());
-                            sets << col + QStringLiteral(" = ?");
-                            s.bindFields.push_back(i);
-                            if (mask[i + 1] == '2') {
-                                where << col + QStringLiteral(" IS NULL");
-                            } else if (mask[i + 1] == '3') {
-                                where << (numericTolerance(f.type())
-                                              ? QStringLiteral("ABS(%1 - ?) < 0.00005").arg(col)
-                                              : col + QStringLiteral(" = ?"));
-                                s.whereOriginals.push_back(i);
-                            }
-                        }
-                        return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                            .arg(p.table, sets.join(QStringLiteral(", ")),
-                                 where.join(QStringLiteral(" AND ")));
-                    });
-                    int b = 0;
-                    for (int fi : st.bindFields)
-                        st.query.bindValue(b++, bindable(dia, r->values[fi]));
-                    st.query.bindValue(b++, bindable(dia, orig[p.key->index()]));
-                    for (int fi : st.whereOriginals)
-                        st.query.bindValue(b++, bindable(dia, orig[fi]));
-                    if (!st.query.exec())
-                        stop = fail(d, r, dbMessage(st.query));
-                    else if (st.query.numRowsAffected() != 1)
-                        stop = fail(d, r, kChangedByOther);
-                    st.query.finish();
-                }
-            }
-        }
+        Run run(*this, maxErrors);
+        run.deleteRemovedRows();
+        run.writeNewAndChangedRows();
+        failures = run.failures();
     } catch (...) {
         restore();
         throw;
     }
-    if (failures > 0 && (maxErrors < 0 ? false : failures > maxErrors))
+    // Too many failures: the keys written into the cache go back, so the apply can be retried.
+    if (maxErrors >= 0 && failures > maxErrors)
         restore();
     else
         rebuild();

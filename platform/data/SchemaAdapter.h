@@ -70,6 +70,7 @@ private:
         int field;
         QVariant old;
     };
+    class Run;
     std::vector<Reference> allReferences() const;
     void restore();
     void rebuild();
