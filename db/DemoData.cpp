@@ -3,6 +3,8 @@
 #include "db/Sqlite.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <array>
@@ -11,6 +13,12 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+// Resources of a static library must be registered by hand, outside any namespace.
+static void initReportsResource()
+{
+    Q_INIT_RESOURCE(reports);
+}
 
 // Demo data for a database made by createDatabase: Mexican clients, catalogue, orders in every status
 // with consistent totals, payments, deliveries, internal movements, calendar events and production
@@ -1480,6 +1488,30 @@ private:
 
 } // namespace
 
+namespace {
+
+// The project's own templates go into the reports folder of the demo base; a site's own are kept.
+void installReports(Connection& db)
+{
+    initReportsResource();
+    Statement folder(db,
+                     "SELECT Valor FROM config WHERE Categoria = 'Reportes' AND Clave = 'Ruta de Reportes'");
+    if (!folder.next())
+        return;
+    const QString target = folder.text(0);
+    if (target.isEmpty() || !QDir().mkpath(target))
+        throw SchemaError(QStringLiteral("No se pudo crear la carpeta de reportes: %1").arg(target));
+    for (const QFileInfo& f : QDir(QStringLiteral(":/reportes")).entryInfoList(QDir::Files)) {
+        const QString file = QDir(target).filePath(f.fileName());
+        if (!QFileInfo::exists(file) && !QFile::copy(f.filePath(), file))
+            throw SchemaError(QStringLiteral("No se pudo copiar la plantilla %1").arg(file));
+        QFile::setPermissions(file,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+}
+
+} // namespace
+
 void fillDemoData(const QString& path, int orders)
 {
     if (orders < 0)
@@ -1508,6 +1540,7 @@ void fillDemoData(const QString& path, int orders)
         throw;
     }
     sqlite3_exec(db.handle(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    installReports(db);
 }
 
 } // namespace zv::db
