@@ -99,6 +99,7 @@ TdmZarvek::TdmZarvek(QObject* AOwner)
 {
     setObjectName(QStringLiteral("dmZarvek"));
     CrearCatalogo();
+    FdmImpresion = std::make_unique<TdmImpresion>(*this);
     for (zv::data::DataSource* d : {&dtsComercializacion, &dtsClientes, &dtsMonedas, &dtsTiposCancelacion,
                                     &dtsPaqueteria, &dtsProductos})
         d->setAutoEdit(false);

@@ -8,6 +8,7 @@
 #include "platform/data/MemTable.h"
 #include "platform/data/SchemaAdapter.h"
 #include "platform/os/Error.h"
+#include "sales/data/dImpresion.h"
 #include "sales/data/dZarvek.Movimientos.h"
 
 #include <QDateTime>
@@ -94,8 +95,8 @@ public:
 
     const TEstiloGrid styFondoGris;
 
-    // The report data module; created by the report work, empty until then.
-    QObject* dmImpresion() const { return FdmImpresion.get(); }
+    // The report data module, which lives as long as this one.
+    TdmImpresion* dmImpresion() const { return FdmImpresion.get(); }
 
     // Field and dataset rules of orders.
     void fdqPedidosSubtotalChange(zv::data::Field& Sender);
@@ -127,7 +128,7 @@ private:
 
     QString FUIDPedido;
     std::function<QDateTime()> FReloj;
-    std::unique_ptr<QObject> FdmImpresion;
+    std::unique_ptr<TdmImpresion> FdmImpresion;
 };
 
 extern TdmZarvek* dmZarvek;

@@ -1,0 +1,236 @@
+// The report data module over the sales data module, and the three shipped templates printed from the
+// demo data: PDF text through pdftotext and page images against reference images.
+#include "sales/data/dImpresion.h"
+
+#include "db/Schema.h"
+#include "platform/report/Export.h"
+#include "sales/data/dZarvek.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+using zv::report::Report;
+
+const QDateTime kImpreso(QDate(2026, 3, 14), QTime(10, 15, 30));
+
+QString referencias()
+{
+    return zv::test::sourceDir() + QStringLiteral("/tests/sales/data/reportes");
+}
+
+// Kept after a failed comparison, with the image that was drawn and the difference.
+QString carpetaDiferencias()
+{
+    const QString d = zv::test::binDir() + QStringLiteral("/../report-diffs");
+    QDir().mkpath(d);
+    return QDir(d).absolutePath();
+}
+
+bool actualizar()
+{
+    return qEnvironmentVariableIntValue("ZV_ACTUALIZAR_REFERENCIAS") == 1;
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("<%1 falló: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Compares a page image with its reference: a pixel differs when a channel is off by more than 48,
+// and up to 0.5 % of the pixels may differ (antialiasing of another font build).
+void compararImagen(const QString& nombre, const QImage& pagina)
+{
+    const QString ref = referencias() + u'/' + nombre + QStringLiteral(".png");
+    if (actualizar()) {
+        ASSERT_TRUE(pagina.save(ref));
+        return;
+    }
+    const QImage esperada = QImage(ref).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(esperada.isNull()) << "sin imagen de referencia " << ref.toStdString();
+    const QImage actual = pagina.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(actual.size(), esperada.size()) << nombre.toStdString();
+    QImage diff(actual.size(), QImage::Format_RGB32);
+    diff.fill(Qt::white);
+    qint64 distintos = 0;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x) {
+            const QRgb a = actual.pixel(x, y), e = esperada.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(e)) > 48 || std::abs(qGreen(a) - qGreen(e)) > 48 ||
+                std::abs(qBlue(a) - qBlue(e)) > 48) {
+                ++distintos;
+                diff.setPixel(x, y, qRgb(255, 0, 0));
+            }
+        }
+    const double parte = double(distintos) / (double(actual.width()) * actual.height());
+    if (parte > 0.005) {
+        const QString d = carpetaDiferencias();
+        actual.save(d + u'/' + nombre + QStringLiteral("-actual.png"));
+        diff.save(d + u'/' + nombre + QStringLiteral("-diferencia.png"));
+        ADD_FAILURE() << nombre.toStdString() << ": " << distintos << " píxeles distintos; imágenes en "
+                      << d.toStdString();
+    }
+}
+
+void compararTexto(const QString& nombre, const QString& texto)
+{
+    const QString ref = referencias() + u'/' + nombre + QStringLiteral(".txt");
+    QFile f(ref);
+    if (actualizar()) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto.toUtf8());
+        return;
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ref.toStdString();
+    EXPECT_EQ(texto.toStdString(), QString::fromUtf8(f.readAll()).toStdString()) << nombre.toStdString();
+}
+
+QImage logo()
+{
+    QImage img(240, 160, QImage::Format_RGB32);
+    img.fill(QColor(0x1f, 0x4e, 0x79));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0xf2, 0xa9, 0x00));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(70, 30, 100, 100));
+    return img;
+}
+
+class dImpresionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = qgetenv("ZARVEK_CONFIG_DIR");
+        qputenv("ZARVEK_CONFIG_DIR", cfg.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", cfg.path().toUtf8());
+        zv::db::fillDemoData(db.path(), 12);
+        QFile ini(cfg.filePath(QStringLiteral("config.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[DB]\nServidor=\nBase=" + db.path().toUtf8() + "\n");
+        ini.close();
+        dm = std::make_unique<TdmZarvek>();
+        ASSERT_TRUE(dm->AbrirDB());
+        dm->Usuario().SetIDUsuario(1);
+        ASSERT_TRUE(logo().save(cfg.filePath(QStringLiteral("logo.png"))));
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        if (saved_.isNull())
+            qunsetenv("ZARVEK_CONFIG_DIR");
+        else
+            qputenv("ZARVEK_CONFIG_DIR", saved_);
+    }
+    qint64 primero(const QString& sql) { return dm->fdcMain().scalar(sql).toLongLong(); }
+
+    // What the printing screens do before showing: template, variables, logo, prepare.
+    void preparar(const QString& plantilla)
+    {
+        Report& r = dmImpresion->repMain;
+        r.clear();
+        r.loadFromFile(dm->Config().Reportes().RutaReportes() + u'/' + plantilla);
+        r.setClock([] { return kImpreso; });
+        r.setVariable(QStringLiteral("Empresa"), QStringLiteral("Refacciones O'Neill [Matriz]"));
+        r.setVariable(
+            QStringLiteral("Direccion"),
+            QStringLiteral("Av. Constitución 100, Centro, Monterrey, N.L. 64000 Teléfonos 81 8000 0000\r\n"
+                           "www.oneill.mx - ventas@oneill.mx"));
+        Report::loadPicture(*r.findObject(QStringLiteral("Picture1")),
+                            cfg.filePath(QStringLiteral("logo.png")));
+        r.prepare();
+    }
+
+    void comprobar(const QString& nombre)
+    {
+        const QString pdf = cfg.filePath(nombre + QStringLiteral(".pdf"));
+        zv::report::writePdf(*dmImpresion->repMain.prepared(), pdf);
+        compararTexto(
+            nombre, run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+        const QString prefijo = cfg.filePath(nombre);
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
+             QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, prefijo});
+        const QImage pagina(prefijo + QStringLiteral(".png"));
+        ASSERT_FALSE(pagina.isNull());
+        compararImagen(nombre, pagina);
+    }
+
+    QTemporaryDir cfg;
+    zv::test::TestDatabase db;
+    std::unique_ptr<TdmZarvek> dm;
+    QByteArray saved_;
+};
+
+TEST_F(dImpresionTest, LivesWithTheSalesDataModuleWithItsFourDatasets)
+{
+    ASSERT_NE(dm->dmImpresion(), nullptr);
+    EXPECT_EQ(dmImpresion, dm->dmImpresion());
+    Report& r = dmImpresion->repMain;
+    EXPECT_EQ(r.dataset(QStringLiteral("Entregas")), &dmImpresion->fdsEntregas);
+    EXPECT_EQ(&dmImpresion->fdsEntregas.dataset(), &dm->fdqEntregas);
+    EXPECT_EQ(&dmImpresion->fdsEntregasDetalle.dataset(), &dm->fdqEntregasDetalle);
+    EXPECT_EQ(&static_cast<zv::report::DatasetReportData*>(r.dataset(QStringLiteral("Salidas internas")))
+                   ->dataset(),
+              &dm->fdqSalidasInternas);
+    EXPECT_EQ(
+        &static_cast<zv::report::DatasetReportData*>(r.dataset(QStringLiteral("salidas internas detalle")))
+             ->dataset(),
+        &dm->fdqSalidasInternasDetalle);
+    EXPECT_EQ(r.exports().size(), 2u);
+    dm.reset();
+    EXPECT_EQ(dmImpresion, nullptr);
+}
+
+TEST_F(dImpresionTest, TheDemoBaseHasTheThreeTemplates)
+{
+    const QDir carpeta(dm->Config().Reportes().RutaReportes());
+    for (const char* f : {"Entregas.fr3", "Salidas Internas.fr3", "Entradas Internas.fr3"})
+        EXPECT_TRUE(carpeta.exists(QString::fromUtf8(f))) << f;
+}
+
+TEST_F(dImpresionTest, DeliveryPrintsFromTheDemoData)
+{
+    const qint64 id = primero("select min(e.id_pedido_embarque) from Pedidos_Embarques e "
+                              "where (select count(*) from Pedidos_EmbarquesDetalle d "
+                              "where d.id_pedido_embarque = e.id_pedido_embarque) > 1");
+    dm->AbrirEntregasEdicion(id);
+    const int fila = dm->fdqEntregasDetalle.currentIndex();
+    preparar(QStringLiteral("Entregas.fr3"));
+    // Preparing reads the datasets without closing or moving them.
+    EXPECT_TRUE(dm->fdqEntregas.active());
+    EXPECT_EQ(dm->fdqEntregasDetalle.currentIndex(), fila);
+    comprobar(QStringLiteral("Entregas"));
+}
+
+TEST_F(dImpresionTest, InternalOutputAndInputPrintFromTheDemoData)
+{
+    struct Caso {
+        const char* plantilla;
+        const char* nombre;
+        int entrada;
+    };
+    for (const Caso& c : {Caso{"Salidas Internas.fr3", "Salidas Internas", 0},
+                          Caso{"Entradas Internas.fr3", "Entradas Internas", 1}}) {
+        SCOPED_TRACE(c.nombre);
+        dm->AbrirInternas(primero(QStringLiteral("select min(id_salidainterna) from Salidas_Internas "
+                                                 "where Es_Entrada = %1")
+                                      .arg(c.entrada)));
+        preparar(QString::fromUtf8(c.plantilla));
+        comprobar(QString::fromUtf8(c.nombre));
+    }
+}
+
+} // namespace
