@@ -1,5 +1,10 @@
 #include "foundation/Kavro.Usuarios.Datos.UI.h"
 
+#include "foundation/fEditarPerfil.h"
+#include "platform/ui/ModalShow.h"
+
+#include <QDialog>
+
 namespace {
 
 [[noreturn]] void pantallaNoDisponible(const QString& pantalla)
@@ -17,7 +22,9 @@ bool TFDUsuarioUI::CambiarClave()
 
 bool TFDUsuarioUI::EditarPerfil()
 {
-    pantallaNoDisponible(QStringLiteral("Editar perfil"));
+    TfrmEditarPerfil frm(*this);
+    frm.SetFDConnection(&FDConnection());
+    return zv::ui::showModal(frm) == QDialog::Accepted;
 }
 
 int TFDUsuarioUI::EditarPermisos()

@@ -113,14 +113,20 @@ TdmUsuariosPermisos::TdmUsuariosPermisos(QObject* AOwner) : QObject(AOwner)
     fdqPerfil.addParam(QStringLiteral("id_usuario"), ParamType::Int64);
     fdqPerfil.addField(QStringLiteral("id_usuario"), FieldType::Int64).setKey().setReadOnly();
     fdqPerfil.addField(QStringLiteral("Nombre"), FieldType::String, 100);
-    fdqPerfil.addField(QStringLiteral("Iniciales"), FieldType::String, 10);
+    fdqPerfil.addField(QStringLiteral("Iniciales"), FieldType::String, 5);
     fdqPerfil.addField(QStringLiteral("Usuario"), FieldType::String, 50);
     fdqPerfil.addField(QStringLiteral("EMail"), FieldType::String, 100);
-    fdqPerfil.addField(QStringLiteral("Celular"), FieldType::String, 50);
+    fdqPerfil.addField(QStringLiteral("Celular"), FieldType::String, 20);
     fdqPerfil.setUpdateTable(QStringLiteral("Usuarios"));
     fdqPerfil.setCanInsert(false);
     fdqPerfil.setCanDelete(false);
     dtsPerfil.setDataset(&fdqPerfil);
+
+    fdqUsuarioEnUso.setSql(QStringLiteral("select count(*) as Total from Usuarios with (nolock) "
+                                          "where Usuario = :Usuario and id_usuario <> :id_usuario"));
+    fdqUsuarioEnUso.addParam(QStringLiteral("Usuario"), ParamType::String, 50);
+    fdqUsuarioEnUso.addParam(QStringLiteral("id_usuario"), ParamType::Int64);
+    fdqUsuarioEnUso.setReadOnly(true);
 }
 
 TdmUsuariosPermisos::~TdmUsuariosPermisos()
@@ -136,7 +142,7 @@ void TdmUsuariosPermisos::SetFDConnection(Connection* Value)
 {
     FFDConnection = Value;
     for (Dataset* ds : {&fdqListaUsuarios, &fdqPermisosCategorias, &fdqPermisos, &fdqListaPermisos,
-                        &fdqDuplicar, &fdqPerfil})
+                        &fdqDuplicar, &fdqPerfil, &fdqUsuarioEnUso})
         ds->setConnection(Value);
 }
 
@@ -158,6 +164,17 @@ void TdmUsuariosPermisos::AbrirPerfil(qint64 AIDUsuario)
     fdqPerfil.close();
     fdqPerfil.setParam(QStringLiteral("id_usuario"), AIDUsuario);
     fdqPerfil.open();
+}
+
+bool TdmUsuariosPermisos::UsuarioEnUso(const QString& AUsuario, qint64 AIDUsuario)
+{
+    fdqUsuarioEnUso.close();
+    fdqUsuarioEnUso.setParam(QStringLiteral("Usuario"), AUsuario);
+    fdqUsuarioEnUso.setParam(QStringLiteral("id_usuario"), AIDUsuario);
+    fdqUsuarioEnUso.open();
+    const bool enUso = fdqUsuarioEnUso.fieldAt(0).asLargeInt() > 0;
+    fdqUsuarioEnUso.close();
+    return enUso;
 }
 
 void TdmUsuariosPermisos::GuardarPermisos()

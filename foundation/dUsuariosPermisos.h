@@ -31,6 +31,10 @@ public:
     // naming the server's reason and keeps every change in the cache.
     void GuardarPermisos();
 
+    // Whether another user than AIDUsuario already signs in as AUsuario (names compare as the server
+    // collates them).
+    bool UsuarioEnUso(const QString& AUsuario, qint64 AIDUsuario);
+
     // Both lists' move handler: saves what is pending, then loads the rows of the selected pair.
     void fdqListaUsuariosAfterScroll(zv::data::Dataset& DataSet);
     void fdqPermisosCategoriasCategoriaGetText(const zv::data::Field& Sender, QString& Text,
@@ -53,6 +57,7 @@ public:
     zv::data::Dataset fdqDuplicar{QStringLiteral("fdqDuplicar")};
     zv::data::Dataset fdqPerfil{QStringLiteral("fdqPerfil")};
     zv::data::DataSource dtsPerfil{QStringLiteral("dtsPerfil")};
+    zv::data::Dataset fdqUsuarioEnUso{QStringLiteral("fdqUsuarioEnUso")};
 
 signals:
     // A save while moving between users or categories failed: the lists went back to the pair whose
