@@ -1,5 +1,6 @@
 #include "tests/support/ModalDriver.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -18,39 +19,86 @@ namespace zv::test {
 
 namespace {
 
-void poll(std::shared_ptr<bool> alive, std::shared_ptr<bool> ran, std::shared_ptr<QString> title,
-          ModalDriver::Action action, std::shared_ptr<QElapsedTimer> clock, int timeoutMs)
+void closeModal(QWidget* w)
 {
-    if (!*alive || *ran)
+    if (auto* d = qobject_cast<QDialog*>(w))
+        d->reject();
+    else
+        w->close();
+}
+
+// Once a check has failed inside a modal, every modal that is still open or opens later while the driver
+// lives is closed, so the code under test returns and the test ends at once instead of waiting for ctest's
+// timeout.
+void sweep(std::shared_ptr<ModalDriver::State> state)
+{
+    if (!state->alive)
+        return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        closeModal(modal);
+    QTimer::singleShot(5, [state] { sweep(state); });
+}
+
+// Runs the action with its checks collected, then hands them on to the test. A failed ASSERT returns from the
+// action only; the modal it leaves open is closed here.
+void runAction(const std::shared_ptr<ModalDriver::State>& state, QWidget* modal)
+{
+    ::testing::TestPartResultArray results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter collect(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        try {
+            state->action(modal);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "Exception inside the modal: " << e.what();
+        } catch (...) {
+            ADD_FAILURE() << "Unknown exception inside the modal";
+        }
+    }
+    bool failed = false;
+    for (int i = 0; i < results.size(); ++i) {
+        const ::testing::TestPartResult& r = results.GetTestPartResult(i);
+        if (!r.failed())
+            continue;
+        failed = true;
+        ADD_FAILURE_AT(r.file_name() ? r.file_name() : __FILE__, r.line_number())
+            << r.message() << "\n(inside the modal '" << state->title.toStdString() << "')";
+    }
+    if (failed) {
+        state->failed = true;
+        sweep(state);
+    }
+}
+
+void poll(std::shared_ptr<ModalDriver::State> state)
+{
+    if (!state->alive || state->ran)
         return;
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible()) {
-        *ran = true;
-        *title = modal->windowTitle();
-        action(modal);
+        state->ran = true;
+        state->title = modal->windowTitle();
+        runAction(state, modal);
         return;
     }
-    if (clock->elapsed() > timeoutMs)
+    if (state->clock.elapsed() > state->timeoutMs)
         return;
-    QTimer::singleShot(5, [=] { poll(alive, ran, title, action, clock, timeoutMs); });
+    QTimer::singleShot(5, [state] { poll(state); });
 }
 
 } // namespace
 
-ModalDriver::ModalDriver(Action action, int timeoutMs)
-    : ran_(std::make_shared<bool>(false)), title_(std::make_shared<QString>()),
-      alive_(std::make_shared<bool>(true))
+ModalDriver::ModalDriver(Action action, int timeoutMs) : state_(std::make_shared<State>())
 {
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QTimer::singleShot(0, [alive = alive_, ran = ran_, title = title_, action, clock, timeoutMs] {
-        poll(alive, ran, title, action, clock, timeoutMs);
-    });
+    state_->action = std::move(action);
+    state_->timeoutMs = timeoutMs;
+    state_->clock.start();
+    QTimer::singleShot(0, [state = state_] { poll(state); });
 }
 
 ModalDriver::~ModalDriver()
 {
-    *alive_ = false;
+    state_->alive = false;
 }
 
 ModalDriver::Action ModalDriver::accept()
@@ -65,12 +113,7 @@ ModalDriver::Action ModalDriver::accept()
 
 ModalDriver::Action ModalDriver::reject()
 {
-    return [](QWidget* w) {
-        if (auto* d = qobject_cast<QDialog*>(w))
-            d->reject();
-        else
-            w->close();
-    };
+    return [](QWidget* w) { closeModal(w); };
 }
 
 ModalDriver::Action ModalDriver::clickButton(const QString& objectNameOrText)

@@ -1,9 +1,10 @@
 #pragma once
-#include <QPointer>
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace zv::test {
 
@@ -14,12 +15,16 @@ public:
     using Action = std::function<void(QWidget* modal)>;
 
     // `action` runs once, on the first modal widget seen after construction. `timeoutMs` guards a
-    // test against a modal that never opens: the driver then gives up and `ran()` stays false.
+    // test against a modal that never opens: the driver then gives up and `ran()` stays false. A check
+    // that fails inside the action (ASSERT or EXPECT) fails the test and closes the modal.
     explicit ModalDriver(Action action, int timeoutMs = 10000);
     ~ModalDriver();
 
-    bool ran() const { return *ran_; }
-    QString title() const { return *title_; }
+    bool ran() const { return state_->ran; }
+    QString title() const { return state_->title; }
+    // True when a check failed inside the action; the driver then closed the modal and closes every modal
+    // that opens while it lives.
+    bool failed() const { return state_->failed; }
 
     // Ready-made actions.
     static Action accept();
@@ -30,10 +35,19 @@ public:
     // Runs the actions in order on the same modal.
     static Action steps(std::initializer_list<Action> actions);
 
+    // Shared with the timers that poll for the modal, which may outlive the driver.
+    struct State {
+        Action action;
+        int timeoutMs = 0;
+        QElapsedTimer clock;
+        bool alive = true;
+        bool ran = false;
+        bool failed = false;
+        QString title;
+    };
+
 private:
-    std::shared_ptr<bool> ran_;
-    std::shared_ptr<QString> title_;
-    std::shared_ptr<bool> alive_;
+    std::shared_ptr<State> state_;
 };
 
 // Finds a child widget by object name, or fails the current test.
