@@ -40,6 +40,7 @@ function(zv_test name)
   target_compile_options(${name} PRIVATE ${ZV_WARNINGS})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZV_BIN_DIR=${ZV_BIN}"
                TIMEOUT 300)
 endfunction()

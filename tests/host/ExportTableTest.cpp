@@ -79,6 +79,12 @@ struct HostCase {
     const char* output; // expected in stdout or stderr
 };
 
+// A failing case is named in gtest's output by its name, not by the struct's bytes.
+void PrintTo(const HostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class HostCommandLine : public ::testing::TestWithParam<HostCase> {};
 
 TEST_P(HostCommandLine, CallsOrRefuses)

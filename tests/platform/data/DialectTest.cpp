@@ -16,6 +16,12 @@ struct PrepareCase {
     const char* out;
 };
 
+// A failing case is named in gtest's output by its name, not by the struct's bytes.
+void PrintTo(const PrepareCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DialectPrepare : public ::testing::TestWithParam<PrepareCase> {};
 
 TEST_P(DialectPrepare, AdaptsHintsAndTop)

@@ -109,6 +109,12 @@ struct FrameCase {
     int cajas;
 };
 
+// A failing case is named in gtest's output by its name, not by the struct's bytes.
+void PrintTo(const FrameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CallFrameTable : public CallFrame, public ::testing::WithParamInterface<FrameCase> {};
 
 TEST_P(CallFrameTable, FlagDatabaseAndCleanUp)
