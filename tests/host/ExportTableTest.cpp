@@ -9,6 +9,10 @@
 
 #include <dlfcn.h>
 
+#include <map>
+#include <set>
+#include <string>
+
 namespace {
 
 QString modulePath()
@@ -27,21 +31,72 @@ const Module& module()
     return m;
 }
 
-TEST(ExportTable, EveryEntryIsTheUndecoratedExport)
+// The calling interface the ERP's host was built against: every ordinal with its name and what follows the
+// window and the user id. EntregarPedido answers to two ordinals; 1 and 2 are not ours.
+struct Esperada {
+    int ordinal;
+    const char* nombre;
+    ZvArgumento argumento;
+};
+constexpr Esperada kInterfaz[] = {
+    {3, "EditarPedidoIncidencias", ZV_ID32},
+    {4, "EntradasInternas", ZV_SIN_ID},
+    {5, "SalidasInternas", ZV_SIN_ID},
+    {6, "DenegarCalendarioServicios", ZV_ID64},
+    {7, "AprobarCalendarioServicios", ZV_ID64},
+    {8, "EditarCalendarioServicios", ZV_ID64_REF},
+    {9, "CerrarPedido", ZV_ID32},
+    {10, "SalidasPedido", ZV_ID64},
+    {11, "VerPedidoProduccion", ZV_ID32},
+    {12, "Comisiones", ZV_SIN_ID},
+    {13, "EntregarPedido", ZV_ID32},
+    {14, "SeleccionarPedidoAutorizados", ZV_ID64_REF},
+    {15, "SeleccionarPedido", ZV_ID64_REF},
+    {16, "CancelarPedido", ZV_ID32},
+    {17, "EntregarPedido", ZV_ID32},
+    {18, "PaqueteriaPedido", ZV_ID32},
+    {19, "PromesaPago", ZV_ID32},
+    {20, "CobranzaPedido", ZV_ID32},
+    {21, "AutorizarPedido", ZV_ID32},
+    {22, "CrearOrdenesProduccion", ZV_SIN_ID},
+    {23, "EditarPedido", ZV_ID64_REF},
+};
+
+// Exports not built yet are absent; whatever is there must be exactly the interface's entry, under every
+// ordinal the interface gives its name, and reachable by that name.
+TEST(ExportTable, EveryEntryMatchesTheCallingInterface)
 {
     ASSERT_NE(module().handle, nullptr) << dlerror();
     auto* table = static_cast<const ZvExport*>(dlsym(module().handle, "ZarvekExportTable"));
     auto* count = static_cast<const int*>(dlsym(module().handle, "ZarvekExportCount"));
     ASSERT_TRUE(table && count);
-    QSet<int> ordinals;
+
+    std::map<int, const ZvExport*> porOrdinal;
+    std::set<std::string> nombres;
     for (int i = 0; i < *count; ++i) {
-        EXPECT_EQ(dlsym(module().handle, table[i].nombre), table[i].funcion) << table[i].nombre;
-        EXPECT_FALSE(ordinals.contains(table[i].ordinal)) << "ordinal repetido " << table[i].ordinal;
-        ordinals.insert(table[i].ordinal);
-        EXPECT_GE(table[i].ordinal, 3);
-        EXPECT_LE(table[i].ordinal, 23);
+        const ZvExport& e = table[i];
+        EXPECT_TRUE(porOrdinal.emplace(e.ordinal, &e).second) << "ordinal repetido " << e.ordinal;
+        nombres.insert(e.nombre);
+        EXPECT_EQ(dlsym(module().handle, e.nombre), e.funcion) << e.nombre;
     }
-    EXPECT_TRUE(ordinals.contains(22));
+    int presentes = 0;
+    for (const Esperada& x : kInterfaz) {
+        const auto it = porOrdinal.find(x.ordinal);
+        const bool construida = nombres.count(x.nombre) || dlsym(module().handle, x.nombre);
+        if (it == porOrdinal.end()) {
+            EXPECT_FALSE(construida) << x.nombre << " existe, pero falta en la tabla con el ordinal "
+                                     << x.ordinal;
+            continue;
+        }
+        ++presentes;
+        EXPECT_STREQ(it->second->nombre, x.nombre) << "ordinal " << x.ordinal;
+        EXPECT_EQ(it->second->argumento, x.argumento) << x.nombre << " (ordinal " << x.ordinal << ")";
+        porOrdinal.erase(it);
+    }
+    for (const auto& [ordinal, e] : porOrdinal)
+        ADD_FAILURE() << e->nombre << " con el ordinal " << ordinal << " no es parte de la interfaz";
+    EXPECT_TRUE(nombres.count("CrearOrdenesProduccion"));
+    RecordProperty("exportaciones", presentes);
 }
 
 TEST(ExportTable, CrearOrdenesProduccionReturnsFalseWhateverItGets)
