@@ -102,6 +102,20 @@ public:
 
     QString escapeLike(const QString& text) const override { return escapeLikeChars(text, false); }
 
+    QString stillHolds(const QString& column, Comparison how) const override
+    {
+        switch (how) {
+        case Comparison::Number:
+            return QStringLiteral("ABS(%1 - ?) < 0.00005").arg(column);
+        case Comparison::Moment:
+            // Dates are text here: compared as moments, whatever spelling an earlier writer used.
+            return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1) = strftime('%Y-%m-%d %H:%M:%f', ?)")
+                .arg(column);
+        default:
+            return column + QStringLiteral(" = ?");
+        }
+    }
+
     QVariant toDb(const QVariant& value) const override
     {
         switch (value.typeId()) {
@@ -155,6 +169,21 @@ public:
     }
 
     QString escapeLike(const QString& text) const override { return escapeLikeChars(text, true); }
+
+    QString stillHolds(const QString& column, Comparison how) const override
+    {
+        switch (how) {
+        case Comparison::Number:
+            return QStringLiteral("ABS(%1 - ?) < 0.00005").arg(column);
+        case Comparison::LongText:
+            // The cast lets an old ntext or text column be compared as nvarchar(max) is.
+            return QStringLiteral("CAST(%1 AS nvarchar(max)) = ?").arg(column);
+        case Comparison::Binary:
+            return QStringLiteral("CAST(%1 AS varbinary(max)) = ?").arg(column);
+        default:
+            return column + QStringLiteral(" = ?");
+        }
+    }
 
     QVariant toDb(const QVariant& value) const override { return value; }
 

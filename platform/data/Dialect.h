@@ -47,6 +47,17 @@ public:
     virtual QString escapeLike(const QString& text) const = 0;
     QString likeEscapeClause() const { return QStringLiteral(" ESCAPE '\\'"); }
 
+    // How a column is compared with the value it was read with, in the WHERE of an UPDATE.
+    enum class Comparison {
+        Exact,    // keys, texts, flags
+        Number,   // money and decimals: within half a ten-thousandth
+        Moment,   // dates and times, to the millisecond
+        LongText, // memos and rich texts, whatever the column's text type
+        Binary    // blobs
+    };
+    // A condition with one '?' for the value read: true while nobody changed the column.
+    virtual QString stillHolds(const QString& column, Comparison how) const = 0;
+
     // Values as the engine stores them (dates as text on SQLite).
     virtual QVariant toDb(const QVariant& value) const = 0;
 

@@ -23,14 +23,22 @@ QVariant bindable(const Dialect& d, const QVariant& v)
     return d.toDb(v);
 }
 
-bool comparable(FieldType t)
+Dialect::Comparison comparisonOf(FieldType t)
 {
-    return t != FieldType::DateTime && t != FieldType::Memo && t != FieldType::Blob;
-}
-
-bool numericTolerance(FieldType t)
-{
-    return t == FieldType::Currency || t == FieldType::Decimal || t == FieldType::Float;
+    switch (t) {
+    case FieldType::Currency:
+    case FieldType::Decimal:
+    case FieldType::Float:
+        return Dialect::Comparison::Number;
+    case FieldType::DateTime:
+        return Dialect::Comparison::Moment;
+    case FieldType::Memo:
+        return Dialect::Comparison::LongText;
+    case FieldType::Blob:
+        return Dialect::Comparison::Binary;
+    default:
+        return Dialect::Comparison::Exact;
+    }
 }
 
 QString dbMessage(const QSqlQuery& q)
@@ -394,8 +402,7 @@ void SchemaAdapter::Run::updateRow(const Plan& p, Row* r)
     const Dialect& dia = p.conn->dialect();
     const int n = d->fieldCount();
     const auto& orig = *r->original;
-    // Per column: '0' unchanged, '1' changed and not compared, '2' changed from null, '3' changed
-    // and compared with its original value.
+    // Per column: '0' unchanged, '2' changed from null, '3' changed from the value it was read with.
     maskBuf_.assign(size_t(n) + 1, '0');
     maskBuf_[0] = 'U';
     bool any = false;
@@ -404,7 +411,7 @@ void SchemaAdapter::Run::updateRow(const Plan& p, Row* r)
         if (!f.inUpdate() || f.autoIncrement() || d->sameValue(f, orig[i], r->values[i]))
             continue;
         any = true;
-        maskBuf_[i + 1] = !comparable(f.type()) ? '1' : orig[i].isNull() ? '2' : '3';
+        maskBuf_[i + 1] = orig[i].isNull() ? '2' : '3';
     }
     if (!any)
         return;
@@ -422,8 +429,7 @@ void SchemaAdapter::Run::updateRow(const Plan& p, Row* r)
             if (mask[i + 1] == '2') {
                 where << col + QStringLiteral(" IS NULL");
             } else if (mask[i + 1] == '3') {
-                where << (numericTolerance(f.type()) ? QStringLiteral("ABS(%1 - ?) < 0.00005").arg(col)
-                                                     : col + QStringLiteral(" = ?"));
+                where << dia.stillHolds(col, comparisonOf(f.type()));
                 s.whereOriginals.push_back(i);
             }
         }

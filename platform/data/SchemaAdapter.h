@@ -14,8 +14,8 @@
 // columns; the identity is read back and replaces the provisional (negative) key in the row, in
 // every detail linked to it and in every declared extra reference. UPDATE sets the changed columns
 // only; its WHERE holds the original key and, for each changed column, its original value (numbers
-// and money within half a ten-thousandth; dates, memos and blobs are not compared), so a row that
-// another connection changed in those columns or deleted touches no row and is reported as a
+// and money within half a ten-thousandth, dates to the millisecond, memos and blobs whole), so a row
+// that another connection changed in those columns or deleted touches no row and is reported as a
 // failure, never overwritten; a change to other columns survives. DELETE is by the original key.
 // Each statement must touch exactly one row.
 //

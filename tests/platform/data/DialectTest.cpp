@@ -70,6 +70,12 @@ TEST(Dialect, SqlServerPagingAndIdentity)
               "zv_cuenta");
     EXPECT_EQ(d->quoteIdentifier("a]b").toStdString(), "[a]]b]");
     EXPECT_EQ(d->toDb(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))).typeId(), QMetaType::QDateTime);
+    // Memos and blobs are compared whole in an UPDATE's WHERE, also on old ntext and image columns.
+    EXPECT_EQ(d->stillHolds("[Obs]", Dialect::Comparison::LongText).toStdString(),
+              "CAST([Obs] AS nvarchar(max)) = ?");
+    EXPECT_EQ(d->stillHolds("[Foto]", Dialect::Comparison::Binary).toStdString(),
+              "CAST([Foto] AS varbinary(max)) = ?");
+    EXPECT_EQ(d->stillHolds("[Fecha]", Dialect::Comparison::Moment).toStdString(), "[Fecha] = ?");
 }
 
 TEST(Dialect, SqlitePagingIdentityAndDates)

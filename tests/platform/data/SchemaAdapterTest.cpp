@@ -178,10 +178,34 @@ TEST_F(SchemaAdapterTest, ChangesByAnotherConnectionAreReportedNeverOverwritten)
              d.doc.post();
          },
          "select 1", false, "select count(*) from Doc where Total = 7.25"},
+        {"memo changed elsewhere",
+         [](DocDatasets& d) {
+             d.doc.edit();
+             d.doc["Notas"].setValue("mia");
+             d.doc.post();
+         },
+         "update Doc set Notas = 'suya' where id_doc = 1", true,
+         "select count(*) from Doc where Notas = 'suya'"},
+        {"date changed elsewhere",
+         [](DocDatasets& d) {
+             d.doc.edit();
+             d.doc["Fecha"].setValue(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+             d.doc.post();
+         },
+         "update Doc set Fecha = '2026-01-11 08:30:00.000' where id_doc = 1", true,
+         "select count(*) from Doc where Fecha = '2026-01-11 08:30:00.000'"},
+        {"a date stored in another spelling is still the date that was read",
+         [](DocDatasets& d) {
+             d.doc.edit();
+             d.doc["Fecha"].setValue(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+             d.doc.post();
+         },
+         "select 1", false, "select count(*) from Doc where Fecha like '2026-03-01 09:00:00%'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        conn.exec("update Doc set Folio = 10, Cliente = 'uno', Total = 5.5, Notas = 'n' where id_doc = 1");
+        conn.exec("update Doc set Folio = 10, Cliente = 'uno', Total = 5.5, Notas = 'n', "
+                  "Fecha = '2026-01-10T08:30:00' where id_doc = 1");
         conn.exec(
             "insert or replace into Linea (id_linea, id_doc, Cantidad, Descripcion) values (2, 1, 2, 'b')");
         DocDatasets d(conn);

@@ -1,0 +1,219 @@
+// Two users on one order: the other saves a column between this editor's open and its save. Whatever
+// the column's kind, the save is refused and the other user's value stays.
+#include "tests/host/ExportHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using zv::test::ExportHarness;
+using EditarFn = bool (*)(ZvVentana, int32_t, int64_t*);
+
+// The other user: a connection of its own on the same file.
+QString ejecutar(const QString& path, const QString& sql)
+{
+    QString valor;
+    {
+        auto db = QSqlDatabase::addDatabase("QSQLITE", "otro-usuario");
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << " " << q.lastError().text().toStdString();
+        if (q.next())
+            valor = q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase("otro-usuario");
+    return valor;
+}
+
+// Calls `accion` on the first visible modal widget that `es` accepts, polling the event loop; boxes
+// that come first (such as the missing order-types warning) are answered with their default button.
+void cuandoAparezca(std::function<bool(QWidget*)> es, std::function<void(QWidget*)> accion)
+{
+    auto reloj = std::make_shared<QElapsedTimer>();
+    reloj->start();
+    auto paso = std::make_shared<std::function<void()>>();
+    *paso = [=] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (m && m->isVisible() && es(m)) {
+            auto hacer = accion; // clearing the step frees this closure
+            *paso = nullptr;
+            hacer(m);
+            return;
+        }
+        if (auto* caja = qobject_cast<QMessageBox*>(m); caja && caja->isVisible())
+            caja->defaultButton() ? caja->defaultButton()->click() : caja->buttons().first()->click();
+        if (reloj->elapsed() < 20000)
+            QTimer::singleShot(5, [paso] {
+                if (*paso)
+                    (*paso)();
+            });
+    };
+    QTimer::singleShot(0, *paso);
+}
+
+bool esEditor(QWidget* w)
+{
+    return w->objectName() == "TfrmEditarPedido";
+}
+
+// Brings the tab that holds `w` to the front the way a person does: a click on its tab.
+void mostrarPestana(QWidget* editor, QWidget* w)
+{
+    auto* tabs = editor->findChild<QTabWidget*>("pclPedido");
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i)->isAncestorOf(w)) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+            break;
+        }
+    }
+    ASSERT_TRUE(w->isVisible());
+}
+
+int columna(QTableView* v, const QString& titulo)
+{
+    for (int c = 0; c < v->model()->columnCount(); ++c)
+        if (v->model()->headerData(c, Qt::Horizontal).toString() == titulo)
+            return c;
+    ADD_FAILURE() << "sin columna " << titulo.toStdString();
+    return -1;
+}
+
+void reemplazar(QWidget* w, const char* texto)
+{
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, QString::fromUtf8(texto));
+}
+
+struct Caso {
+    const char* nombre;
+    const char* tabla; // Pedidos or Pedidos_Detalle: every row of the order takes the values
+    const char* columna;
+    const char* original; // SQL literals
+    const char* ajeno;
+    std::function<void(QWidget* editor)> teclear;
+};
+
+void PrintTo(const Caso& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
+
+std::string nombreDe(const testing::TestParamInfo<Caso>& i)
+{
+    return i.param.nombre;
+}
+
+class EditarPedidoConcurrencia : public testing::TestWithParam<Caso> {};
+
+TEST_P(EditarPedidoConcurrencia, AChangeSavedByAnotherUserMeanwhileIsReportedNeverOverwritten)
+{
+    const Caso& caso = GetParam();
+    ExportHarness host(3);
+    const QString path = host.databasePath();
+    const qint64 id = ejecutar(path, "select min(id_pedido) from Pedidos_Detalle").toLongLong();
+    ASSERT_GT(id, 0);
+    const QString cambiar = QStringLiteral("update %1 set %2 = %3 where id_pedido = %4");
+    ejecutar(path, cambiar.arg(caso.tabla, caso.columna, caso.original).arg(id));
+    // Rows of the order that do not hold the other user's value.
+    const QString sinElAjeno =
+        QStringLiteral("select count(*) from %1 where id_pedido = %4 and (%2 is null or %2 <> %3)")
+            .arg(caso.tabla, caso.columna, caso.ajeno)
+            .arg(id);
+
+    bool rechazo = false, reabierto = false;
+    cuandoAparezca(esEditor, [&](QWidget* w) {
+        ejecutar(path, cambiar.arg(caso.tabla, caso.columna, caso.ajeno).arg(id));
+        caso.teclear(w);
+        cuandoAparezca([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
+                       [&](QWidget* caja) {
+                           const QString texto = qobject_cast<QMessageBox*>(caja)->text();
+                           rechazo =
+                               texto.contains("El registro fue modificado o eliminado por otro usuario");
+                           EXPECT_TRUE(rechazo) << texto.toStdString();
+                           cuandoAparezca(esEditor, [&](QWidget* otra) {
+                               reabierto = true;
+                               otra->findChild<QAbstractButton*>("btnCancelar")->click();
+                           });
+                           qobject_cast<QMessageBox*>(caja)->buttons().first()->click();
+                       });
+        w->findChild<QAbstractButton*>("btnAceptar")->click();
+    });
+    int64_t pedido = id;
+    EXPECT_FALSE(host.exportFn<EditarFn>("EditarPedido")(host.window(), 1, &pedido));
+    EXPECT_TRUE(rechazo);
+    EXPECT_TRUE(reabierto);
+    EXPECT_EQ(ejecutar(path, sinElAjeno), "0");
+}
+
+const char* const kRtfOriginal = R"('{\rtf1\ansi Garant\''eda de 6 meses.\par}')";
+const char* const kRtfAjeno = R"('{\rtf1\ansi Garant\''eda de 24 meses.\par}')";
+
+INSTANTIATE_TEST_SUITE_P(
+    PorTipoDeColumna, EditarPedidoConcurrencia,
+    testing::Values(Caso{"Texto", "Pedidos", "Vigencia", "'30 dias'", "'15 dias'",
+                         [](QWidget* w) { reemplazar(w->findChild<QWidget*>("dbeVigencia"), "60 dias"); }},
+                    Caso{"Numero", "Pedidos", "Porcentaje_IVA", "16", "8",
+                         [](QWidget* w) { reemplazar(w->findChild<QWidget*>("dcePorcentajeIVA"), "11"); }},
+                    Caso{"Moneda", "Pedidos_Detalle", "Precio_Unitario", "100", "120",
+                         [](QWidget* w) {
+                             auto* v = w->findChild<QWidget*>("grdDetalle")->findChild<QTableView*>();
+                             v->setFocus();
+                             v->setCurrentIndex(v->model()->index(0, columna(v, "P. U.")));
+                             QTest::keyClick(v, Qt::Key_F2);
+                             QLineEdit* celda = nullptr;
+                             for (auto* l : v->viewport()->findChildren<QLineEdit*>())
+                                 if (l->isVisible())
+                                     celda = l;
+                             ASSERT_NE(celda, nullptr);
+                             reemplazar(celda, "95");
+                             QTest::keyClick(celda, Qt::Key_Return);
+                         }},
+                    Caso{"Fecha", "Pedidos", "Fecha", "'2026-01-10 00:00:00.000'",
+                         "'2026-01-12 00:00:00.000'",
+                         [](QWidget* w) {
+                             auto* fecha = w->findChild<QWidget*>("ddeFecha");
+                             fecha->setFocus();
+                             QTest::keyClick(fecha, Qt::Key_Home);
+                             QTest::keyClick(fecha, Qt::Key_Up);
+                         }},
+                    Caso{"Memo", "Pedidos", "Observaciones", "'Nota original'", "'Nota del otro usuario'",
+                         [](QWidget* w) {
+                             auto* notas = w->findChild<QWidget*>("dmmNotas");
+                             mostrarPestana(w, notas);
+                             notas->setFocus();
+                             QTest::keyClick(notas, Qt::Key_End, Qt::ControlModifier);
+                             QTest::keyClicks(notas, " y la mia");
+                         }},
+                    Caso{"TextoEnriquecido", "Pedidos", "Garantia", kRtfOriginal, kRtfAjeno,
+                         [](QWidget* w) {
+                             auto* garantia = w->findChild<QWidget*>("fraGarantia")->findChild<QTextEdit*>();
+                             mostrarPestana(w, garantia);
+                             garantia->setFocus();
+                             QTest::keyClick(garantia, Qt::Key_End, Qt::ControlModifier);
+                             QTest::keyClicks(garantia, " Con servicio.");
+                         }}),
+    nombreDe);
+
+} // namespace
