@@ -45,7 +45,7 @@ void* Library::symbol(const char* name) const
     return p;
 }
 
-QString moduleFolderOf(const void* address)
+QString moduleFileOf(const void* address)
 {
     Dl_info info{};
     if (!dladdr(address, &info) || !info.dli_fname || !*info.dli_fname)
@@ -55,7 +55,12 @@ QString moduleFolderOf(const void* address)
     // The main program may report a bare or relative name; resolve it against the real executable.
     if (!file.isAbsolute())
         file = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
-    return QDir::cleanPath(file.canonicalPath());
+    return file.canonicalFilePath();
+}
+
+QString moduleFolderOf(const void* address)
+{
+    return QDir::cleanPath(QFileInfo(moduleFileOf(address)).canonicalPath());
 }
 
 QString moduleFolder()

@@ -33,6 +33,10 @@ private:
     void* handle_ = nullptr;
 };
 
+// Path of the shared object (or executable) holding `address`. Throws LibraryError when the system cannot
+// say.
+QString moduleFileOf(const void* address);
+
 // Folder of the shared object (or executable) holding `address`. Throws LibraryError when the system cannot
 // say.
 QString moduleFolderOf(const void* address);
