@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -23,13 +24,30 @@ int rechazar(const QString& texto)
     return SalidaRechazo;
 }
 
+// Listing the exports, creating a database and the help need no screen: they run without a display.
+bool sinPantalla(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--")
+            break;
+        for (const char* opcion : {"--lista", "--crear-base", "-h", "--help", "--help-all", "-?"})
+            if (a == opcion || a.startsWith(QByteArray(opcion) + '='))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zarvek-host"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zarvek"));
+    const std::unique_ptr<QCoreApplication> aplicacion(
+        sinPantalla(argc, argv) ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
+    QCoreApplication& app = *aplicacion;
+    QCoreApplication::setApplicationName(QStringLiteral("zarvek-host"));
+    if (qobject_cast<QApplication*>(&app))
+        QApplication::setApplicationDisplayName(QStringLiteral("Zarvek"));
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(
@@ -100,7 +118,7 @@ int main(int argc, char** argv)
     const QStringList args = p.positionalArguments();
     if (args.isEmpty() && !p.isSet(ordinal)) {
         ventana.show();
-        return app.exec();
+        return QApplication::exec();
     }
     if (args.size() > 1)
         return rechazar(QStringLiteral("se espera una sola función"));

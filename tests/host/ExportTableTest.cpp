@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <dlfcn.h>
 
@@ -168,5 +170,40 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"UsuarioFueraDeRango", {"CrearOrdenesProduccion", "--usuario", "9999999999"}, 2, "32 bits"},
         HostCase{"Lista", {"--lista"}, 0, "22\tCrearOrdenesProduccion"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Listing, creating a base and the help are used from scripts on machines without a screen.
+TEST(HostSinPantalla, ListaCreaBaseYAyudaSinDisplay)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = dir.filePath("nueva.sqlite");
+    const struct {
+        QStringList args;
+        const char* output;
+    } casos[] = {
+        {{"--lista"}, "22\tCrearOrdenesProduccion"},
+        {{"--crear-base", base}, "Base creada"},
+        {{"--help"}, "--crear-base"},
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(v);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess host;
+        host.setProcessEnvironment(env);
+        host.start(QDir(zv::test::binDir()).filePath("zarvek-host"), c.args);
+        ASSERT_TRUE(host.waitForFinished(60000));
+        const QString out = QString::fromUtf8(host.readAllStandardOutput() + host.readAllStandardError());
+        EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << out.toStdString();
+        EXPECT_EQ(host.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(QString::fromUtf8(c.output))) << out.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(base).isFile());
+}
 
 } // namespace
