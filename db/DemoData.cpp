@@ -1510,6 +1510,22 @@ void installReports(Connection& db)
     }
 }
 
+// The order types the editor reads from the server folder; a site's own file is kept.
+void installOrderTypes(Connection& db)
+{
+    initReportsResource();
+    Statement folder(db, "SELECT Valor FROM config WHERE Categoria = 'General' AND Clave = 'Ruta Server'");
+    if (!folder.next())
+        return;
+    const QString target = folder.text(0);
+    if (target.isEmpty() || !QDir().mkpath(target))
+        throw SchemaError(QStringLiteral("No se pudo crear la carpeta del servidor: %1").arg(target));
+    const QString file = QDir(target).filePath(QStringLiteral("pedidos_tipos.json"));
+    if (!QFileInfo::exists(file) && !QFile::copy(QStringLiteral(":/demo/pedidos_tipos.json"), file))
+        throw SchemaError(QStringLiteral("No se pudo copiar %1").arg(file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
 } // namespace
 
 void fillDemoData(const QString& path, int orders)
@@ -1541,6 +1557,7 @@ void fillDemoData(const QString& path, int orders)
     }
     sqlite3_exec(db.handle(), "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     installReports(db);
+    installOrderTypes(db);
 }
 
 } // namespace zv::db

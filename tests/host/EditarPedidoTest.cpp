@@ -323,6 +323,32 @@ TEST(EditarPedido, EditingAnOrderAndCancellingChangesNothing)
     EXPECT_EQ(huella(host.databasePath()), antes);
 }
 
+// The demo base ships its order types in the server folder: the editor opens with no warning first.
+TEST(EditarPedido, DemoBaseOpensWithoutTheOrderTypesWarning)
+{
+    ++generacion;
+    ExportHarness host(5);
+    QStringList cajas;
+    bool mostrado = false;
+    cuandoAparezca(
+        [&](QWidget* m) {
+            if (auto* caja = qobject_cast<QMessageBox*>(m))
+                cajas << caja->text();
+            return m->objectName() == "TfrmEditarPedido";
+        },
+        [&](QWidget* w) {
+            mostrado = true;
+            auto* tipos = w->findChild<QComboBox*>("dlcTipos");
+            ASSERT_NE(tipos, nullptr);
+            EXPECT_EQ(tipos->count(), 3);
+            QTest::mouseClick(w->findChild<QAbstractButton*>("btnCancelar"), Qt::LeftButton);
+        });
+    int64_t id = 0;
+    host.exportFn<EditarFn>("EditarPedido")(host.window(), 1, &id);
+    EXPECT_TRUE(mostrado);
+    EXPECT_EQ(cajas, QStringList());
+}
+
 // The server refuses the save: its reason is shown, the screen comes back with everything typed,
 // and cancelling it then writes nothing.
 TEST(EditarPedido, ARefusedSaveShowsWhyAndReopensTheScreenWithWhatWasTyped)
