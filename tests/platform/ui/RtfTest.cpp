@@ -465,14 +465,13 @@ TEST(Rtf, MalformedInputKeepsWhatCanBeRead)
     }
 }
 
-// Checks that a real word processor opens what we write. Skipped where none is installed.
+// Checks that a real word processor opens what we write; scripts/setup installs one.
 TEST(Rtf, OfficeSuiteConvertsWhatWeWriteToText)
 {
     QString office = QStandardPaths::findExecutable("libreoffice");
     if (office.isEmpty())
         office = QStandardPaths::findExecutable("soffice");
-    if (office.isEmpty())
-        GTEST_SKIP() << "libreoffice is not installed";
+    ASSERT_FALSE(office.isEmpty()) << "libreoffice is not installed: run scripts/setup";
 
     QTextDocument doc;
     setupDocument(doc);
