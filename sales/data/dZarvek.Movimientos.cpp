@@ -2,7 +2,6 @@
 
 #include "foundation/Kavro.Strings.h"
 #include "platform/log/Log.h"
-#include "sales/exports/CallFrame.h"
 
 using zv::data::Dataset;
 using zv::data::Field;
@@ -421,21 +420,6 @@ void TdmZarvekMovimientos::RecordarComision()
 
 // ---------------------------------------------------------------------------------- opening operations
 
-void TdmZarvekMovimientos::AbrirEntregas(qint64 AID)
-{
-    PasoActual = QStringLiteral("Lista pedidos");
-    Dataset& lista = ListaPedidos();
-    if (!lista.active()) {
-        lista.setFilter([](const Dataset& ds) { return ds[QStringLiteral("Status")].asInteger() == 1; });
-        zv::log::info(QStringLiteral("Abriendo lista de pedidos"));
-        lista.open();
-    }
-    zv::log::info(QStringLiteral("Abriendo Entregas: %1").arg(AID));
-    PasoActual = QStringLiteral("Lista entregas");
-    AbrirListaEntregas(AID);
-    zv::log::info(QStringLiteral("Fin de AbrirEntregas"));
-}
-
 void TdmZarvekMovimientos::AbrirListaEntregas(qint64 AID)
 {
     smqEntregas.close();
@@ -496,12 +480,8 @@ void TdmZarvekMovimientos::AbrirEntradasInternas()
     smqEntradasInternas.open();
 }
 
-void TdmZarvekMovimientos::AbrirPedidoProduccion(qint64 AIDPedido)
+void TdmZarvekMovimientos::AbrirProduccion(qint64 AIDPedido)
 {
-    Dataset& pedido = EncabezadoPedido();
-    pedido.close();
-    pedido.params().front().value = AIDPedido;
-    pedido.open();
     fdqProduccion.close();
     fdqProduccion.params().front().value = AIDPedido;
     fdqProduccion.open();

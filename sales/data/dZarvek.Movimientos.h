@@ -1,8 +1,8 @@
 #pragma once
 // The sales data module's datasets of deliveries, internal movements, the service calendar,
 // commissions and production orders, with their rules and opening operations. TdmZarvek derives
-// from TdmBase and from this class; the order datasets this part reads are reached through the
-// two hooks below, which TdmZarvek implements.
+// from TdmBase and from this class; the operations that also need the order datasets are TdmZarvek's,
+// so this part never reaches back into it.
 #include "framework/dBase.h"
 #include "platform/data/Command.h"
 #include "platform/data/DataSource.h"
@@ -76,12 +76,12 @@ public:
     void SetReloj(TReloj AReloj);
 
     // Ids are 64-bit here; only the export signatures carry 32-bit values.
-    void AbrirEntregas(qint64 AID);
     void AbrirListaEntregas(qint64 AID);
     void AbrirEntregasEdicion(qint64 AID);
     void AbrirListaDirecciones(qint64 AIDCliente);
     void AbrirComisiones();
-    void AbrirPedidoProduccion(qint64 AIDPedido);
+    // The production orders of one order; the order's header is the caller's.
+    void AbrirProduccion(qint64 AIDPedido);
     void AbrirCalendario(qint64 AID);
     void AbrirSalidasInternas();
     void AbrirEntradasInternas();
@@ -96,12 +96,6 @@ public:
     void fdqComisionesPorcentaje_ComisionChange(zv::data::Field& Sender);
     void fdqComisionesComisionChange(zv::data::Field& Sender);
     void fdqProduccionStatusGetText(const zv::data::Field& Sender, QString& Text, bool DisplayText);
-
-protected:
-    // The order list of the sales data module (fdqListaPedidos), which AbrirEntregas filters.
-    virtual zv::data::Dataset& ListaPedidos() = 0;
-    // The order header (fdqPedidos), which AbrirPedidoProduccion opens on its own.
-    virtual zv::data::Dataset& EncabezadoPedido() = 0;
 
 private:
     void DefinirEntregas();

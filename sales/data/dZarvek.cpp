@@ -3,6 +3,8 @@
 #include "foundation/Kavro.Mensajes.h"
 #include "foundation/Kavro.Strings.h"
 #include "platform/data/Command.h"
+#include "platform/log/Log.h"
+#include "sales/data/PasoActual.h"
 
 #include <QFileInfo>
 
@@ -595,6 +597,29 @@ void TdmZarvek::AbrirPedidos(bool AActivos)
         fdqListaPedidos.addSqlLine(QStringLiteral("where Status = 1"));
     fdqListaPedidos.open();
     fdqMonedas.openIfClosed();
+}
+
+void TdmZarvek::AbrirEntregas(qint64 AID)
+{
+    PasoActual = QStringLiteral("Lista pedidos");
+    if (!fdqListaPedidos.active()) {
+        fdqListaPedidos.setFilter(
+            [](const Dataset& ds) { return ds[QStringLiteral("Status")].asInteger() == 1; });
+        zv::log::info(QStringLiteral("Abriendo lista de pedidos"));
+        fdqListaPedidos.open();
+    }
+    zv::log::info(QStringLiteral("Abriendo Entregas: %1").arg(AID));
+    PasoActual = QStringLiteral("Lista entregas");
+    AbrirListaEntregas(AID);
+    zv::log::info(QStringLiteral("Fin de AbrirEntregas"));
+}
+
+void TdmZarvek::AbrirPedidoProduccion(qint64 AIDPedido)
+{
+    fdqPedidos.close();
+    fdqPedidos.setParam(QStringLiteral("ID"), AIDPedido);
+    fdqPedidos.open();
+    AbrirProduccion(AIDPedido);
 }
 
 QString TdmZarvek::ArchivoTiposPedido()

@@ -33,6 +33,10 @@ public:
     void AbrirPedidos(int AID) { AbrirPedidos(qint64(AID)); }
     // The order list: every order, or the authorised ones.
     void AbrirPedidos(bool AActivos);
+    // The authorised orders (filtered once, when the list is closed) and the deliveries of order AID.
+    void AbrirEntregas(qint64 AID);
+    // The order's header and its production orders, to view.
+    void AbrirPedidoProduccion(qint64 AIDPedido);
 
     qint32 TotalPedidos(qint64 AFolio);
     void ClienteUltimaVenta(qint64 AID);
@@ -113,11 +117,6 @@ public:
     void fdqDetalleid_productoChange(zv::data::Field& Sender);
     void fdqSubpartidasNewRecord(zv::data::Dataset& DataSet);
     void fdqSubpartidasBeforePost(zv::data::Dataset& DataSet);
-
-protected:
-    // The order datasets the delivery and production part reads.
-    zv::data::Dataset& ListaPedidos() override { return fdqListaPedidos; }
-    zv::data::Dataset& EncabezadoPedido() override { return fdqPedidos; }
 
 private:
     void CrearCatalogo();

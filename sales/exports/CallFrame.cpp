@@ -2,8 +2,6 @@
 
 #include "platform/os/Format.h"
 
-QString PasoActual;
-
 namespace zv::sales {
 
 namespace {

@@ -8,15 +8,13 @@
 #include "platform/log/Log.h"
 #include "platform/os/Error.h"
 #include "platform/ui/Application.h"
+#include "sales/data/PasoActual.h"
 #include "sales/exports/ZarvekExports.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-// The step of the delivery road in progress, for its error texts. Kept between calls on purpose.
-extern QString PasoActual;
 
 namespace zv::sales {
 

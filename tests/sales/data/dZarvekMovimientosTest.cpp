@@ -1,7 +1,7 @@
 #include "sales/data/dZarvek.Movimientos.h"
 
 #include "platform/log/Log.h"
-#include "sales/exports/CallFrame.h"
+#include "sales/data/PasoActual.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestDatabase.h"
@@ -17,23 +17,10 @@ using zv::data::Transaction;
 
 namespace {
 
-// The module's movement part on a bare base module, with the two order datasets it borrows.
+// The module's movement part on a bare base module: it stands without the order part.
 class TdmPrueba : public TdmBase, public TdmZarvekMovimientos {
 public:
-    TdmPrueba() : TdmZarvekMovimientos(static_cast<TdmBase&>(*this))
-    {
-        fdqListaPedidos.setConnection(&fdcMain());
-        fdqListaPedidos.setSql(QStringLiteral("select * from vw_listaPedidos WITH (NOLOCK) order by Folio"));
-        fdqPedidos.setConnection(&fdcMain());
-        fdqPedidos.setSql(QStringLiteral("select * from Pedidos WITH (NOLOCK) where id_pedido = :ID"));
-        fdqPedidos.addParam(QStringLiteral("ID"), zv::data::ParamType::Int64);
-    }
-    Dataset fdqListaPedidos{QStringLiteral("fdqListaPedidos")};
-    Dataset fdqPedidos{QStringLiteral("fdqPedidos")};
-
-protected:
-    Dataset& ListaPedidos() override { return fdqListaPedidos; }
-    Dataset& EncabezadoPedido() override { return fdqPedidos; }
+    TdmPrueba() : TdmZarvekMovimientos(static_cast<TdmBase&>(*this)) {}
 };
 
 constexpr int kAdmin = 1;
@@ -365,47 +352,6 @@ TEST_F(dZarvekMovimientosTest, DeliveryListOfAllOrdersOrOfOne)
     EXPECT_EQ(dm->smqEntregas.rowCount(), 1);
 }
 
-TEST_F(dZarvekMovimientosTest, AbrirEntregasFiltersTheAuthorisedOrdersOnce)
-{
-    const qint64 autorizado = pedido(1, kVendedor, "10", {}, 1);
-    pedido(0, kVendedor, "10", {}, 2);
-    pedido(2, kVendedor, "10", {}, 3);
-    sql("insert into Pedidos_Embarques (id_pedido, Folio) values (:p, 1)", {{"p", autorizado}});
-    PasoActual.clear();
-    dm->AbrirEntregas(autorizado);
-    EXPECT_EQ(PasoActual, "Lista entregas");
-    auto& lista = dm->fdqListaPedidos;
-    ASSERT_TRUE(lista.active());
-    ASSERT_EQ(lista.recordCount(), 1);
-    EXPECT_EQ(lista["id_pedido"].asLargeInt(), autorizado);
-    EXPECT_EQ(dm->smqEntregas.rowCount(), 1);
-
-    // An open list is left as it stands.
-    pedido(1, kVendedor, "10", {}, 4);
-    dm->AbrirEntregas(0);
-    EXPECT_EQ(lista.recordCount(), 1);
-    EXPECT_EQ(dm->smqEntregas.rowCount(), 1);
-}
-
-TEST_F(dZarvekMovimientosTest, OpeningTheDeliveriesLeavesItsStepsInTheLog)
-{
-    QTemporaryDir carpeta;
-    zv::log::setFolderForTests(carpeta.path());
-    dm->AbrirEntregas(12);
-    dm->AbrirListaDirecciones(5);
-    QFile archivo(zv::log::filePath());
-    zv::log::setFolderForTests({});
-    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-    const QString texto = QString::fromUtf8(archivo.readAll());
-    qsizetype desde = 0;
-    for (const char* linea : {"Abriendo lista de pedidos", "Abriendo Entregas: 12", "Fin de AbrirEntregas",
-                              "Abriendo direcciones"}) {
-        const qsizetype en = texto.indexOf(QString::fromUtf8(linea), desde);
-        EXPECT_GE(en, desde) << linea;
-        desde = std::max(desde, en);
-    }
-}
-
 TEST_F(dZarvekMovimientosTest, DeliveryAddressesFollowTheClient)
 {
     auto cliente = [&](const QString& nombre) {
@@ -460,29 +406,6 @@ TEST_F(dZarvekMovimientosTest, InternalListsShowTheirKindAndRefresh)
     EXPECT_EQ(dm->smqEntradasInternas.rowCount(), 2);
 }
 
-TEST_F(dZarvekMovimientosTest, ProductionOrdersOfAnOrderWithTheirStatusText)
-{
-    const qint64 p = pedido(1, kVendedor, "10", {}, 77);
-    const QString alta =
-        "insert into Produccion (id_pedido, Status, Folio, Fecha, Avance) values (:p, :s, :f, :d, 50)";
-    sql(alta, {{"p", p}, {"s", 7}, {"f", 4}, {"d", "2026-01-04 00:00:00.000"}});
-    sql(alta, {{"p", p}, {"s", 0}, {"f", 1}, {"d", "2026-01-01 00:00:00.000"}});
-    sql(alta, {{"p", p}, {"s", 2}, {"f", 3}, {"d", "2026-01-03 00:00:00.000"}});
-    sql(alta, {{"p", p}, {"s", 1}, {"f", 2}, {"d", "2026-01-02 00:00:00.000"}});
-    sql(alta, {{"p", p + 1}, {"s", 0}, {"f", 9}, {"d", "2026-01-01 00:00:00.000"}});
-    dm->AbrirPedidoProduccion(p);
-    EXPECT_EQ(dm->fdqPedidos["Folio"].asLargeInt(), 77);
-    auto& pr = dm->fdqProduccion;
-    QStringList textos;
-    for (pr.first(); !pr.eof(); pr.next()) {
-        textos << pr["Status"].displayText();
-        QString t;
-        dm->fdqProduccionStatusGetText(pr["Status"], t, false);
-        EXPECT_TRUE(t.isEmpty());
-    }
-    EXPECT_EQ(textos, (QStringList{"En produccion", "Cerrado", "Cancelado", "<ERROR>"}));
-}
-
 // ------------------------------------------------------------------------------------- unknown ids
 
 TEST_F(dZarvekMovimientosTest, UnknownDocumentIsRefusedAndNothingCanBeWritten)
@@ -517,7 +440,80 @@ TEST_F(dZarvekMovimientosTest, UnknownDocumentIsRefusedAndNothingCanBeWritten)
 
 // ------------------------------------------------------------------------------ inside TdmZarvek
 
-class dZarvekMovimientosModulo : public zv::test::dZarvekPedidosFixture {};
+class dZarvekMovimientosModulo : public zv::test::dZarvekPedidosFixture {
+protected:
+    qint64 pedido(int status, qint64 folio)
+    {
+        return dm->fdcMain().insert("insert into Pedidos (id_usuario, Status, Folio, id_cliente, Total) "
+                                    "values (1, :s, :f, 1, 10)",
+                                    {{"s", status}, {"f", folio}});
+    }
+};
+
+TEST_F(dZarvekMovimientosModulo, AbrirEntregasFiltersTheAuthorisedOrdersOnce)
+{
+    const qint64 autorizado = pedido(1, 1);
+    pedido(0, 2);
+    pedido(2, 3);
+    sql("insert into Pedidos_Embarques (id_pedido, Folio) values (:p, 1)", {{"p", autorizado}});
+    PasoActual.clear();
+    dm->AbrirEntregas(autorizado);
+    EXPECT_EQ(PasoActual, "Lista entregas");
+    auto& lista = dm->fdqListaPedidos;
+    ASSERT_TRUE(lista.active());
+    ASSERT_EQ(lista.recordCount(), 1);
+    EXPECT_EQ(lista["id_pedido"].asLargeInt(), autorizado);
+    EXPECT_EQ(dm->smqEntregas.rowCount(), 1);
+
+    // An open list is left as it stands.
+    pedido(1, 4);
+    dm->AbrirEntregas(0);
+    EXPECT_EQ(lista.recordCount(), 1);
+    EXPECT_EQ(dm->smqEntregas.rowCount(), 1);
+}
+
+TEST_F(dZarvekMovimientosModulo, OpeningTheDeliveriesLeavesItsStepsInTheLog)
+{
+    QTemporaryDir carpeta;
+    zv::log::setFolderForTests(carpeta.path());
+    dm->AbrirEntregas(12);
+    dm->AbrirListaDirecciones(5);
+    QFile archivo(zv::log::filePath());
+    zv::log::setFolderForTests({});
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(archivo.readAll());
+    qsizetype desde = 0;
+    for (const char* linea : {"Abriendo lista de pedidos", "Abriendo Entregas: 12", "Fin de AbrirEntregas",
+                              "Abriendo direcciones"}) {
+        const qsizetype en = texto.indexOf(QString::fromUtf8(linea), desde);
+        EXPECT_GE(en, desde) << linea;
+        desde = std::max(desde, en);
+    }
+}
+
+TEST_F(dZarvekMovimientosModulo, ProductionOrdersOfAnOrderWithTheirStatusText)
+{
+    const qint64 p = pedido(1, 77);
+    const QString alta =
+        "insert into Produccion (id_pedido, Status, Folio, Fecha, Avance) values (:p, :s, :f, :d, 50)";
+    sql(alta, {{"p", p}, {"s", 7}, {"f", 4}, {"d", "2026-01-04 00:00:00.000"}});
+    sql(alta, {{"p", p}, {"s", 0}, {"f", 1}, {"d", "2026-01-01 00:00:00.000"}});
+    sql(alta, {{"p", p}, {"s", 2}, {"f", 3}, {"d", "2026-01-03 00:00:00.000"}});
+    sql(alta, {{"p", p}, {"s", 1}, {"f", 2}, {"d", "2026-01-02 00:00:00.000"}});
+    sql(alta, {{"p", p + 1}, {"s", 0}, {"f", 9}, {"d", "2026-01-01 00:00:00.000"}});
+    dm->AbrirPedidoProduccion(p);
+    EXPECT_EQ(dm->fdqPedidos["Folio"].asLargeInt(), 77);
+    auto& pr = dm->fdqProduccion;
+    QStringList textos;
+    for (pr.first(); !pr.eof(); pr.next()) {
+        textos << pr["Status"].displayText();
+        QString t;
+        dm->fdqProduccionStatusGetText(pr["Status"], t, false);
+        EXPECT_TRUE(t.isEmpty());
+    }
+    EXPECT_EQ(textos, (QStringList{"En produccion", "Cerrado", "Cancelado", "<ERROR>"}));
+}
+
 
 TEST_F(dZarvekMovimientosModulo, SharesTheModulesClockOrderListAndHeader)
 {

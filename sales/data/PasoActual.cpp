@@ -1,0 +1,3 @@
+#include "sales/data/PasoActual.h"
+
+QString PasoActual;
