@@ -1,5 +1,6 @@
 #include "foundation/Kavro.Usuarios.Datos.UI.h"
 
+#include "foundation/fCambiarPassword.h"
 #include "foundation/fEditarPerfil.h"
 #include "platform/ui/ModalShow.h"
 
@@ -17,7 +18,8 @@ namespace {
 
 bool TFDUsuarioUI::CambiarClave()
 {
-    pantallaNoDisponible(QStringLiteral("Cambiar contraseña"));
+    TfrmCambiarPassword frm(*this);
+    return zv::ui::showModal(frm) == QDialog::Accepted;
 }
 
 bool TFDUsuarioUI::EditarPerfil()

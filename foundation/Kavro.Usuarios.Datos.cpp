@@ -124,3 +124,11 @@ bool TFDUsuario::CambiarClave(const QString& AClave)
                         {{QStringLiteral("Clave"), AClave}, {QStringLiteral("id"), FIDUsuario}});
     return FFDConnection->lastRowsAffected() > 0;
 }
+
+bool TFDUsuario::VerificarClave(const QString& AClave) const
+{
+    const QVariant total = FFDConnection->scalar(
+        QStringLiteral("select count(*) from Usuarios WITH (NOLOCK) where id_usuario = :id and Clave = :Clave"),
+        {{QStringLiteral("id"), FIDUsuario}, {QStringLiteral("Clave"), AClave}});
+    return FIDUsuario != 0 && total.toLongLong() > 0;
+}

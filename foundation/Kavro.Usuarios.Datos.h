@@ -39,6 +39,8 @@ public:
     virtual TLoginResult Login(const QString& AUsuario, const QString& AClave, bool AInit);
     // Stores AClave (already hashed) as the user's password; false when no row has the user's id.
     virtual bool CambiarClave(const QString& AClave);
+    // Whether AClave (already hashed) is the stored password of the user's id.
+    bool VerificarClave(const QString& AClave) const;
 
     bool Permiso(const QString& ACategoria, const QString& APermiso) const
     {

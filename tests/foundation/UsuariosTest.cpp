@@ -176,8 +176,17 @@ TEST_F(UsuariosTest, ChangeOfPassword)
     EXPECT_EQ(u.Login("Ana", md5("clave-ana"), true), TLoginResult::lrNoExiste);
     EXPECT_EQ(u.Login("Ana", md5("nueva"), true), TLoginResult::lrCorrecto);
 
+    // The current password is checked by id: a user loaded by id has no login name.
+    TFDUsuarioUI porId(&con);
+    porId.SetIDUsuario(2);
+    EXPECT_TRUE(porId.Usuario().isEmpty());
+    EXPECT_TRUE(porId.VerificarClave(md5("nueva")));
+    EXPECT_FALSE(porId.VerificarClave(md5("secreta"))); // another user's
+    EXPECT_FALSE(porId.VerificarClave("nueva"));        // the plain text is never what is stored
+
     // No row with the id: nothing was stored, so it is no success.
     u.SetIDUsuario(99);
+    EXPECT_FALSE(u.VerificarClave(md5("nueva")));
     EXPECT_FALSE(u.CambiarClave(md5("otra")));
     EXPECT_EQ(con.scalar("select count(*) from Usuarios where Clave = :c", {{"c", md5("otra")}}).toInt(), 0);
 }
@@ -187,7 +196,6 @@ TEST_F(UsuariosTest, ScreensAreRefusedClearly)
     EXPECT_THROW(TFDUsuarioUI{nullptr}, zv::Exception);
     TFDUsuarioUI u(&con);
     u.SetIDUsuario(2);
-    EXPECT_THROW(u.CambiarClave(), EPantallaNoDisponible);
     EXPECT_THROW(u.EditarPermisos(), EPermisoDenegado);
     u.SetIDUsuario(1);
     EXPECT_THROW(u.EditarPermisos(), EPantallaNoDisponible);
