@@ -517,11 +517,19 @@ void DBDateEdit::focusOutEvent(QFocusEvent* e)
 
 DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), FieldBinding(this)
 {
+    setInsertPolicy(QComboBox::NoInsert);
     link_.onDataChange = [this] {
         if (!loading_)
             reset();
     };
     connect(this, &QComboBox::activated, this, [this](int i) { chosen(i); });
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (loading_ || !isEditable())
+            return;
+        QScopedValueRollback guard(loading_, true);
+        guarded([&] { link_.startEdit(); });
+        modified_ = true;
+    });
     reset();
 }
 
@@ -531,17 +539,37 @@ void DBComboBox::reset()
     const Field* f = link_.field();
     const QString t = f && link_.hasRow() ? f->text() : QString();
     setCurrentIndex(findText(t));
-    if (isEditable())
+    if (isEditable()) {
+        lineEdit()->setMaxLength(f && isTextType(f->type()) && f->size() > 0 ? f->size() : 32767);
         setEditText(t);
+    }
+    modified_ = false;
 }
 
 void DBComboBox::chosen(int index)
 {
     {
         QScopedValueRollback guard(loading_, true);
-        guarded([&] { link_.write(itemText(index)); });
+        guarded([&] { link_.write(index >= 0 ? itemText(index) : currentText()); });
     }
     reset();
+}
+
+void DBComboBox::commitValue()
+{
+    if (!modified_ || !isEditable() || !link_.field())
+        return;
+    {
+        QScopedValueRollback guard(loading_, true);
+        link_.write(currentText());
+    }
+    reset();
+}
+
+void DBComboBox::focusOutEvent(QFocusEvent* e)
+{
+    guarded([&] { commitValue(); });
+    QComboBox::focusOutEvent(e);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -228,16 +228,22 @@ private:
     bool timeShown_ = false;
 };
 
-// A fixed list of texts; the chosen text goes to the field as soon as it is chosen.
-class DBComboBox : public QComboBox, public FieldBinding {
+// A fixed list of texts; the chosen text goes to the field as soon as it is chosen. Made editable,
+// it also takes free text, up to the field's size, handed over like an edit's.
+class DBComboBox : public QComboBox, public FieldBinding, public ValueCommitter {
     Q_OBJECT
 public:
     explicit DBComboBox(QWidget* parent = nullptr);
     void reset();
+    void commitValue() override;
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void chosen(int index);
     bool loading_ = false;
+    bool modified_ = false;
 };
 
 // Shows a display field of a list dataset and writes the row's key into the bound field.

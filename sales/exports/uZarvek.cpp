@@ -51,6 +51,14 @@ const ZvExport ZarvekExportTable[] = {
     {11, "VerPedidoProduccion", reinterpret_cast<void*>(&VerPedidoProduccion), ZV_ID32},
     {22, "CrearOrdenesProduccion", reinterpret_cast<void*>(&CrearOrdenesProduccion), ZV_SIN_ID},
     {23, "EditarPedido", reinterpret_cast<void*>(&EditarPedido), ZV_ID64_REF},
+    {21, "AutorizarPedido", reinterpret_cast<void*>(&AutorizarPedido), ZV_ID32},
+    {13, "EntregarPedido", reinterpret_cast<void*>(&EntregarPedido), ZV_ID32},
+    {17, "EntregarPedido", reinterpret_cast<void*>(&EntregarPedido), ZV_ID32},
+    {9, "CerrarPedido", reinterpret_cast<void*>(&CerrarPedido), ZV_ID32},
+    {16, "CancelarPedido", reinterpret_cast<void*>(&CancelarPedido), ZV_ID32},
+    {20, "CobranzaPedido", reinterpret_cast<void*>(&CobranzaPedido), ZV_ID32},
+    {19, "PromesaPago", reinterpret_cast<void*>(&PromesaPago), ZV_ID32},
+    {18, "PaqueteriaPedido", reinterpret_cast<void*>(&PaqueteriaPedido), ZV_ID32},
 };
 
 const int ZarvekExportCount = static_cast<int>(sizeof(ZarvekExportTable) / sizeof(ZarvekExportTable[0]));

@@ -1,0 +1,52 @@
+#include "sales/screens/fCancelarPedido.h"
+
+#include "platform/ui/DataControls.h"
+#include "sales/data/dZarvek.h"
+#include "ui_fCancelarPedido.h"
+
+const QString kDetalleCancelacion = QStringLiteral("DETALLE DE LA CANCELACIÓN");
+const QString kMotivoCancelacion = QStringLiteral("Motivo de cancelación");
+
+TfrmCancelarPedido::TfrmCancelarPedido(QWidget* AOwner)
+    : TERPFormEdit(AOwner), ui(std::make_unique<Ui::TfrmCancelarPedido>())
+{
+    ui->setupUi(this);
+    Validacion()->Agregar(kMotivoCancelacion, ui->dlcTipoCancelacion);
+    Validacion()->Agregar(QStringLiteral("Detalle del motivo"), ui->memCancelacion);
+    Validacion()->OnSuccess = [this](QObject*) { AgregarDetalleCancelacion(); };
+
+    TdmZarvek& dm = *dmZarvek;
+    ui->dlcTipoCancelacion->setDataSource(&dm.dtsPedidos);
+    ui->dlcTipoCancelacion->setDataField(QStringLiteral("id_tipocancelacion"));
+    ui->dlcTipoCancelacion->setListSource(&dm.dtsTiposCancelacion, QStringLiteral("id_tipocancelacion"),
+                                          QStringLiteral("Descripcion"));
+    ui->dbtIDPedido->setDataSource(&dm.dtsPedidos);
+    ui->dbtIDPedido->setDataField(QStringLiteral("id_pedido"));
+    ui->dbtUID->setDataSource(&dm.dtsPedidos);
+    ui->dbtUID->setDataField(QStringLiteral("UID"));
+    connect(ui->btnAceptar, &QPushButton::clicked, this,
+            [this] { zv::ui::guarded([this] { btnAceptarClick(); }); });
+    connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfrmCancelarPedido::~TfrmCancelarPedido() = default;
+
+void TfrmCancelarPedido::btnAceptarClick()
+{
+    Aceptar(ui->btnAceptar);
+}
+
+void TfrmCancelarPedido::AgregarDetalleCancelacion()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    zv::data::Dataset& pedido = dmZarvek->fdqPedidos;
+    if (!pedido.isEditing())
+        pedido.edit();
+    zv::data::Field& observaciones = pedido[QStringLiteral("Observaciones")];
+    // The memo's own line breaks are kept as the user typed them, in the ERP's CR LF form.
+    QString detalle = ui->memCancelacion->toPlainText();
+    detalle.replace(QStringLiteral("\n"), crlf);
+    observaciones.setAsString(observaciones.asString() + crlf + QString(59, u'*') + crlf +
+                              kDetalleCancelacion + crlf + ui->dlcTipoCancelacion->currentText() + crlf +
+                              detalle + crlf + QStringLiteral("*** FIN ***"));
+}

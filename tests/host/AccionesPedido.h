@@ -1,0 +1,50 @@
+#pragma once
+// What the tests of the order's action exports share: an order of known content in a fresh database,
+// its whole row read back, a fingerprint of the database, and the shown dialog driven by keys.
+#include "tests/host/ExportHarness.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+namespace zv::test::acciones {
+
+using AccionFn = bool (*)(ZvVentana, int32_t, int32_t);
+
+// Runs `sql` on the database file through a connection of its own (another process, as far as the
+// module is concerned); returns the first column of the first row.
+QString ejecutar(const QString& path, const QString& sql);
+// Every column of one order row by name.
+QMap<QString, QVariant> filaPedido(const QString& path, qint64 id);
+// The columns whose value differs between two rows.
+QStringList cambiadas(const QMap<QString, QVariant>& antes, const QMap<QString, QVariant>& despues);
+// A hash of every table the action exports could touch.
+QByteArray huella(const QString& path);
+
+// A client with one address, a carrier and an order of that client with a total and no balance.
+// Returns the order's id.
+qint64 pedidoDePrueba(const QString& path);
+
+// Acts on the first visible modal widget that `es` accepts, from inside the event loop of whatever
+// is showing it; gives up after some seconds.
+void cuandoAparezca(std::function<bool(QWidget*)> es, std::function<void(QWidget*)> accion);
+std::function<bool(QWidget*)> porNombre(const char* nombre);
+bool esCaja(QWidget* w);
+
+// Types `texto` into the focused widget, one key per character (accents included).
+void teclear(const QString& texto);
+// Puts the focus on the named control of `w` the way Tab would reach it, then types.
+void escribirEn(QWidget* w, const char* control, const QString& texto);
+// Clicks the visible button with the mouse and returns the texts of the message boxes the click
+// showed, each answered with its default button.
+QStringList clicConMensajes(QWidget* w, const char* boton);
+
+// Calls `exportacion` on `id` with `accion` run on its shown dialog named `dialogo`.
+bool llamar(ExportHarness& host, const char* exportacion, qint32 id, const char* dialogo,
+            std::function<void(QWidget*)> accion, bool* mostrado = nullptr);
+
+} // namespace zv::test::acciones

@@ -1,0 +1,118 @@
+// AutorizarPedido through the host: the dialog typed into as a person would, its validators one at a
+// time in their order, and exactly the authorisation's columns written in one transaction.
+#include "tests/host/AccionesPedido.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QTest>
+
+namespace zv::test::acciones {
+namespace {
+
+QString mensaje(const char* nombre)
+{
+    return QStringLiteral("Debe escribir o seleccionar %1 para poder continuar")
+        .arg(QString::fromUtf8(nombre));
+}
+
+// The control of the dialog that holds the focus (a combo's or date's inner edit counts as it).
+QString enfocado(QWidget* w)
+{
+    QWidget* f = w->focusWidget();
+    while (f && f != w && f->objectName().isEmpty())
+        f = f->parentWidget();
+    return f ? f->objectName() : QString();
+}
+
+TEST(AutorizarPedido, ValidatorsRefuseOneAtATimeThenTheAuthorisationIsStoredWhole)
+{
+    ExportHarness host;
+    const QString path = host.databasePath();
+    const qint64 id = pedidoDePrueba(path);
+    const auto antes = filaPedido(path, id);
+    const QDateTime inicio = QDateTime::currentDateTime().addSecs(-1);
+
+    QStringList refusals;
+    QString enfocadoTrasFecha;
+    bool mostrado = false;
+    const bool r = llamar(
+        host, "AutorizarPedido", id, "TfrmPedidoAutorizar",
+        [&](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), "Autorizar Pedido");
+            // Nothing given: only the delivery date is named, although the frames are empty too.
+            refusals << clicConMensajes(w, "btnAceptar");
+            enfocadoTrasFecha = enfocado(w);
+            escribirEn(w, "ddeFecha", "20");
+            refusals << clicConMensajes(w, "btnAceptar");
+            escribirEn(w, "dcbCondiciones", QStringLiteral("Crédito a 30 días y algo más largo"));
+            refusals << clicConMensajes(w, "btnAceptar");
+            escribirEn(w, "ddeFechaPromesaPago", "15");
+            refusals << clicConMensajes(w, "btnAceptar");
+            // The carrier controls wait for the outside-carrier mode.
+            auto* paqueteria = w->findChild<QComboBox*>("dlcPaqueteria");
+            EXPECT_FALSE(paqueteria->isEnabled());
+            escribirEn(w, "dcbModoEntrega", "Transporte o");
+            EXPECT_TRUE(paqueteria->isEnabled());
+            escribirEn(w, "dlcPaqueteria", "Fletes");
+            escribirEn(w, "dceCostoPaqueteria", "250.5");
+            refusals << clicConMensajes(w, "btnAceptar");
+        },
+        &mostrado);
+    EXPECT_TRUE(mostrado);
+    EXPECT_TRUE(r);
+    EXPECT_EQ(refusals,
+              (QStringList{mensaje("Fecha de entrega"), mensaje("Seleccione las condiciones de pago"),
+                           mensaje("Indique la fecha de promesa de pago"), mensaje("Modo de entrega")}));
+    EXPECT_EQ(enfocadoTrasFecha, "ddeFecha");
+
+    const auto despues = filaPedido(path, id);
+    EXPECT_EQ(cambiadas(antes, despues),
+              (QStringList{"Condiciones_Pago", "Costo_Paqueteria", "Fecha_Autorizacion", "Fecha_Entrega",
+                           "Fecha_Promesa_Pago", "Modo_Entrega", "Saldo", "Status", "id_paqueteria"}));
+    EXPECT_EQ(despues["Status"].toInt(), 1);
+    EXPECT_DOUBLE_EQ(despues["Saldo"].toDouble(), 1160);
+    // The combo stops at the column's 20 characters.
+    EXPECT_EQ(despues["Condiciones_Pago"].toString(), QStringLiteral("Crédito a 30 días y "));
+    EXPECT_EQ(despues["Modo_Entrega"].toString(), "Transporte o paqueteria externa");
+    EXPECT_EQ(despues["id_paqueteria"].toLongLong(), 32);
+    EXPECT_DOUBLE_EQ(despues["Costo_Paqueteria"].toDouble(), 250.5);
+    EXPECT_EQ(QDateTime::fromString(despues["Fecha_Entrega"].toString().left(10), "yyyy-MM-dd").date().day(),
+              20);
+    EXPECT_EQ(
+        QDateTime::fromString(despues["Fecha_Promesa_Pago"].toString().left(10), "yyyy-MM-dd").date().day(),
+        15);
+    const QDateTime autorizado =
+        QDateTime::fromString(despues["Fecha_Autorizacion"].toString().left(19), "yyyy-MM-dd HH:mm:ss");
+    EXPECT_GE(autorizado, inicio.addMSecs(-inicio.time().msec()));
+    EXPECT_LE(autorizado, QDateTime::currentDateTime());
+    // The client's last sale, in the same transaction.
+    const QDateTime venta = QDateTime::fromString(
+        ejecutar(path, "select Ultima_venta from Clientes where id_cliente = 701").left(19),
+        "yyyy-MM-dd HH:mm:ss");
+    EXPECT_GE(venta, inicio.addMSecs(-inicio.time().msec()));
+}
+
+TEST(AutorizarPedido, CancellingWritesNothing)
+{
+    ExportHarness host;
+    const qint64 id = pedidoDePrueba(host.databasePath());
+    const QByteArray antes = huella(host.databasePath());
+    bool mostrado = false;
+    EXPECT_FALSE(llamar(
+        host, "AutorizarPedido", id, "TfrmPedidoAutorizar",
+        [&](QWidget* w) {
+            escribirEn(w, "ddeFecha", "20");
+            escribirEn(w, "dcbCondiciones", "Contado");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        },
+        &mostrado));
+    EXPECT_TRUE(mostrado);
+    EXPECT_EQ(huella(host.databasePath()), antes);
+}
+
+} // namespace
+} // namespace zv::test::acciones
