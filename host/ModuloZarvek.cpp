@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <limits>
 #include <stdexcept>
 
 ModuloZarvek::ModuloZarvek(const QString& folder)
@@ -44,6 +45,9 @@ ModuloZarvek::Resultado ModuloZarvek::llamar(const ZvExport& e, quint64 ventana,
                                              qint64 id) const
 {
     Resultado r;
+    r.rechazo = idRechazado(e, id);
+    if (!r.rechazo.isEmpty())
+        return r;
     switch (e.argumento) {
     case ZV_SIN_ID:
         r.flag = reinterpret_cast<ZvExportSinId>(e.funcion)(ventana, usuario);
@@ -62,6 +66,16 @@ ModuloZarvek::Resultado ModuloZarvek::llamar(const ZvExport& e, quint64 ventana,
     }
     }
     return r;
+}
+
+QString ModuloZarvek::idRechazado(const ZvExport& e, qint64 id)
+{
+    if (e.argumento == ZV_ID32 &&
+        (id < std::numeric_limits<qint32>::min() || id > std::numeric_limits<qint32>::max()))
+        return QStringLiteral("el id %1 no cabe en el argumento de 32 bits de %2; no se llamó la función")
+            .arg(id)
+            .arg(QLatin1String(e.nombre));
+    return {};
 }
 
 QString ModuloZarvek::argumentoTexto(ZvArgumento a)

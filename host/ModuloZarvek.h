@@ -20,9 +20,13 @@ public:
     struct Resultado {
         bool flag = false;
         std::optional<qint64> idDevuelto; // for exports that write an id back
+        QString rechazo;                  // why the export was not called; empty when it was
     };
     // Calls an export as the ERP does: the host window, the user id and, where it takes one, the id.
+    // An id that the export's argument cannot hold is refused, never cut to another record's id.
     Resultado llamar(const ZvExport& e, quint64 ventana, qint32 usuario, qint64 id) const;
+    // Why `id` cannot be passed to `e`; empty when it can.
+    static QString idRechazado(const ZvExport& e, qint64 id);
 
     static QString argumentoTexto(ZvArgumento a);
 

@@ -81,7 +81,17 @@ void VentanaHost::llamarSeleccionada()
     const auto e = modulo_.porOrdinal(tabla_->item(row, 0)->text().toInt());
     if (!e)
         return;
-    const auto r = llamar(*e, usuario_->value(), id_->text().toLongLong());
+    bool ok = false;
+    const qint64 id = id_->text().toLongLong(&ok);
+    if (!ok) {
+        resultado_->setText(QStringLiteral("El id \"%1\" no es un entero de 64 bits.").arg(id_->text()));
+        return;
+    }
+    const auto r = llamar(*e, usuario_->value(), id);
+    if (!r.rechazo.isEmpty()) {
+        resultado_->setText(r.rechazo);
+        return;
+    }
     QString texto =
         QStringLiteral("%1 devolvió %2").arg(QString::fromLatin1(e->nombre), r.flag ? "verdadero" : "falso");
     if (r.idDevuelto) {

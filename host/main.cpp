@@ -150,6 +150,8 @@ int main(int argc, char** argv)
     if (!okId)
         return rechazar(QStringLiteral("--id espera un entero"));
 
+    if (const QString rechazo = ModuloZarvek::idRechazado(*e, valorId); !rechazo.isEmpty())
+        return rechazar(rechazo);
     ventana.show();
     const auto r = ventana.llamar(*e, static_cast<qint32>(valorUsuario), valorId);
     QTextStream out(stdout);

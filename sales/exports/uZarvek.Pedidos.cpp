@@ -40,8 +40,8 @@ ZV_EXPORT bool EditarPedido(ZvVentana ventana, int32_t usuario, int64_t* id)
     e.textoError = QStringLiteral("Error el editar la requisicion");
     e.restauraVentana = true;
     e.global = &dmZarvek;
-    // The host's id is 64-bit; the order is opened by its low 32 bits, as the ERP passes it.
-    const qint64 pedido = qint64(int32_t(*id));
+    // The host passes a 64-bit id: opened whole, so an id past 32 bits never opens another order.
+    const qint64 pedido = *id;
     e.abrir = [pedido](TdmZarvek& dm) { dm.AbrirPedidos(pedido); };
     e.pantalla = [id, texto = e.textoError](TdmZarvek& dm, bool& flag) {
         struct Pantalla {

@@ -416,6 +416,53 @@ TEST(EditarPedido, UnknownOrderIsRefusedAndANullPointerReturnsFalse)
     EXPECT_EQ(consulta(host.databasePath(), "select count(*) from Pedidos"), QStringList{"0"});
 }
 
+// Ids past 2^31 and 2^32 open and save their own order: 2^32 + 77 is never order 77.
+TEST(EditarPedido, IdsPast32BitsOpenAndSaveTheirOwnOrder)
+{
+    ++generacion;
+    ExportHarness host(3);
+    const QString path = host.databasePath();
+    const QStringList demo = consulta(path, "select id_pedido from Pedidos order by id_pedido");
+    ASSERT_EQ(demo.size(), 3);
+    const qint64 ids[] = {77, 2147483725LL, 4294967373LL};
+    {
+        auto db = QSqlDatabase::addDatabase("QSQLITE", "mover");
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec("PRAGMA foreign_keys = OFF"));
+        for (int i = 0; i < 3; ++i)
+            for (const char* t : {"Pedidos", "Pedidos_Elementos", "Pedidos_Detalle"})
+                EXPECT_TRUE(q.exec(QStringLiteral("update %1 set id_pedido = %2 where id_pedido = %3")
+                                       .arg(QLatin1String(t))
+                                       .arg(ids[i])
+                                       .arg(demo[i])))
+                    << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.exec("update Pedidos set Folio = 5000 + (id_pedido % 1000)"));
+    }
+    QSqlDatabase::removeDatabase("mover");
+
+    auto editar = host.exportFn<EditarFn>("EditarPedido");
+    for (const qint64 id : ids) {
+        SCOPED_TRACE(id);
+        QString folio;
+        cuandoAparezca(porNombre("TfrmEditarPedido"), [&](QWidget* w) {
+            folio = w->findChild<QLineEdit*>("dbtFolio")->text();
+            auto* entrega = w->findChild<QLineEdit*>("dbtTiempoEntrega");
+            entrega->setFocus();
+            QTest::keyClick(entrega, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(entrega, QStringLiteral("Entrega %1").arg(id));
+            w->findChild<QAbstractButton*>("btnAceptar")->click();
+        });
+        int64_t pedido = id;
+        EXPECT_TRUE(editar(host.window(), 1, &pedido));
+        EXPECT_EQ(pedido, id);
+        EXPECT_TRUE(folio.contains(QString::number(5000 + id % 1000))) << folio.toStdString();
+    }
+    EXPECT_EQ(consulta(path, "select id_pedido, Tiempo_Entrega from Pedidos order by id_pedido"),
+              (QStringList{"77|Entrega 77", "2147483725|Entrega 2147483725", "4294967373|Entrega 4294967373"}));
+}
+
 } // namespace
 
 namespace {

@@ -168,7 +168,20 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"OrdinalDesconocido", {"--ordinal", "99"}, 2, "no hay una función con el ordinal 99"},
         HostCase{"OrdinalNoNumerico", {"--ordinal", "x"}, 2, "no es un número"},
         HostCase{"UsuarioFueraDeRango", {"CrearOrdenesProduccion", "--usuario", "9999999999"}, 2, "32 bits"},
-        HostCase{"Lista", {"--lista"}, 0, "22\tCrearOrdenesProduccion"}),
+        HostCase{"Lista", {"--lista"}, 0, "22\tCrearOrdenesProduccion"},
+        // A 32-bit export never receives an id cut to its low bits (4294967300 would be order 4).
+        HostCase{"IdPasado2a31EnExport32",
+                 {"VerPedidoProduccion", "--id", "2147483725"},
+                 2,
+                 "el id 2147483725 no cabe en el argumento de 32 bits de VerPedidoProduccion"},
+        HostCase{"IdPasado2a32EnExport32",
+                 {"VerPedidoProduccion", "--id", "4294967300"},
+                 2,
+                 "el id 4294967300 no cabe en el argumento de 32 bits de VerPedidoProduccion"},
+        HostCase{"IdPasado2a32PorOrdinal",
+                 {"--ordinal", "11", "--id", "-4294967296"},
+                 2,
+                 "el id -4294967296 no cabe"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

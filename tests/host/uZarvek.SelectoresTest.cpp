@@ -21,7 +21,8 @@ using zv::test::ModalDriver;
 
 using SeleccionarFn = bool (*)(ZvVentana, int32_t, int64_t*);
 
-constexpr int64_t kGrande = 3000000000LL; // an id past 2^31
+constexpr int64_t kGrande = 3000000000LL;   // an id past 2^31
+constexpr int64_t kEnorme = 4294967373LL;   // past 2^32: its low 32 bits are 77
 constexpr int64_t kSinTocar = 77;
 
 // Runs `sql` on the test database outside the module; a query's first value when it has one.
@@ -48,7 +49,8 @@ protected:
         // An authorised order whose id does not fit in 32 bits, with a folio nothing else shows.
         ejecutar(host.databasePath(),
                  "INSERT INTO Pedidos (id_pedido, id_cliente, Status, Folio, Fecha, Total, Saldo) "
-                 "VALUES (3000000000, NULL, 1, 98765431, '2026-03-03 10:00:00.000', 1, 1)");
+                 "VALUES (3000000000, NULL, 1, 98765431, '2026-03-03 10:00:00.000', 1, 1), "
+                 "(4294967373, NULL, 1, 98765432, '2026-03-03 11:00:00.000', 1, 1)");
     }
     SeleccionarFn exportacion(const char* nombre) { return host.exportFn<SeleccionarFn>(nombre); }
     int cuenta(const char* where)
@@ -124,14 +126,20 @@ TEST_F(PickerExports, AllOrdersOrOnlyTheAuthorisedOnes)
 
 TEST_F(PickerExports, AChosenIdPast32BitsReachesTheHostWhole)
 {
+    const struct {
+        int64_t id;
+        const char* folio;
+    } grandes[] = {{kGrande, "98765431"}, {kEnorme, "98765432"}};
+    for (const auto& grande : grandes)
     for (const char* nombre : {"SeleccionarPedido", "SeleccionarPedidoAutorizados"}) {
         SCOPED_TRACE(nombre);
+        SCOPED_TRACE(grande.folio);
         int filas = -1;
         ModalDriver driver([&](QWidget* w) {
             // The picker starts on another row: the find panel narrows the list to the big one.
             auto* find = w->findChild<QLineEdit*>("findPanel");
             ASSERT_NE(find, nullptr);
-            find->setText("98765431");
+            find->setText(grande.folio);
             // Typing filters after a pause.
             EXPECT_TRUE(QTest::qWaitFor([&] { return vista(w)->model()->rowCount() == 1; }, 5000));
             filas = vista(w)->model()->rowCount();
@@ -140,7 +148,7 @@ TEST_F(PickerExports, AChosenIdPast32BitsReachesTheHostWhole)
         int64_t id = kSinTocar;
         EXPECT_TRUE(exportacion(nombre)(host.window(), 1, &id));
         EXPECT_EQ(filas, 1);
-        EXPECT_EQ(id, kGrande);
+        EXPECT_EQ(id, grande.id);
     }
 }
 
