@@ -97,6 +97,10 @@ TdmBase::TdmBase(QObject* AOwner)
     FfdqBitacora->setSql(QStringLiteral("select * from Bitacora WITH (NOLOCK)"));
     FfdqBitacora->setUpdateTable(QStringLiteral("Bitacora"));
 
+    // Screens made while the module runs show Spanish (Mexico) calendars, month and day names whatever
+    // the workstation's locale; the host's own locale comes back when the module is freed.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
+
     // The standard dialogs speak Spanish when Qt's translation is there; without it the module goes
     // on in English after saying so once.
     FlocMain = std::make_unique<QTranslator>();
@@ -124,6 +128,7 @@ TdmBase::~TdmBase()
     FDatosBase.reset();
     if (FlocMain)
         QCoreApplication::removeTranslator(FlocMain.get());
+    QLocale::setDefault(FLocaleEstacion);
 }
 
 QString TdmBase::Version() const

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLocale>
 #include <QObject>
 
 #include <memory>
@@ -70,6 +71,8 @@ public:
 private:
     zv::data::Connection FfdcMain;
     std::unique_ptr<QTranslator> FlocMain;
+    // The workstation's default locale, given back when the module is done.
+    QLocale FLocaleEstacion;
     zv::data::Dataset* FfdqBitacora = nullptr;
 
     std::unique_ptr<TConfig> FConfig;

@@ -361,6 +361,13 @@ QDateTime Field::asDateTime() const
 
 QString Field::text() const
 {
+    // The text rule serves the editor as well, so a focused control shows what it shows unfocused.
+    if (onGetText) {
+        QString t = asString();
+        auto h = onGetText;
+        h(*this, t, false);
+        return t;
+    }
     return asString();
 }
 

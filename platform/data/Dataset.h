@@ -115,7 +115,7 @@ public:
 
     // Text for display: onGetText when set, else the display format, else the plain text.
     QString displayText() const;
-    // Text for an editor: the plain text of the value.
+    // Text for an editor: onGetText (displayText false) when set, else the plain text of the value.
     QString text() const;
 
     // Converts any value to this field's storage form; throws EDatasetError on a bad value or size.

@@ -293,6 +293,21 @@ void DBButtonEdit::clickButton(int index)
     buttons_.at(index)->trigger();
 }
 
+void DBButtonEdit::keyPressEvent(QKeyEvent* e)
+{
+    // Ctrl+Enter presses the first shown button, so the control is usable without a mouse.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (e->modifiers() & Qt::ControlModifier)) {
+        for (int i = 0; i < buttons_.size(); ++i)
+            if (buttons_.at(i)->isVisible()) {
+                e->accept();
+                clickButton(i);
+                return;
+            }
+    }
+    DBEdit::keyPressEvent(e);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 
 DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), FieldBinding(this)

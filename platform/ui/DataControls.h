@@ -146,6 +146,9 @@ public:
 signals:
     void buttonClicked(int index);
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     QList<QAction*> buttons_;
 };

@@ -67,6 +67,29 @@ QMessageBox::StandardButton standardOf(int result)
     }
 }
 
+// The module speaks Spanish whatever the workstation's locale or installed translations.
+QString textOf(int result)
+{
+    switch (result) {
+    case mr::Ok:
+        return QStringLiteral("&Aceptar");
+    case mr::Cancel:
+        return QStringLiteral("&Cancelar");
+    case mr::Abort:
+        return QStringLiteral("A&nular");
+    case mr::Retry:
+        return QStringLiteral("&Reintentar");
+    case mr::Ignore:
+        return QStringLiteral("&Omitir");
+    case mr::Yes:
+        return QStringLiteral("&Sí");
+    case mr::No:
+        return QStringLiteral("&No");
+    default:
+        return {};
+    }
+}
+
 class QtPresenter final : public MessagePresenter {
 public:
     int show(const MessageRequest& r) override
@@ -94,6 +117,7 @@ public:
         QMap<QAbstractButton*, int> results;
         for (int result : buttonsOf(r.style)) {
             QAbstractButton* b = box.addButton(standardOf(result));
+            b->setText(textOf(result));
             results.insert(b, result);
             if (result == defaultResultOf(r.style))
                 box.setDefaultButton(qobject_cast<QPushButton*>(b));

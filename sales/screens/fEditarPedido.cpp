@@ -4,6 +4,7 @@
 #include "framework/fEditarMemo.h"
 #include "framework/uDLL.h"
 #include "platform/data/DatasetModel.h"
+#include "platform/data/Formats.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ControlText.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
@@ -37,7 +37,7 @@ const QString kFoliosRelacionados = QStringLiteral("Folios relacionados");
 const QString kCargarPartidas = QStringLiteral("¿Deseas cargar las partidas del producto?");
 const QString kEliminarPartidas = QStringLiteral("¿Eliminar todas las partidas?");
 const QString kNotasPartida = QStringLiteral("Editar notas de la partida");
-const QString kFormatoVigencia = QStringLiteral("ddd dd MMMM yyyy");
+const QString kFormatoVigencia = QStringLiteral("ddd dd mmmm yyyy");
 const QString kLayoutDetalle = QStringLiteral("\\Editar Pedido v02");
 
 TdmZarvek& dm()
@@ -509,7 +509,9 @@ void TfrmEditarPedido::dbeTiempoEntregaPropertiesButtonClick()
 
 void TfrmEditarPedido::danVigenciaSelectionChanged()
 {
-    const QString texto = QLocale().toString(ui->danVigencia->selectedDate(), kFormatoVigencia);
+    // Day and month names in Spanish (Mexico) whatever the workstation's locale.
+    const QString texto = zv::data::Formats::formatDateTime(
+        QDateTime(ui->danVigencia->selectedDate(), QTime()), kFormatoVigencia);
     Dataset& p = dm().fdqPedidos;
     editar(p);
     p[QStringLiteral("Vigencia")].setAsString(texto);

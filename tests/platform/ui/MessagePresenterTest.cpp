@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -10,7 +11,8 @@ using namespace zv::ui;
 
 namespace {
 
-// The real boxes: buttons, default button and the result numbers the callers test.
+// The real boxes: buttons in Spanish whatever the locale, default button and the result numbers the
+// callers test.
 TEST(QtMessagePresenter, QuestionBoxHasNoAsDefaultAndMapsResults)
 {
     struct Case {
@@ -20,16 +22,22 @@ TEST(QtMessagePresenter, QuestionBoxHasNoAsDefaultAndMapsResults)
     };
     const Case cases[] = {
         {mb::YesNo | mb::IconWarning | mb::DefButton2, "", mr::No},
-        {mb::YesNo | mb::IconWarning | mb::DefButton2, "&Yes", mr::Yes},
+        {mb::YesNo | mb::IconWarning | mb::DefButton2, "&Sí", mr::Yes},
         {mb::YesNo | mb::IconWarning, "", mr::Yes},
         {mb::Ok | mb::IconError, "", mr::Ok},
-        {mb::OkCancel, "Cancel", mr::Cancel},
+        {mb::OkCancel, "Cancelar", mr::Cancel},
+        {mb::AbortRetryIgnore, "Reintentar", mr::Retry},
     };
+    const QLocale estacion = QLocale();
+    QLocale::setDefault(QLocale::c());
     for (const auto& c : cases) {
         QString defaultText;
+        QStringList textos;
         zv::test::ModalDriver driver([&](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons())
+                textos << b->text().remove('&');
             defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
             QAbstractButton* target = box->defaultButton();
             for (QAbstractButton* b : box->buttons())
@@ -43,7 +51,13 @@ TEST(QtMessagePresenter, QuestionBoxHasNoAsDefaultAndMapsResults)
         if (c.style & mb::DefButton2) {
             EXPECT_EQ(defaultText.remove('&').toStdString(), "No");
         }
+        for (const QString& t : textos)
+            EXPECT_TRUE(QStringList({"Aceptar", "Cancelar", "Sí", "No", "Anular", "Reintentar", "Omitir"})
+                            .contains(t))
+                << t.toStdString();
+        EXPECT_FALSE(textos.isEmpty());
     }
+    QLocale::setDefault(estacion);
 }
 
 } // namespace

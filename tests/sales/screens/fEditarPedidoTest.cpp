@@ -196,7 +196,7 @@ TEST_F(fEditarPedido, ValidityDateIsStoredAsLocaleTextAndEscOnlyHidesThePanel)
     const QDate dia(2026, 4, 3);
     calendario->setSelectedDate(dia);
     emit calendario->clicked(dia);
-    EXPECT_EQ(p()["Vigencia"].asString(), QLocale().toString(dia, "ddd dd MMMM yyyy"));
+    EXPECT_EQ(p()["Vigencia"].asString(), QString::fromUtf8("vie 03 abril 2026"));
     EXPECT_FALSE(panel->isVisible());
 }
 
