@@ -29,6 +29,7 @@ void DatasetModel::attach()
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
     connect(ds_, &Dataset::rowInserted, this, [this](int row) {
+        touched_ = false;
         beginInsertRows({}, row, row);
         rows_ = ds_->recordCount();
         endInsertRows();
@@ -94,10 +95,10 @@ Field* DatasetModel::fieldOfColumn(int column) const
     return &ds_->fieldAt(columns_[size_t(column)]);
 }
 
-int DatasetModel::columnOfField(const QString& name) const
+int DatasetModel::columnOfField(const QString& name, int occurrence) const
 {
     for (size_t i = 0; i < columns_.size(); ++i)
-        if (ds_->fieldAt(columns_[i]).name().compare(name, Qt::CaseInsensitive) == 0)
+        if (ds_->fieldAt(columns_[i]).name().compare(name, Qt::CaseInsensitive) == 0 && occurrence-- == 0)
             return int(i);
     return -1;
 }
@@ -163,12 +164,29 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
     return can ? fl | Qt::ItemIsEditable : fl;
 }
 
+namespace {
+
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (a.userType() == qMetaTypeId<Currency>() && b.userType() == qMetaTypeId<Currency>())
+        return a.value<Currency>() == b.value<Currency>();
+    return a.userType() == b.userType() && a == b;
+}
+
+} // namespace
+
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     Field* f = fieldOfColumn(index.column());
     try {
+        // The value the cell already holds is no change: no edit is started and no rule runs.
+        if (index.row() < ds_->recordCount() &&
+            sameStored(f->coerce(value), ds_->valueAt(index.row(), f->index())))
+            return true;
         if (ds_->currentIndex() != index.row())
             ds_->moveTo(index.row());
         if (source_)
@@ -177,6 +195,8 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
             ds_->edit();
             f->setValue(value);
         }
+        if (ds_->state() == Dataset::State::Insert)
+            touched_ = true;
         return true;
     } catch (const zv::Exception& e) {
         fail(e.message());

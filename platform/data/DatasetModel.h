@@ -27,9 +27,11 @@ public:
     explicit DatasetModel(DataSource* source, QObject* parent = nullptr);
 
     Dataset* dataset() const { return ds_; }
+    // A field may be named twice: each occurrence is a column of its own (two grid columns on one field).
     void setColumns(const QStringList& fieldNames);
     Field* fieldOfColumn(int column) const;
-    int columnOfField(const QString& name) const;
+    // The column of the field's `occurrence`-th appearance (from 0), -1 when there is none.
+    int columnOfField(const QString& name, int occurrence = 0) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -43,6 +45,9 @@ public:
     // Moves the dataset cursor; false (with lastError()) when the dataset refused, e.g. a post failed.
     bool setCurrentRow(int row);
     const QString& lastError() const { return lastError_; }
+    // The row being inserted has had a value written through this model since it was started; an
+    // untouched new row may be dropped without a word.
+    bool newRowTouched() const { return touched_; }
 
 signals:
     void errorOccurred(const QString& message);
@@ -59,6 +64,7 @@ private:
     int rows_ = 0;
     QPointer<QItemSelectionModel> selection_;
     bool syncing_ = false;
+    bool touched_ = false;
     QString lastError_;
 };
 

@@ -1,12 +1,15 @@
 #include "platform/ui/DataGrid.h"
 
 #include "platform/data/DatasetModel.h"
+#include "platform/data/Formats.h"
 #include "platform/data/ServerListModel.h"
 #include "platform/os/Error.h"
 #include "platform/ui/ControlText.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/FindFilter.h"
 #include "platform/ui/GridLayoutStore.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessagePresenter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaProperty>
 #include <QPainter>
 #include <QSettings>
 #include <QSortFilterProxyModel>
@@ -79,7 +83,8 @@ private:
 
 } // namespace
 
-// The view: Enter moves on like Tab, and moving on past the last cell may add a row.
+// The view: Enter moves on like Tab, and moving on past the last cell may add a row. Keys a grid
+// user expects act on the row when no cell editor is open (Insert, Delete, Ctrl+Delete, Esc).
 class GridView : public QTableView, public ValueCommitter {
 public:
     explicit GridView(DataGrid* grid) : QTableView(grid), grid_(grid) {}
@@ -100,6 +105,28 @@ public:
             QWidget* e = editor_;
             e->removeEventFilter(itemDelegate());
             closeEditor(e, QAbstractItemDelegate::NoHint);
+        }
+    }
+    // Opens the editor of a cell; a key typed is handed to it as the first keystroke.
+    void openCell(const QModelIndex& index, QKeyEvent* typed = nullptr)
+    {
+        if (!index.isValid())
+            return;
+        setCurrentIndex(index);
+        if (typed)
+            edit(index, AnyKeyPressed, typed);
+        else
+            edit(index);
+    }
+    // Hands an open cell over and moves the focus to the control before or after the grid.
+    void leave(bool forward)
+    {
+        commitValue();
+        for (int guard = 0; guard < 8; ++guard) {
+            QAbstractScrollArea::focusNextPrevChild(forward);
+            QWidget* now = QApplication::focusWidget();
+            if (!now || !grid_->isAncestorOf(now))
+                break;
         }
     }
     QPointer<QWidget> editor_;
@@ -130,21 +157,89 @@ protected:
         }
     }
 
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        if (editor == editor_)
+            editor_ = nullptr;
+        QTableView::closeEditor(editor, hint);
+    }
+    // The click that brings the focus into the grid only chooses the cell; a second click on it edits.
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        // The press has already given the focus: the focus-in said whether it came with this click.
+        focusedBeforeClick_ = !focusedByClick_;
+        focusedByClick_ = false;
+        QTableView::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        const EditTriggers triggers = editTriggers();
+        if (!focusedBeforeClick_)
+            setEditTriggers(triggers & ~SelectedClicked);
+        QTableView::mouseReleaseEvent(e);
+        setEditTriggers(triggers);
+    }
+
+    void focusInEvent(QFocusEvent* e) override
+    {
+        // Coming into the grid looks for its first cell and never adds a row.
+        focusing_ = true;
+        focusedByClick_ = e->reason() == Qt::MouseFocusReason;
+        QTableView::focusInEvent(e);
+        focusing_ = false;
+    }
+
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
     {
         if (action == MoveNext && editable_)
-            return grid_->nextCell(currentIndex(), true);
+            return grid_->nextCell(currentIndex(), !focusing_);
         return QTableView::moveCursor(action, modifiers);
     }
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (editable_ && state() != EditingState &&
-            (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        const int key = e->key();
+        const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (mods & Qt::ControlModifier)) {
+            // Ctrl+Tab leaves the grid; Tab alone walks its cells.
+            leave(key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+            e->accept();
+            return;
+        }
+        if (!editable_ || state() == EditingState) {
+            QTableView::keyPressEvent(e);
+            return;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             const QModelIndex next = grid_->nextCell(currentIndex(), true);
-            if (next.isValid() && next != currentIndex()) {
-                setCurrentIndex(next);
-                edit(next);
-            }
+            if (next.isValid() && next != currentIndex())
+                openCell(next);
+            e->accept();
+            return;
+        }
+        if (key == Qt::Key_Escape) {
+            // Left to the window (its cancel button) once the grid has nothing to cancel.
+            if (grid_->cancelRow())
+                e->accept();
+            else
+                e->ignore();
+            return;
+        }
+        if (key == Qt::Key_Insert && mods == Qt::NoModifier) {
+            grid_->clickNavigator(int(NavButton::Insert));
+            e->accept();
+            return;
+        }
+        if (key == Qt::Key_Delete && (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
+            grid_->clickNavigator(int(NavButton::Delete));
+            e->accept();
+            return;
+        }
+        // Typing into an empty grid starts its first row with that keystroke.
+        const QString text = e->text();
+        if (model() && model()->rowCount() == 0 && !text.isEmpty() && text.front().isPrint() &&
+            !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            if (grid_->allowInsert_ && grid_->appendRow())
+                openCell(grid_->firstEditableCell(model()->rowCount() - 1), e);
             e->accept();
             return;
         }
@@ -153,6 +248,9 @@ protected:
 
 private:
     DataGrid* grid_;
+    bool focusing_ = false;
+    bool focusedBeforeClick_ = false;
+    bool focusedByClick_ = false;
 };
 
 namespace {
@@ -171,6 +269,60 @@ QString lookupText(const GridColumn& c, const QVariant& key)
     return {};
 }
 
+// A number editor showing the value as the cell does, without trailing zeros ("1", "2.5").
+class NumberSpin : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+protected:
+    QString textFromValue(double value) const override
+    {
+        QString t = QDoubleSpinBox::textFromValue(value);
+        const QString point = locale().decimalPoint();
+        if (decimals() > 0 && t.contains(point)) {
+            while (t.endsWith(u'0'))
+                t.chop(1);
+            if (t.endsWith(point))
+                t.chop(point.size());
+        }
+        return t;
+    }
+};
+
+// The text an editor starts from: the stored value as plain text, amounts without trailing zeros.
+QString editText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.userType() == qMetaTypeId<zv::Currency>())
+        return v.value<zv::Currency>().toShortString();
+    if (v.userType() == QMetaType::QString)
+        return v.toString();
+    return zv::data::Formats::plainText(v);
+}
+
+double editNumber(const QVariant& v)
+{
+    if (v.userType() == qMetaTypeId<zv::Currency>())
+        return v.value<zv::Currency>().toDouble();
+    return v.toDouble();
+}
+
+// What an editor holds, to tell whether the user changed anything since it opened.
+QString editorState(const QWidget* editor)
+{
+    if (auto* combo = qobject_cast<const QComboBox*>(editor))
+        return QString::number(combo->currentIndex()) + u'|' + combo->currentText();
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(editor))
+        return spin->text();
+    if (auto* line = qobject_cast<const QLineEdit*>(editor))
+        return line->text();
+    const QMetaProperty p = editor->metaObject()->userProperty();
+    return p.isValid() ? p.read(editor).toString() : QString();
+}
+
+constexpr const char* kInitialState = "zvEstadoInicial";
+
 class GridDelegate : public QStyledItemDelegate {
 public:
     GridDelegate(DataGrid* grid, GridView* view) : QStyledItemDelegate(view), grid_(grid), view_(view) {}
@@ -184,7 +336,7 @@ public:
         QWidget* e = nullptr;
         switch (c ? c->editor : CellEditor::Text) {
         case CellEditor::Spin: {
-            auto* spin = new QDoubleSpinBox(parent);
+            auto* spin = new NumberSpin(parent);
             spin->setRange(c->minimum, c->maximum);
             spin->setDecimals(4);
             if (!c->spinButtons)
@@ -235,30 +387,49 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
+        // An editor opens on the value the cell holds.
         const QVariant v = index.data(Qt::EditRole);
         if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
-            spin->setValue(v.toDouble());
+            spin->setValue(v.isNull() ? spin->minimum() : editNumber(v));
         } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             int found = -1;
             for (int i = 0; i < combo->count() && found < 0; ++i)
                 if (!v.isNull() && combo->itemData(i).toString() == v.toString())
                     found = i;
             combo->setCurrentIndex(found);
+        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            const GridColumn* c = grid_->columnAtIndex(index);
+            // A button-only cell shows no text of its own.
+            line->setText(c && c->editor == CellEditor::Button && !c->textEditable && c->displayText
+                              ? c->displayText(index, editText(v))
+                              : editText(v));
         } else {
             QStyledItemDelegate::setEditorData(editor, index);
         }
+        editor->setProperty(kInitialState, editorState(editor));
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
+        // Confirming a cell the user did not change changes nothing (and runs no rule).
+        const QVariant initial = editor->property(kInitialState);
+        if (initial.isValid() && initial.toString() == editorState(editor))
+            return;
+        const GridColumn* c = grid_->columnAtIndex(index);
+        if (c && c->editor == CellEditor::Button && !c->textEditable)
+            return;
         if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor))
             model->setData(index, spin->value());
         else if (auto* combo = qobject_cast<QComboBox*>(editor))
             model->setData(index, combo->currentIndex() < 0 ? QVariant() : combo->currentData());
         else if (auto* line = qobject_cast<QLineEdit*>(editor); line && isCurrency(index))
             model->setData(index, line->text().isEmpty() ? QVariant() : QVariant(line->text()));
+        else if (auto* plain = qobject_cast<QLineEdit*>(editor))
+            model->setData(index, plain->text());
         else
             QStyledItemDelegate::setModelData(editor, model, index);
+        // Handed over: a later confirm of the same editor compares with this value.
+        editor->setProperty(kInitialState, editorState(editor));
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -324,7 +495,29 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
             auto* editor = qobject_cast<QWidget*>(object);
-            if (editor && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+            const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+            if (editor && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+                (mods & Qt::ControlModifier)) {
+                view_->leave(k->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+                return true;
+            }
+            if (editor && k->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
+                // Ctrl+Delete is the row's, also while a cell is being typed.
+                grid_->clickNavigator(int(NavButton::Delete));
+                return true;
+            }
+            if (editor && enter && mods == Qt::ControlModifier) {
+                // Ctrl+Enter presses a button cell's button.
+                const GridColumn* c = grid_->columnAtIndex(view_->currentIndex());
+                if (c && c->editor == CellEditor::Button && c->onButtonClick) {
+                    const int row = grid_->modelRow(view_->currentIndex().row());
+                    auto click = c->onButtonClick;
+                    click(row);
+                    return true;
+                }
+            }
+            if (editor && enter) {
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
                 return true;
@@ -396,6 +589,8 @@ DataGrid::DataGrid(QWidget* parent)
         b->setToolTip(QString::fromUtf8(s.hint));
         b->setIcon(style()->standardIcon(s.icon));
         b->setAutoRaise(true);
+        // A navigator is worked with the mouse or the grid's own keys; Tab never stops on it.
+        b->setFocusPolicy(Qt::NoFocus);
         const int id = int(s.button);
         connect(b, &QToolButton::clicked, this, [this, id] { clickNavigator(id); });
         nav->addWidget(b);
@@ -423,6 +618,8 @@ DataGrid::DataGrid(QWidget* parent)
     });
     connect(view_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
+
+    connect(qApp, &QApplication::focusChanged, this, &DataGrid::focusChanged);
 
     findTimer_->setSingleShot(true);
     findTimer_->setInterval(300);
@@ -481,9 +678,11 @@ void DataGrid::setModel(QAbstractItemModel* model)
     view_->setModel(shown_);
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& cur) { viewCurrentChanged(cur); });
-    if (zv::data::Dataset* ds = dataset())
+    if (zv::data::Dataset* ds = dataset()) {
         modelConns_[0] =
             connect(ds, &zv::data::Dataset::currentChanged, this, [this](int i) { modelFocusedRow(i); });
+        modelConns_[4] = connect(ds, &zv::data::Dataset::stateChanged, this, [this] { updateNavigator(); });
+    }
     else if (hasMethod(model, "focusedRowChanged(int)"))
         modelConns_[0] = connect(model, SIGNAL(focusedRowChanged(int)), this, SLOT(onModelFocusedRow(int)));
     modelConns_[1] = connect(model, &QAbstractItemModel::modelReset, this, [this] {
@@ -540,8 +739,12 @@ int DataGrid::findModelColumn(const QString& name) const
         return -1;
     if (auto* list = qobject_cast<zv::data::ServerListModel*>(source_.data()))
         return list->columnOf(c->field);
-    if (auto* dm = qobject_cast<zv::data::DatasetModel*>(source_.data()))
-        return dm->columnOfField(c->field);
+    if (auto* dm = qobject_cast<zv::data::DatasetModel*>(source_.data())) {
+        // Two declared columns on one field each take a model column of their own when the model
+        // names the field twice; otherwise they share it.
+        const int own = dm->columnOfField(c->field, fieldOccurrence(*c));
+        return own >= 0 ? own : dm->columnOfField(c->field);
+    }
     int found = -1;
     if (hasMethod(source_, "columnOf(QString)") &&
         QMetaObject::invokeMethod(source_, "columnOf", Q_RETURN_ARG(int, found), Q_ARG(QString, c->field)))
@@ -668,6 +871,14 @@ QStringList DataGrid::visibleColumns() const
     return out;
 }
 
+QStringList DataGrid::columnFields() const
+{
+    QStringList out;
+    for (const auto& c : columns_)
+        out << c.field;
+    return out;
+}
+
 QString DataGrid::focusedField() const
 {
     const QModelIndex i = view_->currentIndex();
@@ -727,6 +938,7 @@ int DataGrid::addCustomButton(const QIcon& icon, const QString& hint)
     b->setToolTip(hint);
     b->setIcon(icon);
     b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QToolButton::clicked, this, [this, id] { clickNavigator(id); });
     static_cast<QHBoxLayout*>(navigator_->layout())->insertWidget(int(navButtons_.size()), b);
     navButtons_.push_back(b);
@@ -752,30 +964,28 @@ void DataGrid::clickNavigator(int button)
         setCurrentRow(rows - 1);
         break;
     case NavButton::Insert:
-        if (appendRow() && !dataset())
-            setCurrentRow(shown_->rowCount() - 1);
+        insertRow();
         break;
     case NavButton::Delete:
-        if (zv::data::Dataset* ds = dataset())
-            onDataset([&] {
-                view_->discardEdit();
-                ds->remove();
-            });
-        else if (shown_ && currentRow() >= 0)
-            shown_->removeRow(currentRow());
+        deleteRow();
         break;
     case NavButton::Edit:
-        if (zv::data::Dataset* ds = dataset())
-            onDataset([&] { ds->edit(); });
+        // Editing an empty dataset would start a row nobody asked for.
+        if (zv::data::Dataset* ds = dataset()) {
+            if (!ds->isEmpty())
+                onDataset([&] { ds->edit(); });
+        }
         else if (hasMethod(source_, "edit()"))
             QMetaObject::invokeMethod(source_, "edit");
         break;
     case NavButton::Post:
-        onDataset([&] { commitValue(); });
-        if (zv::data::Dataset* ds = dataset())
-            onDataset([&] { ds->post(); });
-        else if (hasMethod(source_, "post()"))
-            QMetaObject::invokeMethod(source_, "post");
+        if (dataset())
+            onDataset([&] { finishRow(); });
+        else {
+            onDataset([&] { commitValue(); });
+            if (hasMethod(source_, "post()"))
+                QMetaObject::invokeMethod(source_, "post");
+        }
         break;
     case NavButton::Cancel:
         if (zv::data::Dataset* ds = dataset())
@@ -810,6 +1020,159 @@ void DataGrid::updateInfo()
 {
     const int rows = rowCount();
     info_->setText(QStringLiteral("%1 de %2").arg(rows > 0 ? currentRow() + 1 : 0).arg(rows));
+    updateNavigator();
+}
+
+void DataGrid::updateNavigator()
+{
+    // Over a dataset the buttons follow its state, as a data grid's navigator does.
+    zv::data::Dataset* ds = dataset();
+    if (!ds || navButtons_.empty())
+        return;
+    const bool editing = ds->isEditing();
+    const bool rows = ds->active() && !ds->isEmpty();
+    auto enable = [&](NavButton b, bool on) {
+        for (size_t i = 0; i < std::size(kNav); ++i)
+            if (kNav[i].button == b)
+                navButtons_[i]->setEnabled(on);
+    };
+    enable(NavButton::Delete, rows);
+    enable(NavButton::Edit, rows && !editing);
+    enable(NavButton::Post, editing);
+    enable(NavButton::Cancel, editing);
+}
+
+QModelIndex DataGrid::firstEditableCell(int row) const
+{
+    if (!shown_ || row < 0 || row >= shown_->rowCount())
+        return {};
+    QHeaderView* h = view_->horizontalHeader();
+    QModelIndex firstShown;
+    for (int v = 0; v < h->count(); ++v) {
+        const int m = h->logicalIndex(v);
+        if (view_->isColumnHidden(m))
+            continue;
+        const QModelIndex i = shown_->index(row, m);
+        if (!firstShown.isValid())
+            firstShown = i;
+        const GridColumn* c = columnAtIndex(i);
+        if (!(c && c->readOnly) && (i.flags() & Qt::ItemIsEditable))
+            return i;
+    }
+    return firstShown;
+}
+
+bool DataGrid::untouchedNewRow() const
+{
+    auto* dm = qobject_cast<zv::data::DatasetModel*>(source_.data());
+    return dm && dm->dataset() && dm->dataset()->state() == zv::data::Dataset::State::Insert &&
+           !dm->newRowTouched();
+}
+
+bool DataGrid::insertRow()
+{
+    if (!shown_ || !allowInsert_)
+        return false;
+    view_->commitValue();
+    // A new row nobody typed into is the one to type into.
+    if (!untouchedNewRow() && !appendRow())
+        return false;
+    int row = shown_->rowCount() - 1;
+    if (zv::data::Dataset* ds = dataset()) {
+        const QModelIndex src = source_->index(ds->currentIndex(), 0);
+        const QModelIndex at = static_cast<QAbstractProxyModel*>(shown_)->mapFromSource(src);
+        if (at.isValid())
+            row = at.row();
+    }
+    view_->setFocus(Qt::OtherFocusReason);
+    view_->openCell(firstEditableCell(row));
+    updateInfo();
+    return true;
+}
+
+bool DataGrid::deleteRow()
+{
+    if (!shown_ || currentRow() < 0)
+        return false;
+    zv::data::Dataset* ds = dataset();
+    if (ds && untouchedNewRow()) {
+        // Nothing typed, nothing to ask about.
+        cancelRow();
+        return true;
+    }
+    if (confirmDelete_) {
+        const int answer = messagePresenter().show(
+            {mb::YesNo | mb::IconQuestion | mb::DefButton2, applicationTitle(), QStringLiteral("¿Eliminar el registro?")});
+        if (answer != mr::Yes)
+            return false;
+    }
+    bool done = false;
+    if (ds) {
+        onDataset([&] {
+            view_->discardEdit();
+            ds->remove();
+            done = true;
+        });
+    } else {
+        done = shown_->removeRow(currentRow());
+    }
+    updateInfo();
+    return done;
+}
+
+bool DataGrid::cancelRow()
+{
+    zv::data::Dataset* ds = dataset();
+    if (!ds || !ds->isEditing())
+        return false;
+    onDataset([&] {
+        view_->discardEdit();
+        ds->cancel();
+    });
+    updateInfo();
+    return true;
+}
+
+void DataGrid::dropUntouchedRow()
+{
+    if (untouchedNewRow())
+        cancelRow();
+}
+
+void DataGrid::finishRow()
+{
+    view_->commitValue();
+    zv::data::Dataset* ds = dataset();
+    if (!ds || !ds->isEditing())
+        return;
+    if (untouchedNewRow()) {
+        cancelRow();
+        return;
+    }
+    ds->post();
+    updateInfo();
+}
+
+void DataGrid::focusChanged(QWidget* old, QWidget* now)
+{
+    // Only a move to another control of the same window leaves the grid: a box, a popup or a
+    // dialog opened from the grid does not.
+    if (!old || !now || !isAncestorOf(old) || now == this || isAncestorOf(now) || now->window() != window())
+        return;
+    dropUntouchedRow();
+    emit focusLeft();
+}
+
+int DataGrid::fieldOccurrence(const GridColumn& c) const
+{
+    int n = 0;
+    for (const auto& other : columns_) {
+        if (&other == &c)
+            return n;
+        if (other.field.compare(c.field, Qt::CaseInsensitive) == 0)
+            ++n;
+    }
+    return 0;
 }
 
 void DataGrid::setEditable(bool on)
@@ -869,13 +1232,25 @@ void DataGrid::viewCurrentChanged(const QModelIndex& current)
     updateInfo();
     if (syncing_)
         return;
-    const int row =
-        current.isValid() ? static_cast<QAbstractProxyModel*>(shown_)->mapToSource(current).row() : -1;
+    int row = current.isValid() ? static_cast<QAbstractProxyModel*>(shown_)->mapToSource(current).row() : -1;
     if (auto* dm = qobject_cast<zv::data::DatasetModel*>(source_.data())) {
         // Another cell of the same row: the cursor stays, and a row being inserted is not posted.
         if (dm->dataset() && dm->dataset()->currentIndex() == row) {
             emit currentRowChanged(current.row());
             return;
+        }
+        // Moving off a new row nobody typed into drops it; the rows after it move up by one.
+        if (row >= 0 && untouchedNewRow()) {
+            syncing_ = true;
+            cancelRow();
+            syncing_ = false;
+            const QModelIndex now = view_->currentIndex();
+            row = now.isValid() ? static_cast<QAbstractProxyModel*>(shown_)->mapToSource(now).row() : -1;
+            if (row < 0) {
+                updateInfo();
+                emit currentRowChanged(-1);
+                return;
+            }
         }
         syncing_ = true;
         const bool moved = row >= 0 && dm->setCurrentRow(row);
@@ -936,7 +1311,8 @@ QModelIndex DataGrid::nextCell(const QModelIndex& from, bool allowNewRow)
         ++row;
         visual = 0;
         if (row >= shown_->rowCount()) {
-            if (!allowNewRow || !allowInsert_ || !appendRow())
+            // Past the end of a new row nobody typed into there is nowhere to go.
+            if (!allowNewRow || !allowInsert_ || untouchedNewRow() || !appendRow())
                 return from;
             row = shown_->rowCount() - 1;
         }

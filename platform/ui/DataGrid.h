@@ -65,7 +65,8 @@ struct GridColumn {
         listField = shown;
         return *this;
     }
-    // `click` gets the model row; without editable text only the button acts.
+    // `click` gets the model row; without editable text only the button acts. In the cell editor
+    // Ctrl+Enter presses the button.
     GridColumn& button(std::function<void(int row)> click, bool editableText = true)
     {
         editor = CellEditor::Button;
@@ -165,6 +166,9 @@ public:
     QString focusedField() const;
     // Visible columns left to right, by component name.
     QStringList visibleColumns() const;
+    // The fields of the declared columns in their order, a field once per column naming it: the
+    // column list of a dataset model that gives every declared column a model column of its own.
+    QStringList columnFields() const;
 
     void setFindPanelVisible(bool on);
     void setFindText(const QString& text);
@@ -179,9 +183,25 @@ public:
     void clickNavigator(int button);
 
     // Cells may be edited; Enter and Tab move to the next cell, and past the last cell a new row is
-    // added when inserting is allowed.
+    // added when inserting is allowed. Rows are added only by the user: Insert, the navigator,
+    // Enter or Tab past the last cell, or typing into an empty grid; a new row left untouched is
+    // dropped without a word when the user moves to another row or leaves the grid.
+    // Keys without an open cell editor: Esc cancels the row being inserted or edited and, when
+    // there is none, is left to the window (its cancel button); Delete and Ctrl+Delete delete the
+    // row (Ctrl+Delete also from an open cell editor).
     void setEditable(bool on);
     void setAllowInsert(bool on) { allowInsert_ = on; }
+    // Deleting asks first, No being the default answer.
+    void setConfirmDelete(bool on) { confirmDelete_ = on; }
+    // Adds a row and opens the first editable cell; false when none could be added.
+    bool insertRow();
+    // Asks (with confirmation on) and deletes the current row; false when nothing was deleted.
+    bool deleteRow();
+    // A row being inserted or edited: hands an open cell over and posts it. A new row nobody typed
+    // into is dropped instead. Throws the dataset's refusal, leaving the row as it was typed.
+    void finishRow();
+    // The dataset holds a new row that nothing was typed into.
+    bool untouchedNewRow() const;
     void setSortingAllowed(bool on);
     // Columns share the grid's width instead of keeping their own.
     void setColumnsFitWidth(bool on);
@@ -203,6 +223,8 @@ public:
     void restoreLayout(const QString& registryPath);
 
 signals:
+    // The focus went from the grid to another control of the same window.
+    void focusLeft();
     void currentRowChanged(int row);
     void rowDoubleClicked(int row);
     void headerClicked(const QString& columnName);
@@ -227,6 +249,15 @@ private:
     zv::data::Dataset* dataset() const;
     // A new row at the end: the dataset's append, or the model's insert.
     bool appendRow();
+    // The grid's own model column of a declared column: the n-th column of its field when several
+    // declared columns share the field.
+    int fieldOccurrence(const GridColumn& c) const;
+    void focusChanged(QWidget* old, QWidget* now);
+    void dropUntouchedRow();
+    void updateNavigator();
+    // Esc without a cell editor: true when it cancelled something.
+    bool cancelRow();
+    QModelIndex firstEditableCell(int row) const;
     // Dataset work started from the grid; a refusal is shown, never thrown into the event loop.
     void onDataset(const std::function<void()>& work);
 
@@ -244,8 +275,9 @@ private:
     mutable QHash<QString, int> columnCache_;
     int mappedColumns_ = 0; // model column by lower-case component name
     bool allowInsert_ = false;
+    bool confirmDelete_ = false;
     bool syncing_ = false;
-    QMetaObject::Connection modelConns_[4];
+    QMetaObject::Connection modelConns_[5];
 };
 
 } // namespace zv::ui

@@ -173,7 +173,6 @@ TfrmEditarPedido::TfrmEditarPedido(QWidget* AOwner)
     ui->danVigencia->installEventFilter(this);
     ui->pnlFecha->installEventFilter(this);
     ui->pnlPedido->installEventFilter(this);
-    ui->grdElementos->installEventFilter(this);
     ui->pnlFecha->hide();
 
     CrearColumnas();
@@ -219,6 +218,9 @@ void TfrmEditarPedido::CrearColumnas()
     e->setColumnsFitWidth(true);
     e->setFindPanelVisible(false);
     e->setNavigatorButtons(kBotonesEdicion);
+    e->setNavigatorVisible(true);
+    e->setConfirmDelete(true);
+    connect(e, &zv::ui::DataGrid::focusLeft, this, [this] { grdElementosExit(); });
 
     zv::ui::DataGrid* d = ui->grdDetalle;
     // Column colours of the lines view, from the shared grid styles.
@@ -243,14 +245,15 @@ void TfrmEditarPedido::CrearColumnas()
     d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVid_producto"), QStringLiteral("id_producto"))
                      .lookup(&dm().fdqComercializacion, QStringLiteral("ID"), QStringLiteral("Descripcion"))
                      .hidden());
-    d->addColumn(estilo(
-        GridColumn(QStringLiteral("grdDetalleDBTVBuscarProducto"), QStringLiteral("id_producto"))
-            .button(
-                [this](int) { protegido([this] { grdDetalleDBTVBuscarProductoPropertiesButtonClick(); }); },
+    GridColumn buscar(QStringLiteral("grdDetalleDBTVBuscarProducto"), QStringLiteral("id_producto"));
+    buscar
+        .button([this](int) { protegido([this] { grdDetalleDBTVBuscarProductoPropertiesButtonClick(); }); },
                 false)
-            .withCaption(QStringLiteral("…"))
-            .withWidth(28),
-        dm().styFondoGris));
+        .withCaption(QStringLiteral("…"))
+        .withWidth(28);
+    // Only its button shows; the product's id is the look-up column's to show.
+    buscar.displayText = [](const QModelIndex&, const QString&) { return QString(); };
+    d->addColumn(estilo(buscar, dm().styFondoGris));
     d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVTipo_Comercializacion"),
                                    QStringLiteral("Tipo_Comercializacion"))
                             .withCaption(QStringLiteral("Tipo"))
@@ -298,6 +301,8 @@ void TfrmEditarPedido::CrearColumnas()
     d->setSortingAllowed(false);
     d->setFindPanelVisible(false);
     d->setNavigatorButtons(kBotonesEdicion);
+    d->setNavigatorVisible(true);
+    d->setConfirmDelete(true);
     d->addCustomButton(style()->standardIcon(QStyle::SP_TrashIcon),
                        QStringLiteral("Eliminar todas las partidas"));
     d->onNavigatorClick = [this](int boton) { return grdDetalleDBTVNavigatorButtonsButtonClick(boton); };
@@ -318,6 +323,8 @@ void TfrmEditarPedido::CrearColumnas()
     s->setColumnsFitWidth(true);
     s->setFindPanelVisible(false);
     s->setNavigatorButtons(kBotonesEdicion);
+    s->setNavigatorVisible(true);
+    s->setConfirmDelete(true);
 }
 
 void TfrmEditarPedido::ActualizarDataSource()
@@ -353,9 +360,11 @@ void TfrmEditarPedido::ActualizarDataSource()
     ui->dlcMoneda->setListSource(&dm().fdqMonedas, QStringLiteral("Moneda"), QStringLiteral("Moneda"));
     ui->dlcTipos->setListSource(&dm().memPedidoTipos, QStringLiteral("id"), QStringLiteral("Tipo"));
 
-    FModeloElementos = modelo(dm().fdqElementos, {});
-    FModeloDetalle = modelo(dm().fdqDetalle, {});
-    FModeloSubpartidas = modelo(dm().fdqSubpartidas, {});
+    // Each declared column has a model column of its own: the product search and the product look-up
+    // both show `id_producto` and are shown, hidden and clicked apart.
+    FModeloElementos = modelo(dm().fdqElementos, ui->grdElementos->columnFields());
+    FModeloDetalle = modelo(dm().fdqDetalle, ui->grdDetalle->columnFields());
+    FModeloSubpartidas = modelo(dm().fdqSubpartidas, ui->grdSubpartidas->columnFields());
     ui->grdElementos->setModel(FModeloElementos.get());
     ui->grdDetalle->setModel(FModeloDetalle.get());
     ui->grdSubpartidas->setModel(FModeloSubpartidas.get());
@@ -391,16 +400,16 @@ void TfrmEditarPedido::btnAceptarClick()
         // What is still in an editor reaches its field before the totals change the row, which
         // would show the fields again over it.
         zv::ui::handOverFocus(ui->btnAceptar);
-        // A row being typed counts in the totals and the checks; an untouched new row is dropped.
-        TdmZarvek& m = dm();
-        for (Dataset* d : {&m.fdqSubpartidas, &m.fdqDetalle, &m.fdqElementos}) {
-            if (!d->isEditing())
-                continue;
-            if (d->state() == Dataset::State::Insert &&
-                d->field(QStringLiteral("Descripcion")).asString().isEmpty())
-                d->cancel();
-            else
-                d->post();
+        // A row being typed is posted and counts in the totals and the checks, or its refusal is
+        // shown and the screen stays open on it; only a new row nobody typed into is dropped.
+        for (zv::ui::DataGrid* g : {ui->grdSubpartidas, ui->grdDetalle, ui->grdElementos}) {
+            try {
+                g->finishRow();
+            } catch (...) {
+                if (g->isVisible() && g->isEnabled())
+                    g->view()->setFocus();
+                throw;
+            }
         }
         btnCalcularClick();
         Aceptar(ui->btnAceptar);
@@ -549,11 +558,6 @@ bool TfrmEditarPedido::eventFilter(QObject* AObjeto, QEvent* AEvento)
         QWidget* foco = QApplication::focusWidget();
         if (!foco || !ui->pnlFecha->isAncestorOf(foco))
             OcultarFecha();
-    }
-    if (AObjeto == ui->grdElementos && AEvento->type() == QEvent::FocusOut) {
-        QWidget* foco = QApplication::focusWidget();
-        if (!foco || !ui->grdElementos->isAncestorOf(foco))
-            grdElementosExit();
     }
     return TERPFormEdit::eventFilter(AObjeto, AEvento);
 }

@@ -1,0 +1,512 @@
+// The order editor at the keyboard: the shown screen, focus put where a person puts it, keys and
+// clicks sent to the focused widget.
+#include "sales/screens/fEditarPedido.h"
+
+#include "platform/ui/DataControls.h"
+#include "platform/ui/DataGrid.h"
+#include "tests/sales/data/dZarvekPedidosFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace zv::test {
+namespace {
+
+using zv::data::Dataset;
+using zv::ui::DataGrid;
+
+class fEditarPedidoTeclado : public dZarvekPedidosFixture {
+public:
+    void SetUp() override
+    {
+        dZarvekPedidosFixture::SetUp();
+        dmZarvek = dm.get();
+    }
+    void TearDown() override
+    {
+        frm.reset();
+        dmZarvek = nullptr;
+        dZarvekPedidosFixture::TearDown();
+    }
+
+    // A new order of client 1 with the element "Tablero" and two lines (2 x 100 at 5 %, 1 x 10.5), the
+    // first line with one sub-item; the screen shown and active, as the export shows it.
+    void abrir(bool conLineas = true)
+    {
+        nuevoPedido(kClienteLista);
+        dm->fdqPedidos["Vigencia"].setAsString("30 días");
+        Dataset& e = dm->fdqElementos;
+        e.append();
+        e["Descripcion"].setAsString("Tablero");
+        e.post();
+        if (conLineas) {
+            nuevaLinea("2", "100", "5", "Gabinete");
+            dm->fdqDetalle.post();
+            dm->fdqSubpartidas.append();
+            dm->fdqSubpartidas["Descripcion"].setAsString("Puerta con chapa");
+            dm->fdqSubpartidas.post();
+            nuevaLinea("1", "10.5", "0", "Clema");
+            dm->fdqDetalle.post();
+            dm->fdqDetalle.first();
+        }
+        mostrar();
+    }
+    void mostrar()
+    {
+        boxes.shown.clear();
+        frm = std::make_unique<TfrmEditarPedido>();
+        frm->setNuevo(true);
+        frm->resize(1300, 740);
+        frm->show();
+        QApplication::setActiveWindow(frm.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    }
+
+    DataGrid* grid(const char* nombre) const { return frm->findChild<DataGrid*>(QString::fromLatin1(nombre)); }
+    DataGrid* lineas() const { return grid("grdDetalle"); }
+    QModelIndex celda(DataGrid* g, const char* columna, int fila) const
+    {
+        return g->view()->model()->index(fila, g->modelColumn(QString::fromLatin1(columna)));
+    }
+    // A click on a cell, as a person puts the focus on it.
+    void clic(DataGrid* g, const char* columna, int fila)
+    {
+        const QModelIndex i = celda(g, columna, fila);
+        ASSERT_TRUE(i.isValid()) << columna;
+        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, g->view()->visualRect(i).center());
+    }
+    static QWidget* foco() { return QApplication::focusWidget(); }
+    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        ASSERT_NE(foco(), nullptr);
+        QTest::keyClick(foco(), k, m);
+    }
+    // Typed one key at a time to whatever has the focus then, as a keyboard does.
+    static void escribir(const QString& texto)
+    {
+        for (QChar c : texto) {
+            ASSERT_NE(foco(), nullptr);
+            QTest::sendKeyEvent(QTest::Click, foco(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    // The text of the cell editor that has the focus.
+    static QString editor()
+    {
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(foco()))
+            return spin->text();
+        if (auto* line = qobject_cast<QLineEdit*>(foco()))
+            return line->text();
+        if (auto* combo = qobject_cast<QComboBox*>(foco()))
+            return combo->currentText();
+        return QStringLiteral("<sin editor>");
+    }
+    bool enCelda(DataGrid* g, const char* columna) const
+    {
+        const QModelIndex i = g->view()->currentIndex();
+        return i.isValid() && i.column() == g->modelColumn(QString::fromLatin1(columna));
+    }
+    QStringList textos() const
+    {
+        QStringList t;
+        for (const auto& b : boxes.shown)
+            t << b.text;
+        return t;
+    }
+    Dataset& d() { return dm->fdqDetalle; }
+    Dataset& p() { return dm->fdqPedidos; }
+    QString valor(const char* campo) { return d()[QString::fromLatin1(campo)].asCurrency().toShortString(); }
+
+    std::unique_ptr<TfrmEditarPedido> frm;
+    using dZarvekPedidosFixture::boxes;
+    using dZarvekPedidosFixture::dm;
+};
+
+// Number cells open on their value, and a confirm of a cell nobody changed writes nothing and runs no
+// rule: the discount stays, the quantity stays, the line stays in its element and is not even edited.
+TEST_F(fEditarPedidoTeclado, CellsOpenOnTheirValueAndAnUnchangedConfirmChangesNothing)
+{
+    struct Caso {
+        const char* nombre;
+        const char* columna;
+        std::function<void(fEditarPedidoTeclado&)> abrirEditor;
+        const char* mostrado;
+    };
+    const auto f2 = [](fEditarPedidoTeclado&) { tecla(Qt::Key_F2); };
+    const auto segundoClic = [](fEditarPedidoTeclado& t) {
+        t.clic(t.lineas(), "grdDetalleDBTVPrecio_Unitario", 0);
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(foco()));
+    };
+    const Caso casos[] = {
+        {"F2 en P. U.", "grdDetalleDBTVPrecio_Unitario", f2, "100"},
+        {"F2 en Cantidad", "grdDetalleDBTVCantidad", f2, "2"},
+        {"segundo clic en P. U.", "grdDetalleDBTVPrecio_Unitario", segundoClic, "100"},
+        {"F2 en Porc desc", "grdDetalleDBTVPorcentaje_Descuento", f2, "5"},
+        {"F2 en Descripcion", "grdDetalleDBTVDescripcion", f2, "Gabinete"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        abrir();
+        // A second element is the current one: a line posted now would move to it.
+        dm->fdqElementos.append();
+        dm->fdqElementos["Descripcion"].setAsString("Otro");
+        dm->fdqElementos.post();
+        const qint64 elemento = d()["id_pedidoelemento"].asLargeInt();
+        clic(lineas(), c.columna, 0);
+        c.abrirEditor(*this);
+        EXPECT_EQ(editor(), c.mostrado);
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(d().state(), Dataset::State::Browse);
+        EXPECT_EQ(valor("Cantidad"), "2");
+        EXPECT_EQ(valor("Precio_Unitario"), "100");
+        EXPECT_EQ(valor("Porcentaje_Descuento"), "5");
+        EXPECT_EQ(d()["Descripcion"].asString(), "Gabinete");
+        EXPECT_EQ(d()["id_pedidoelemento"].asLargeInt(), elemento);
+        EXPECT_TRUE(boxes.shown.empty()) << textos().join('\n').toStdString();
+        frm.reset();
+    }
+}
+
+// Walking a line with Enter over every cell, the product search column shown, changes nothing: no
+// product rule, no price or description replaced, no line added.
+TEST_F(fEditarPedidoTeclado, AnEnterWalkOverALineRunsNoRule)
+{
+    abrir();
+    d().edit();
+    d()["id_producto"].setAsLargeInt(kRefaccion); // the rule gives "Refaccion" at 9.25 for this client
+    d().post();
+    d().edit();
+    d()["Descripcion"].setAsString("Refaccion especial");
+    d()["Precio_Unitario"].setValue("50");
+    d().post();
+    const int lineasAntes = d().recordCount();
+    const int subAntes = dm->fdqSubpartidas.recordCount();
+    ASSERT_TRUE(lineas()->columnVisible("grdDetalleDBTVBuscarProducto"));
+    clic(lineas(), "grdDetalleDBTVCantidad", 0);
+    for (int i = 0; i < 8; ++i)
+        tecla(Qt::Key_Return);
+    EXPECT_EQ(d().recordCount(), lineasAntes);
+    d().first();
+    EXPECT_EQ(d()["Descripcion"].asString(), "Refaccion especial");
+    EXPECT_EQ(valor("Precio_Unitario"), "50");
+    EXPECT_EQ(dm->fdqSubpartidas.recordCount(), subAntes);
+    EXPECT_TRUE(boxes.shown.empty()) << textos().join('\n').toStdString();
+}
+
+// Typing into number cells: the keystroke replaces the value and the line's amounts follow.
+TEST_F(fEditarPedidoTeclado, TypingIntoNumberCellsReplacesTheValue)
+{
+    struct Caso {
+        const char* columna;
+        const char* escrito;
+        const char* campo;
+        const char* importe;
+    };
+    const Caso casos[] = {
+        {"grdDetalleDBTVCantidad", "3", "Cantidad", "285"},
+        {"grdDetalleDBTVPrecio_Unitario", "120.5", "Precio_Unitario", "228.95"},
+        {"grdDetalleDBTVPorcentaje_Descuento", "10", "Porcentaje_Descuento", "180"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.columna);
+        abrir();
+        clic(lineas(), c.columna, 0);
+        escribir(QString::fromLatin1(c.escrito));
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(valor(c.campo), c.escrito);
+        EXPECT_EQ(valor("Importe"), c.importe);
+        frm.reset();
+    }
+}
+
+// Keys of the grid with no cell editor open, and Esc from the innermost thing to cancel outwards.
+TEST_F(fEditarPedidoTeclado, GridKeysAndEscFromTheCellOutwards)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(fEditarPedidoTeclado&)> hacer;
+        std::function<void(fEditarPedidoTeclado&)> revisar;
+    };
+    const Caso casos[] = {
+        {"Insert: a new line, its first cell open on quantity 1",
+         [](fEditarPedidoTeclado& t) {
+             t.clic(t.lineas(), "grdDetalleDBTVDescripcion", 1);
+             tecla(Qt::Key_Insert);
+         },
+         [](fEditarPedidoTeclado& t) {
+             EXPECT_EQ(t.d().state(), Dataset::State::Insert);
+             EXPECT_EQ(t.d().recordCount(), 3);
+             EXPECT_TRUE(t.enCelda(t.lineas(), "grdDetalleDBTVCantidad"));
+             EXPECT_EQ(editor(), "1");
+             EXPECT_EQ(t.lineas()->navigatorInfo(), "3 de 3");
+         }},
+        {"Insert then Esc, Esc: the cell, then the new line; the screen stays",
+         [](fEditarPedidoTeclado& t) {
+             t.clic(t.lineas(), "grdDetalleDBTVDescripcion", 1);
+             tecla(Qt::Key_Insert);
+             escribir("7");
+             tecla(Qt::Key_Escape);
+             EXPECT_EQ(t.d().recordCount(), 3);
+             tecla(Qt::Key_Escape);
+         },
+         [](fEditarPedidoTeclado& t) {
+             EXPECT_EQ(t.d().recordCount(), 2);
+             EXPECT_EQ(t.d().state(), Dataset::State::Browse);
+             EXPECT_TRUE(t.frm->isVisible());
+         }},
+        {"a typed change, Esc twice: the change is undone, the screen stays",
+         [](fEditarPedidoTeclado& t) {
+             t.clic(t.lineas(), "grdDetalleDBTVCantidad", 0);
+             escribir("9");
+             tecla(Qt::Key_Tab);
+             EXPECT_EQ(t.valor("Cantidad"), "9");
+             tecla(Qt::Key_Escape); // the description's cell, opened by Tab
+             tecla(Qt::Key_Escape);
+         },
+         [](fEditarPedidoTeclado& t) {
+             EXPECT_EQ(t.valor("Cantidad"), "2");
+             EXPECT_EQ(t.d().state(), Dataset::State::Browse);
+             EXPECT_TRUE(t.frm->isVisible());
+         }},
+        {"Esc with nothing to cancel reaches Cancelar",
+         [](fEditarPedidoTeclado& t) {
+             t.clic(t.lineas(), "grdDetalleDBTVDescripcion", 1);
+             tecla(Qt::Key_Escape);
+         },
+         [](fEditarPedidoTeclado& t) {
+             EXPECT_FALSE(t.frm->isVisible());
+             EXPECT_EQ(t.frm->result(), QDialog::Rejected);
+         }},
+        {"Ctrl+Delete asks, No is the default",
+         [](fEditarPedidoTeclado& t) {
+             t.clic(t.lineas(), "grdDetalleDBTVDescripcion", 0);
+             tecla(Qt::Key_Delete, Qt::ControlModifier);
+         },
+         [](fEditarPedidoTeclado& t) {
+             ASSERT_EQ(t.textos(), QStringList{"¿Eliminar el registro?"});
+             EXPECT_EQ(zv::ui::defaultResultOf(t.boxes.shown[0].style), zv::ui::mr::No);
+             EXPECT_EQ(t.d().recordCount(), 2);
+         }},
+        {"Ctrl+Delete answered Yes, also from an open cell: the line and its sub-items go",
+         [](fEditarPedidoTeclado& t) {
+             t.boxes.answers = {zv::ui::mr::Yes};
+             t.clic(t.lineas(), "grdDetalleDBTVDescripcion", 0);
+             tecla(Qt::Key_F2);
+             tecla(Qt::Key_Delete, Qt::ControlModifier);
+         },
+         [](fEditarPedidoTeclado& t) {
+             EXPECT_EQ(t.d().recordCount(), 1);
+             EXPECT_EQ(t.d()["Descripcion"].asString(), "Clema");
+             EXPECT_EQ(t.p()["Subtotal"].asCurrency(), Currency::fromDouble(10.5));
+             EXPECT_EQ(t.lineas()->navigatorInfo(), "1 de 1");
+         }},
+        {"Delete answered Yes on the sub-items grid",
+         [](fEditarPedidoTeclado& t) {
+             t.boxes.answers = {zv::ui::mr::Yes};
+             t.clic(t.grid("grdSubpartidas"), "grdDetalleDBTVSubpartidasDescripcion", 0);
+             tecla(Qt::Key_Delete);
+         },
+         [](fEditarPedidoTeclado& t) {
+             EXPECT_EQ(t.textos(), QStringList{"¿Eliminar el registro?"});
+             EXPECT_EQ(t.dm->fdqSubpartidas.recordCount(), 0);
+             EXPECT_EQ(t.d().recordCount(), 2);
+         }},
+        {"Tab past the last cell: a new line; Up leaves it and it is dropped silently",
+         [](fEditarPedidoTeclado& t) {
+             t.clic(t.lineas(), "grdDetalleDBTVMoneda", 1);
+             tecla(Qt::Key_Tab);
+             EXPECT_EQ(t.d().recordCount(), 3);
+             EXPECT_EQ(t.d().state(), Dataset::State::Insert);
+             tecla(Qt::Key_Up);
+         },
+         [](fEditarPedidoTeclado& t) {
+             EXPECT_EQ(t.d().recordCount(), 2);
+             EXPECT_EQ(t.d().state(), Dataset::State::Browse);
+             EXPECT_TRUE(t.boxes.shown.empty()) << t.textos().join('\n').toStdString();
+         }},
+        {"a new line left untouched for another control is dropped silently",
+         [](fEditarPedidoTeclado& t) {
+             t.clic(t.lineas(), "grdDetalleDBTVDescripcion", 1);
+             tecla(Qt::Key_Insert);
+             t.frm->findChild<QWidget*>("dbtTiempoEntrega")->setFocus(Qt::TabFocusReason);
+         },
+         [](fEditarPedidoTeclado& t) {
+             EXPECT_EQ(t.d().recordCount(), 2);
+             EXPECT_TRUE(t.boxes.shown.empty()) << t.textos().join('\n').toStdString();
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        abrir();
+        c.hacer(*this);
+        c.revisar(*this);
+        frm.reset();
+    }
+}
+
+// Focusing an empty grid makes no row; the rows come from the user's insert, typed or from the
+// navigator.
+TEST_F(fEditarPedidoTeclado, RowsComeOnlyFromTheUser)
+{
+    // A new order: no element, Tab into the elements grid and on, nothing is created.
+    nuevoPedido(kClienteLista);
+    mostrar();
+    DataGrid* elementos = grid("grdElementos");
+    elementos->view()->setFocus(Qt::TabFocusReason);
+    frm->findChild<QWidget*>("dbtTiempoEntrega")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(dm->fdqElementos.recordCount(), 0);
+    EXPECT_EQ(elementos->navigatorInfo(), "0 de 0");
+
+    // Typing into the empty grid starts the element with that keystroke.
+    elementos->view()->setFocus(Qt::TabFocusReason);
+    escribir("Tablero");
+    tecla(Qt::Key_Return); // posted; the focus waits on a new row
+    tecla(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_FALSE(elementos->isAncestorOf(foco()));
+    ASSERT_EQ(dm->fdqElementos.recordCount(), 1);
+    EXPECT_EQ(dm->fdqElementos["Descripcion"].asString(), "Tablero");
+    EXPECT_TRUE(lineas()->isEnabled());
+
+    // The empty sub-items grid clicked, then another line: no blank sub-item, no box.
+    frm.reset();
+    abrir();
+    DataGrid* sub = grid("grdSubpartidas");
+    clic(lineas(), "grdDetalleDBTVDescripcion", 1);
+    EXPECT_EQ(dm->fdqSubpartidas.recordCount(), 0);
+    QTest::mouseClick(sub->view()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    clic(lineas(), "grdDetalleDBTVDescripcion", 0);
+    clic(lineas(), "grdDetalleDBTVDescripcion", 1);
+    EXPECT_EQ(dm->fdqSubpartidas.recordCount(), 0);
+    EXPECT_TRUE(boxes.shown.empty()) << textos().join('\n').toStdString();
+
+    // The navigator's insert button starts a sub-item; typed and posted from the navigator.
+    QTest::mouseClick(sub->navigator()->findChild<QToolButton*>("navInsert"), Qt::LeftButton);
+    ASSERT_EQ(dm->fdqSubpartidas.state(), Dataset::State::Insert);
+    escribir("Tapa lateral");
+    QTest::mouseClick(sub->navigator()->findChild<QToolButton*>("navPost"), Qt::LeftButton);
+    EXPECT_EQ(dm->fdqSubpartidas.state(), Dataset::State::Browse);
+    EXPECT_EQ(dm->fdqSubpartidas.recordCount(), 1);
+    EXPECT_EQ(sub->navigatorInfo(), "1 de 1");
+}
+
+// Each grid shows its navigator with the record text; the lines' own button deletes all lines after
+// asking, No being the default.
+TEST_F(fEditarPedidoTeclado, NavigatorsOfTheThreeGrids)
+{
+    abrir();
+    for (const char* g : {"grdElementos", "grdDetalle", "grdSubpartidas"}) {
+        SCOPED_TRACE(g);
+        QWidget* nav = grid(g)->navigator();
+        EXPECT_TRUE(nav->isVisible());
+        for (const char* b : {"navInsert", "navDelete", "navEdit", "navPost", "navCancel"})
+            EXPECT_TRUE(nav->findChild<QWidget*>(b)->isVisible()) << b;
+        for (const char* b : {"navFirst", "navPrior", "navNext", "navLast", "navRefresh"})
+            EXPECT_FALSE(nav->findChild<QWidget*>(b)->isVisible()) << b;
+    }
+    EXPECT_EQ(grid("grdElementos")->navigatorInfo(), "1 de 1");
+    EXPECT_EQ(lineas()->navigatorInfo(), "1 de 2");
+    auto* todas = lineas()->navigator()->findChild<QToolButton*>("navCustom16");
+    ASSERT_NE(todas, nullptr);
+    EXPECT_EQ(todas->toolTip(), "Eliminar todas las partidas");
+    QTest::mouseClick(todas, Qt::LeftButton);
+    EXPECT_EQ(textos(), QStringList{"¿Eliminar todas las partidas?"});
+    EXPECT_EQ(d().recordCount(), 2);
+    boxes.answers = {zv::ui::mr::Yes};
+    QTest::mouseClick(todas, Qt::LeftButton);
+    EXPECT_EQ(d().recordCount(), 0);
+    EXPECT_EQ(dm->fdqSubpartidas.recordCount(), 0);
+    EXPECT_EQ(lineas()->navigatorInfo(), "0 de 0");
+}
+
+// The product search column and the product look-up column show one field and are independent: each is
+// shown and hidden on its own, and a header click goes to the column clicked.
+TEST_F(fEditarPedidoTeclado, ProductSearchAndLookUpColumnsAreIndependent)
+{
+    abrir();
+    DataGrid* g = lineas();
+    EXPECT_TRUE(g->columnVisible("grdDetalleDBTVBuscarProducto"));
+    EXPECT_FALSE(g->columnVisible("grdDetalleDBTVid_producto"));
+    EXPECT_NE(g->modelColumn("grdDetalleDBTVBuscarProducto"), g->modelColumn("grdDetalleDBTVid_producto"));
+    g->setColumnVisible("grdDetalleDBTVid_producto", true);
+    EXPECT_TRUE(g->columnVisible("grdDetalleDBTVBuscarProducto"));
+    g->setColumnVisible("grdDetalleDBTVBuscarProducto", false);
+    EXPECT_TRUE(g->columnVisible("grdDetalleDBTVid_producto"));
+    g->setColumnVisible("grdDetalleDBTVBuscarProducto", true);
+
+    int busquedas = 0;
+    frm->BuscarIDProducto = [&] {
+        ++busquedas;
+        return kRefaccion;
+    };
+    QHeaderView* h = g->view()->horizontalHeader();
+    auto clicEncabezado = [&](const char* columna) {
+        const int m = g->modelColumn(QString::fromLatin1(columna));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(m) + h->sectionSize(m) / 2, h->height() / 2));
+    };
+    clicEncabezado("grdDetalleDBTVid_producto");
+    EXPECT_EQ(busquedas, 0);
+    clicEncabezado("grdDetalleDBTVBuscarProducto");
+    EXPECT_EQ(busquedas, 1);
+    EXPECT_EQ(d()["id_producto"].asLargeInt(), kRefaccion);
+    EXPECT_EQ(d()["Descripcion"].asString(), "Refaccion");
+    // The look-up column names the product; the search column shows only its button.
+    EXPECT_EQ(g->cellText(d().currentIndex(), "grdDetalleDBTVid_producto"), "Refaccion");
+    EXPECT_EQ(g->cellText(d().currentIndex(), "grdDetalleDBTVBuscarProducto"), "");
+
+    // The button of the search cell, pressed from the keyboard (Ctrl+Enter in the open cell).
+    frm->BuscarIDProducto = [&] {
+        ++busquedas;
+        return kMaquina;
+    };
+    boxes.answers = {zv::ui::mr::No};
+    clic(g, "grdDetalleDBTVBuscarProducto", 1);
+    tecla(Qt::Key_F2);
+    tecla(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(busquedas, 2);
+    d().moveTo(1);
+    EXPECT_EQ(d()["Descripcion"].asString(), "Maquina dobladora");
+}
+
+// Aceptar never drops a typed line: a line without a description is refused with its message and the
+// screen stays on it; described, it is saved and counts in the totals.
+TEST_F(fEditarPedidoTeclado, AceptarPostsATypedLineOrRefusesIt)
+{
+    abrir(false);
+    lineas()->view()->setFocus(Qt::TabFocusReason);
+    escribir("5");
+    tecla(Qt::Key_Return); // Descripcion, left empty
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(enCelda(lineas(), "grdDetalleDBTVBuscarProducto"));
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(enCelda(lineas(), "grdDetalleDBTVPrecio_Unitario"));
+    escribir("40");
+    tecla(Qt::Key_Return);
+    auto* aceptar = frm->findChild<QAbstractButton*>("btnAceptar");
+    QTest::mouseClick(aceptar, Qt::LeftButton);
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(textos(), QStringList{"Indique el producto o su descripcion"});
+    ASSERT_EQ(d().recordCount(), 1);
+    EXPECT_EQ(d().state(), Dataset::State::Insert);
+    EXPECT_EQ(valor("Cantidad"), "5");
+    EXPECT_EQ(valor("Precio_Unitario"), "40");
+
+    boxes.shown.clear();
+    clic(lineas(), "grdDetalleDBTVDescripcion", 0);
+    escribir("Tornillo");
+    tecla(Qt::Key_Return);
+    QTest::mouseClick(aceptar, Qt::LeftButton);
+    EXPECT_TRUE(boxes.shown.empty()) << textos().join('\n').toStdString();
+    EXPECT_EQ(frm->result(), QDialog::Accepted);
+    EXPECT_EQ(p()["Subtotal"].asCurrency(), Currency::fromDouble(200));
+}
+
+} // namespace
+} // namespace zv::test
