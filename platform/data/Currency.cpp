@@ -139,6 +139,11 @@ QString rawToString(qint64 raw, bool trim)
 
 } // namespace
 
+void Currency::overflow()
+{
+    throw ECurrencyError(QStringLiteral("El importe excede el máximo admitido (%1)").arg(max().toString()));
+}
+
 qint64 roundHalfEven(double value, int decimals)
 {
     return roundScaled(value, decimals);

@@ -16,6 +16,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <limits>
 
 namespace zv {
 
@@ -27,7 +28,14 @@ public:
 
     constexpr Currency() = default;
     static constexpr Currency fromRaw(qint64 raw) { return Currency(raw); }
-    static constexpr Currency fromInt(qint64 units) { return Currency(units * Scale); }
+    // Throws ECurrencyError when the amount does not fit.
+    static constexpr Currency fromInt(qint64 units)
+    {
+        qint64 raw = 0;
+        if (__builtin_mul_overflow(units, Scale, &raw))
+            overflow();
+        return Currency(raw);
+    }
     // Rounds to four decimals, ties to even. Throws ECurrencyError when not finite or out of range.
     static Currency fromDouble(double value);
     // Decimal text ("-1234.56785", "12", ".5"); more than four decimals round ties to even.
@@ -49,21 +57,31 @@ public:
     Currency times(double factor) const;
     Currency percent(double pct) const;
 
-    constexpr Currency operator+(Currency o) const { return Currency(raw_ + o.raw_); }
-    constexpr Currency operator-(Currency o) const { return Currency(raw_ - o.raw_); }
-    constexpr Currency operator-() const { return Currency(-raw_); }
-    constexpr Currency& operator+=(Currency o)
+    // Sums that leave the range raise ECurrencyError: an amount never wraps round to its opposite sign.
+    constexpr Currency operator+(Currency o) const
     {
-        raw_ += o.raw_;
-        return *this;
+        qint64 raw = 0;
+        if (__builtin_add_overflow(raw_, o.raw_, &raw))
+            overflow();
+        return Currency(raw);
     }
-    constexpr Currency& operator-=(Currency o)
+    constexpr Currency operator-(Currency o) const
     {
-        raw_ -= o.raw_;
-        return *this;
+        qint64 raw = 0;
+        if (__builtin_sub_overflow(raw_, o.raw_, &raw))
+            overflow();
+        return Currency(raw);
     }
+    constexpr Currency operator-() const { return Currency() - *this; }
+    constexpr Currency& operator+=(Currency o) { return *this = *this + o; }
+    constexpr Currency& operator-=(Currency o) { return *this = *this - o; }
     constexpr auto operator<=>(const Currency&) const = default;
     constexpr bool isZero() const { return raw_ == 0; }
+
+    // The largest amount, 922,337,203,685,477.5807, as the ERP's money columns hold it.
+    static constexpr Currency max() { return Currency(std::numeric_limits<qint64>::max()); }
+    // Raises the range error of every operation above.
+    [[noreturn]] static void overflow();
 
 private:
     constexpr explicit Currency(qint64 raw) : raw_(raw) {}

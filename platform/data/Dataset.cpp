@@ -233,6 +233,11 @@ Field& Field::setScale(int decimals)
     scale_ = qBound(0, decimals, 4);
     return *this;
 }
+Field& Field::setPrecision(int digits)
+{
+    precision_ = qBound(0, digits, 18);
+    return *this;
+}
 Field& Field::setRequired(bool on)
 {
     required_ = on;
@@ -443,8 +448,19 @@ QVariant Field::coerce(const QVariant& v) const
         } catch (const ECurrencyError&) {
             throw bad();
         }
-        if (type_ == FieldType::Decimal)
+        if (type_ == FieldType::Decimal) {
             c = roundToScale(c, scale_);
+            // The column would refuse it at the save, or (SQLite) keep it inexactly.
+            if (precision_ > scale_) {
+                qint64 limit = Currency::Scale;
+                for (int i = 0; i < precision_ - scale_; ++i)
+                    limit *= 10;
+                if (c.raw() >= limit || c.raw() <= -limit)
+                    throw EDatasetError(QStringLiteral("El campo %1 admite hasta %2 dígitos enteros")
+                                            .arg(displayLabel())
+                                            .arg(precision_ - scale_));
+            }
+        }
         return QVariant::fromValue(c);
     }
     case FieldType::Float: {
@@ -1291,6 +1307,9 @@ void Dataset::post()
             return; // the handler posted or cancelled already
     }
     checkRequiredFields();
+    // A post whose sums would leave the range of an amount is refused while it can still be edited.
+    if (!aggregates_.empty() && aggregatesActive_)
+        checkPendingSums();
     const bool wasInsert = state_ == State::Insert;
     Group& g = *view_;
     const std::vector<QVariant> backup = std::move(editBackup_);
@@ -1658,16 +1677,79 @@ void Dataset::setAggregatesActive(bool on)
             recomputeSums(*gp);
 }
 
+namespace {
+
+Currency sumAsCurrency(detail::WideSum sum)
+{
+    if (sum > std::numeric_limits<qint64>::max() || sum < std::numeric_limits<qint64>::min())
+        Currency::overflow();
+    return Currency::fromRaw(qint64(sum));
+}
+
+detail::WideSum rawOf(const QVariant& v)
+{
+    return currencyOf(v).raw();
+}
+
+} // namespace
+
+int Dataset::aggregateIndex(const QString& name) const
+{
+    for (size_t i = 0; i < aggregates_.size(); ++i)
+        if (aggregates_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    throw EDatasetError(QStringLiteral("No se encontró el agregado %1 en %2").arg(name, this->name()));
+}
+
 QVariant Dataset::aggregate(const QString& name) const
 {
-    for (size_t i = 0; i < aggregates_.size(); ++i) {
-        if (aggregates_[i].name.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (!aggregatesActive_ || !view_ || view_->counts.size() <= i || view_->counts[i] == 0)
-            return {};
-        return QVariant::fromValue(view_->sums[i]);
+    const size_t i = size_t(aggregateIndex(name));
+    if (!aggregatesActive_ || !view_ || view_->counts.size() <= i || view_->counts[i] == 0)
+        return {};
+    return QVariant::fromValue(sumAsCurrency(view_->sums[i]));
+}
+
+bool Dataset::pendingSum(size_t i, detail::WideSum& sum) const
+{
+    sum = 0;
+    int count = 0;
+    if (view_ && view_->counts.size() > i) {
+        sum = view_->sums[i];
+        count = view_->counts[i];
     }
-    throw EDatasetError(QStringLiteral("No se encontró el agregado %1 en %2").arg(name, this->name()));
+    if (isEditing() && editRow_) {
+        const int f = aggregates_[i].field;
+        if (state_ == State::Edit && !editBackup_.empty() && !editBackup_[size_t(f)].isNull()) {
+            sum -= rawOf(editBackup_[size_t(f)]);
+            --count;
+        }
+        if (!editRow_->values[size_t(f)].isNull()) {
+            sum += rawOf(editRow_->values[size_t(f)]);
+            ++count;
+        }
+    }
+    return count > 0;
+}
+
+QVariant Dataset::pendingAggregate(const QString& name) const
+{
+    const size_t i = size_t(aggregateIndex(name));
+    detail::WideSum sum = 0;
+    if (!aggregatesActive_ || !pendingSum(i, sum))
+        return {};
+    return QVariant::fromValue(sumAsCurrency(sum));
+}
+
+void Dataset::checkPendingSums() const
+{
+    for (size_t i = 0; i < aggregates_.size(); ++i) {
+        detail::WideSum sum = 0;
+        pendingSum(i, sum);
+        if (sum > std::numeric_limits<qint64>::max() || sum < std::numeric_limits<qint64>::min())
+            throw ECurrencyError(QStringLiteral("La suma de %1 excedería el máximo admitido (%2)")
+                                     .arg(fields_[size_t(aggregates_[i].field)]->displayLabel(),
+                                          Currency::max().toString()));
+    }
 }
 
 void Dataset::addToSums(Group& g, const std::vector<QVariant>& values, int sign)
@@ -1680,7 +1762,7 @@ void Dataset::addToSums(Group& g, const std::vector<QVariant>& values, int sign)
         const QVariant& v = values[aggregates_[i].field];
         if (v.isNull())
             continue;
-        const Currency c = currencyOf(v);
+        const detail::WideSum c = rawOf(v);
         g.sums[i] += sign > 0 ? c : -c;
         g.counts[i] += sign;
     }
@@ -1688,14 +1770,14 @@ void Dataset::addToSums(Group& g, const std::vector<QVariant>& values, int sign)
 
 void Dataset::recomputeSums(Group& g)
 {
-    g.sums.assign(aggregates_.size(), Currency());
+    g.sums.assign(aggregates_.size(), 0);
     g.counts.assign(aggregates_.size(), 0);
     for (size_t i = 0; i < aggregates_.size(); ++i) {
         for (const Row* r : g.visible) {
             const QVariant& v = r->values[aggregates_[i].field];
             if (v.isNull())
                 continue;
-            g.sums[i] += currencyOf(v);
+            g.sums[i] += rawOf(v);
             ++g.counts[i];
         }
     }

@@ -64,6 +64,7 @@ public:
     // Definition (fluent, for catalogue builders).
     Field& setSize(int size);
     Field& setScale(int decimals); // Decimal: decimals kept (at most 4)
+    Field& setPrecision(int digits); // Decimal: digits of the column in all, 0 for no limit
     Field& setRequired(bool on = true);
     Field& setReadOnly(bool on = true);
     Field& setHidden(bool on = true);
@@ -78,6 +79,7 @@ public:
     FieldType type() const { return type_; }
     int size() const { return size_; }
     int scale() const { return scale_; }
+    int precision() const { return precision_; }
     bool required() const { return required_; }
     bool readOnly() const { return readOnly_; }
     bool hidden() const { return hidden_; }
@@ -132,6 +134,7 @@ private:
     FieldType type_;
     int size_ = 0;
     int scale_ = 4;
+    int precision_ = 0;
     bool required_ = false, readOnly_ = false, hidden_ = false, key_ = false, autoInc_ = false;
     bool inUpdate_ = true;
     QString displayFormat_, displayLabel_, origin_;
@@ -183,10 +186,11 @@ struct Row {
     QString groupKey; // master key values the row belongs to
 };
 struct ApplyStatement;
+__extension__ typedef __int128 WideSum;
 struct Group {
     std::vector<Row*> all;     // display order, deleted rows included (for CancelUpdates)
     std::vector<Row*> visible; // what the cursor walks
-    std::vector<Currency> sums;
+    std::vector<WideSum> sums; // ten-thousandths, wide enough that no run of posts can wrap it
     std::vector<int> counts;
 };
 } // namespace detail
@@ -317,7 +321,11 @@ public:
     // Running sums over the rows of the current master row (or all rows without a master).
     int addAggregate(const QString& name, const QString& fieldName);
     // Null when no row has a value.
+    // Raises ECurrencyError when the sum leaves the range of an amount.
     QVariant aggregate(const QString& name) const;
+    // The sum as it will be once the row being edited is posted (the same as aggregate() in browse
+    // state): lets a rule refuse a post whose totals would not fit.
+    QVariant pendingAggregate(const QString& name) const;
     bool aggregatesActive() const { return aggregatesActive_; }
     void setAggregatesActive(bool on);
 
@@ -414,6 +422,9 @@ private:
     std::vector<Dataset*> details_;
 
     std::vector<Aggregate> aggregates_;
+    int aggregateIndex(const QString& name) const;
+    bool pendingSum(size_t i, detail::WideSum& sum) const;
+    void checkPendingSums() const;
     bool aggregatesActive_ = true;
     int controlsDisabled_ = 0;
     bool resetWhileDisabled_ = false;

@@ -116,6 +116,13 @@ public:
         }
     }
 
+    // NUMERIC keeps a whole amount as an integer, and otherwise only 15 significant digits.
+    bool holdsExactly(Currency amount) const override
+    {
+        constexpr qint64 exactDigits = 1000000000000000;
+        return amount.raw() % Currency::Scale == 0 || (amount.raw() < exactDigits && amount.raw() > -exactDigits);
+    }
+
     QVariant toDb(const QVariant& value) const override
     {
         switch (value.typeId()) {
@@ -184,6 +191,9 @@ public:
             return column + QStringLiteral(" = ?");
         }
     }
+
+    // money is the same 64-bit count of ten-thousandths.
+    bool holdsExactly(Currency) const override { return true; }
 
     QVariant toDb(const QVariant& value) const override { return value; }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/data/Currency.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -57,6 +59,9 @@ public:
     };
     // A condition with one '?' for the value read: true while nobody changed the column.
     virtual QString stillHolds(const QString& column, Comparison how) const = 0;
+
+    // Whether a money or decimal column keeps this amount to the last ten-thousandth.
+    virtual bool holdsExactly(Currency amount) const = 0;
 
     // Values as the engine stores them (dates as text on SQLite).
     virtual QVariant toDb(const QVariant& value) const = 0;

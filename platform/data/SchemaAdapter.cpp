@@ -131,6 +131,8 @@ void SchemaAdapter::cancelUpdates()
 class SchemaAdapter::Run {
 public:
     Run(SchemaAdapter& adapter, int maxErrors);
+    // Refuses, before anything is written, an amount the engine's column cannot keep as it is.
+    void checkAmounts();
     // DELETE of removed rows, children first.
     void deleteRemovedRows();
     // INSERT of new rows and UPDATE of changed rows, parents first.
@@ -261,6 +263,34 @@ void SchemaAdapter::Run::execOneRow(ApplyStatement& st, Dataset* d, Row* r)
     else if (st.query.numRowsAffected() != 1)
         fail(d, r, kChangedByOther);
     st.query.finish();
+}
+
+void SchemaAdapter::Run::checkAmounts()
+{
+    for (const Plan& p : plans_) {
+        const Dialect& dia = p.conn->dialect();
+        for (const auto& rp : p.ds->store_) {
+            const Row* r = rp.get();
+            if (r->status != RowStatus::Inserted && r->status != RowStatus::Modified)
+                continue;
+            for (int i = 0; i < p.ds->fieldCount(); ++i) {
+                const Field& f = p.ds->fieldAt(i);
+                const QVariant& v = r->values[size_t(i)];
+                if ((f.type() != FieldType::Currency && f.type() != FieldType::Decimal) || !f.inUpdate() ||
+                    v.isNull() || v.userType() != qMetaTypeId<Currency>())
+                    continue;
+                if (r->original && p.ds->sameValue(f, (*r->original)[size_t(i)], v))
+                    continue;
+                const Currency c = v.value<Currency>();
+                if (!dia.holdsExactly(c))
+                    fail(p.ds, const_cast<Row*>(r),
+                         QStringLiteral("La base de datos no puede guardar exactamente el importe %1 de %2")
+                             .arg(c.toString(), f.displayLabel()));
+            }
+        }
+    }
+    if (failures_ > 0)
+        stop_ = true;
 }
 
 void SchemaAdapter::Run::deleteRemovedRows()
@@ -463,6 +493,7 @@ int SchemaAdapter::applyUpdates(int maxErrors)
     int failures = 0;
     try {
         Run run(*this, maxErrors);
+        run.checkAmounts();
         run.deleteRemovedRows();
         run.writeNewAndChangedRows();
         failures = run.failures();

@@ -300,6 +300,7 @@ void TdmZarvekMovimientos::DefinirComisiones()
     c.addField(QStringLiteral("Saldo"), FieldType::Currency).setDisplayFormat(kMoneda);
     c.addField(QStringLiteral("Es_Comercializacion"), FieldType::Boolean);
     c.addField(QStringLiteral("Porcentaje_Comision"), FieldType::Decimal)
+        .setPrecision(8)
         .setScale(2)
         .setDisplayFormat(QStringLiteral("0 %"))
         .onChange = [this](Field& f) { fdqComisionesPorcentaje_ComisionChange(f); };

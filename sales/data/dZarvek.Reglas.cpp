@@ -29,6 +29,18 @@ private:
     Dataset& d_;
 };
 
+// The order's totals once the line being edited is posted; raises when one would not fit an amount,
+// so the line is refused before the order holds a total it cannot save.
+void ComprobarTotales(const Dataset& lineas, const Dataset& pedido)
+{
+    const QVariant importe = lineas.pendingAggregate(QStringLiteral("TotalImporte"));
+    lineas.pendingAggregate(QStringLiteral("TotalDescuento"));
+    const Currency subtotal = importe.isNull() ? Currency() : importe.value<Currency>();
+    const Currency iva =
+        Currency::fromDouble(subtotal.toDouble() * (pedido["Porcentaje_IVA"].asCurrency().toDouble() / 100));
+    (void)(subtotal + iva);
+}
+
 } // namespace
 
 void TdmZarvek::EnEdicion(Dataset& ADataSet)
@@ -123,6 +135,7 @@ void TdmZarvek::fdqDetalleBeforePost(Dataset& DataSet)
         throw zv::Exception(QStringLiteral("Indique la cantidad solicitada"));
     if (DataSet["Descripcion"].asString().isEmpty())
         throw zv::Exception(QStringLiteral("Indique el producto o su descripcion"));
+    ComprobarTotales(DataSet, fdqPedidos);
 }
 
 void TdmZarvek::fdqDetalleAfterPost(Dataset&)
@@ -139,7 +152,7 @@ void TdmZarvek::fdqDetalleCantidadChange(Field& Sender)
     const qint64 pct = d["Porcentaje_Descuento"].asCurrency().raw();
     const qint64 descuento = zv::roundHalfEven(double(bruto) * (double(pct) / 100) / 10000, 0);
     d["Descuento"].setAsCurrency(Currency::fromRaw(descuento));
-    d["Importe"].setAsCurrency(Currency::fromRaw(bruto - descuento));
+    d["Importe"].setAsCurrency(Currency::fromRaw(bruto) - Currency::fromRaw(descuento));
 }
 
 void TdmZarvek::fdqDetalleImporteChange(Field& Sender)

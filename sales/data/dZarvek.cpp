@@ -50,9 +50,10 @@ Field& fechaHora(Dataset& d, const QString& nombre)
 {
     return campo(d, nombre, FT::DateTime).setDisplayFormat(kFormatoFechaHora);
 }
-Field& decimal(Dataset& d, const QString& nombre, int decimales)
+// decimal(digitos, decimales) of the ERP's column.
+Field& decimal(Dataset& d, const QString& nombre, int digitos, int decimales)
 {
-    return campo(d, nombre, FT::Decimal).setScale(decimales);
+    return campo(d, nombre, FT::Decimal).setPrecision(digitos).setScale(decimales);
 }
 // A key the server assigns: read-only, provisional on new rows until the adapter reads it back.
 Field& identidad(Dataset& d, const QString& nombre)
@@ -191,7 +192,7 @@ void TdmZarvek::CrearCatalogo()
         fechaHora(d, "Fecha_Entrega");
         texto(d, "Moneda", 20);
         campo(d, "id_tipocancelacion", FT::Int64);
-        decimal(d, "Porcentaje_Comision", 2);
+        decimal(d, "Porcentaje_Comision", 8, 2);
         moneda(d, "Comision");
         campo(d, "Comision_Pagada", FT::Boolean);
         moneda(d, "Pagado");
@@ -209,7 +210,7 @@ void TdmZarvek::CrearCatalogo()
         campo(d, "Anticipo", FT::Boolean);
         moneda(d, "Costo_Paqueteria");
         texto(d, "Cobranza", 50);
-        decimal(d, "Porcentaje_IVA", 2).onChange = subtotal;
+        decimal(d, "Porcentaje_IVA", 8, 2).onChange = subtotal;
         texto(d, "Modo_Entrega", 50);
         for (int i = 2; i <= 5; ++i)
             fechaHora(d, QStringLiteral("Fecha_Promesa_Pago_%1").arg(i));
@@ -258,7 +259,7 @@ void TdmZarvek::CrearCatalogo()
         campo(d, "id_pedido", FT::Int64).setHidden();
         campo(d, "id_producto", FT::Int64).onChange = [this](Field& f) { fdqDetalleid_productoChange(f); };
         campo(d, "UID", FT::Guid).setHidden();
-        decimal(d, "Cantidad", 4).onChange = cantidad;
+        decimal(d, "Cantidad", 18, 4).onChange = cantidad;
         texto(d, "Descripcion", 255);
         campo(d, "Especificaciones", FT::Memo);
         monedaConFormato(d, "Precio_Unitario").onChange = cantidad;
@@ -268,7 +269,7 @@ void TdmZarvek::CrearCatalogo()
         campo(d, "id_pedidoelemento", FT::Int64);
         texto(d, "Tipo_Comercializacion", 20);
         texto(d, "Moneda", 20);
-        decimal(d, "Porcentaje_Descuento", 2).setDisplayFormat(kFormatoPorcentaje).onChange = cantidad;
+        decimal(d, "Porcentaje_Descuento", 8, 2).setDisplayFormat(kFormatoPorcentaje).onChange = cantidad;
         monedaConFormato(d, "Descuento");
         d.addAggregate(QStringLiteral("TotalImporte"), QStringLiteral("Importe"));
         d.addAggregate(QStringLiteral("TotalDescuento"), QStringLiteral("Descuento"));
@@ -421,7 +422,7 @@ void TdmZarvek::CrearCatalogo()
         moneda(d, "Costo");
         moneda(d, "Precio_Venta");
         for (const char* n : {"Saldo", "Minimo", "Maximo", "Punto_Reorden"})
-            decimal(d, QString::fromLatin1(n), 2);
+            decimal(d, QString::fromLatin1(n), 18, 2);
         moneda(d, "Precio_USD");
         campo(d, "Comercializacion", FT::Boolean);
         moneda(d, "Costo_USD");
@@ -502,7 +503,7 @@ void TdmZarvek::CrearCatalogo()
         texto(d, "Vendedor", 100);
         moneda(d, "Pagado");
         campo(d, "id_usuariovendedor", FT::Int64);
-        decimal(d, "Porcentaje_Comision", 2);
+        decimal(d, "Porcentaje_Comision", 8, 2);
         moneda(d, "Comision");
         campo(d, "Comision_Pagada", FT::Boolean);
         fechaHora(d, "Fecha_Promesa_Pago");

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 using zv::Currency;
 using zv::data::Formats;
 
@@ -69,6 +72,43 @@ TEST(CurrencyTest, LineAmountArithmeticRoundsOnceTiesToEven)
     EXPECT_TRUE(a + b == Currency::fromText("0.3"));
     EXPECT_EQ((-a).toShortString(), "-0.1");
     EXPECT_EQ(Currency::fromInt(5).times(0.5).toString(), "2.5000");
+}
+
+TEST(CurrencyTest, ArithmeticLeavingTheRangeRaisesInsteadOfWrapping)
+{
+    const Currency big = Currency::fromText("600000000000000");
+    const Currency max = Currency::max();
+    EXPECT_EQ(max.toString(), "922337203685477.5807");
+    const std::pair<const char*, std::function<Currency()>> overflows[] = {
+        {"big + big", [&] { return big + big; }},
+        {"-big - big", [&] { return -big - big; }},
+        {"max + 0.0001", [&] { return max + Currency::fromRaw(1); }},
+        {"-max - 0.0002", [&] { return -max - Currency::fromRaw(2); }},
+        {"-(min)", [&] { return -(-max - Currency::fromRaw(1)); }},
+        {"+= big", [&] {
+             Currency c = big;
+             c += big;
+             return c;
+         }},
+        {"-= big", [&] {
+             Currency c = -big;
+             c -= big;
+             return c;
+         }},
+        {"fromInt", [] { return Currency::fromInt(1000000000000000); }},
+        {"times", [&] { return big.times(2); }},
+        {"product", [&] { return Currency::product(Currency::fromInt(2), 6e14); }},
+    };
+    for (const auto& [name, op] : overflows) {
+        try {
+            const Currency c = op();
+            ADD_FAILURE() << name << " gave " << c.toString().toStdString();
+        } catch (const zv::ECurrencyError& e) {
+            EXPECT_TRUE(e.message().startsWith("El importe")) << name << ": " << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ((big + Currency::fromText("322337203685477.5807")).toString(), "922337203685477.5807");
+    EXPECT_EQ((-max - Currency::fromRaw(1)).raw(), std::numeric_limits<qint64>::min());
 }
 
 TEST(FormatsTest, NumberMasksInSpanishMexico)

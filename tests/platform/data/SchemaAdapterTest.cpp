@@ -377,6 +377,52 @@ TEST_F(SchemaAdapterTest, AggregatesFollowPostDeleteAndCancel)
     }
 }
 
+TEST_F(SchemaAdapterTest, AmountsThatCannotBeKeptAreRefusedBeforeTheSave)
+{
+    DocDatasets d(conn);
+    d.openDoc(0);
+    d.doc.append();
+    d.doc.post();
+    const Currency line = Currency::fromText("600000000000000");
+    d.linea.append();
+    d.linea["Importe"].setValue(line);
+    d.linea.post();
+    // The second line would take the sum past the largest amount: refused while still editable.
+    d.linea.append();
+    d.linea["Importe"].setValue(line);
+    EXPECT_THROW(d.linea.pendingAggregate("TotalImporte"), zv::ECurrencyError);
+    try {
+        d.linea.post();
+        ADD_FAILURE() << "posted";
+    } catch (const zv::ECurrencyError& e) {
+        EXPECT_TRUE(e.message().contains("La suma de Importe")) << e.message().toStdString();
+    }
+    EXPECT_EQ(d.linea.state(), Dataset::State::Insert);
+    EXPECT_EQ(d.linea.aggregate("TotalImporte").value<Currency>(), line);
+    d.linea["Importe"].setValue(-line);
+    EXPECT_EQ(d.linea.pendingAggregate("TotalImporte").value<Currency>(), Currency());
+    d.linea.post();
+    EXPECT_EQ(d.linea.aggregate("TotalImporte").value<Currency>(), Currency());
+
+    // SQLite keeps 15 significant digits of a fractional NUMERIC: such an amount is refused with no
+    // statement run, a whole one of the same size is kept exactly.
+    d.linea.first();
+    d.linea.edit();
+    d.linea["Precio"].setValue(Currency::fromText("600000000000000.1234"));
+    d.linea.post();
+    EXPECT_EQ(d.adapter.applyUpdates(0), 1);
+    EXPECT_TRUE(d.adapter.errors().join("").contains("600000000000000.1234")) << d.adapter.errors().join("").toStdString();
+    EXPECT_EQ(count("Doc"), 0);
+    EXPECT_EQ(count("Linea"), 0);
+    // The cache is as it was: mend the amount and save again.
+    d.linea.edit();
+    d.linea["Precio"].setValue(Currency::fromText("99999999999.9999"));
+    d.linea.post();
+    EXPECT_EQ(d.adapter.applyUpdates(0), 0) << d.adapter.errors().join("").toStdString();
+    EXPECT_EQ(conn.scalar("select count(*) from Linea where Importe = 600000000000000").toLongLong(), 1);
+    EXPECT_EQ(conn.scalar("select Precio from Linea where Precio is not null").toString(), "99999999999.9999");
+}
+
 TEST_F(SchemaAdapterTest, DeletingAMasterTakesEveryCachedAndUnvisitedDetailAlong)
 {
     conn.exec("insert into Doc (id_doc, Folio) values (1, 10), (2, 20)");

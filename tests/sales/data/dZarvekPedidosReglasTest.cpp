@@ -115,6 +115,48 @@ TEST_F(dZarvekPedidosReglas, RowsThatCannotBePosted)
     }
 }
 
+// Amounts an order cannot hold never reach its totals: the line is refused while still editable.
+TEST_F(dZarvekPedidosReglas, LinesWhoseTotalsWouldNotFitAreRefused)
+{
+    nuevoPedido();
+    nuevaLinea("1", "600000000000000");
+    dm->fdqDetalle.post();
+    auto& p = dm->fdqPedidos;
+    EXPECT_EQ(txt(p["Total"]), "696000000000000");
+    struct Caso {
+        const char* cantidad;
+        const char* precio;
+    };
+    const Caso casos[] = {
+        {"1", "600000000000000"}, // the sum of two lines
+        {"1", "200000000000000"}, // subtotal fits, subtotal plus tax does not
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.precio);
+        nuevaLinea(c.cantidad, c.precio);
+        try {
+            dm->fdqDetalle.post();
+            ADD_FAILURE() << "posted";
+        } catch (const zv::ECurrencyError& e) {
+            EXPECT_TRUE(e.message().contains("excede")) << e.message().toStdString();
+        }
+        EXPECT_EQ(dm->fdqDetalle.state(), zv::data::Dataset::State::Insert);
+        EXPECT_EQ(txt(p["Subtotal"]), "600000000000000");
+        EXPECT_EQ(txt(p["Total"]), "696000000000000");
+        dm->fdqDetalle.cancel();
+    }
+    // A quantity past decimal(18,4) is refused as it is typed.
+    dm->fdqDetalle.append();
+    try {
+        dm->fdqDetalle["Cantidad"].setValue("600000000000000");
+        ADD_FAILURE() << "accepted";
+    } catch (const zv::Exception& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("El campo Cantidad admite hasta 14 dígitos enteros"));
+    }
+    EXPECT_NO_THROW(dm->fdqDetalle["Cantidad"].setValue("99999999999999.9999"));
+    dm->fdqDetalle.cancel();
+}
+
 TEST_F(dZarvekPedidosReglas, NewRowsCarryTheOrdersDefaults)
 {
     dm->Config().Ventas().SetElementosDefault(true);
