@@ -99,7 +99,7 @@ QVariant listDateTime(const QVariant& stored)
 
 ServerListSource::ServerListSource(Connection& connection, QString baseSelect, QString keyColumn,
                                    QList<ListColumn> columns, QObject* parent)
-    : QObject(parent), connection_(connection), keyColumn_(std::move(keyColumn)), columns_(std::move(columns))
+    : QObject(parent), connection_(&connection), keyColumn_(std::move(keyColumn)), columns_(std::move(columns))
 {
     for (qsizetype i = 0; i < columns_.size(); ++i) {
         if (columns_[i].name.trimmed().isEmpty())
@@ -252,7 +252,7 @@ void ServerListSource::invalidate(bool keepCount)
 
 QString ServerListSource::quoted(const QString& column) const
 {
-    return connection_.dialect().quoteIdentifier(column);
+    return connection_->dialect().quoteIdentifier(column);
 }
 
 QString ServerListSource::selectList() const
@@ -285,7 +285,7 @@ ServerListSource::Where ServerListSource::where() const
     Where w;
     w.params = baseParams_;
     QStringList conditions;
-    const Dialect& d = connection_.dialect();
+    const Dialect& d = connection_->dialect();
 
     for (qsizetype i = 0; i < filters_.size(); ++i) {
         const ListFilter& f = filters_[i];
@@ -347,14 +347,14 @@ ListStatement ServerListSource::countStatement(qint64 atMost) const
 {
     const Where w = where();
     return {
-        connection_.dialect().countRows(QStringLiteral("SELECT 1 AS zv_uno") + fromClause() + w.sql, atMost),
+        connection_->dialect().countRows(QStringLiteral("SELECT 1 AS zv_uno") + fromClause() + w.sql, atMost),
         w.params};
 }
 
 ListStatement ServerListSource::pageStatement(qint64 offset, qint64 count) const
 {
     const Where w = where();
-    const Dialect& d = connection_.dialect();
+    const Dialect& d = connection_->dialect();
     QString select = QStringLiteral("SELECT ") + selectList() + fromClause() + w.sql;
     // A find that keeps few rows: walking an index in the list's order would read most of the
     // table to fill one page, so the server filters first and sorts what is left.
@@ -374,7 +374,7 @@ ListStatement ServerListSource::allStatement() const
 QSqlQuery ServerListSource::run(const ListStatement& st)
 {
     ++statementsRun_;
-    return connection_.exec(st.sql, st.params);
+    return connection_->exec(st.sql, st.params);
 }
 
 ServerListSource::Row ServerListSource::readRow(const QSqlQuery& q) const
@@ -522,7 +522,7 @@ qint64 ServerListSource::locateKey(const QVariant& wanted)
     }
     qint64 index = 0;
     {
-        QSqlQuery q = run({connection_.dialect().countRows(QStringLiteral("SELECT 1 AS zv_uno") +
+        QSqlQuery q = run({connection_->dialect().countRows(QStringLiteral("SELECT 1 AS zv_uno") +
                                                            fromClause() + w.sql + and_ + before),
                            params});
         index = q.next() ? q.value(0).toLongLong() : 0;

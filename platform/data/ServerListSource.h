@@ -89,6 +89,11 @@ public:
     const QString& keyColumn() const { return keyColumn_; }
     int keyIndex() const { return keyIndex_; }
 
+    // Reads from now on through another connection (a data module sharing its connection); the
+    // list is not reloaded by this.
+    void setConnection(Connection& connection) { connection_ = &connection; }
+    Connection& connection() const { return *connection_; }
+
     // Replaces the SELECT and its own parameters; the list reloads when open.
     void setBaseSelect(const QString& baseSelect, const QVariantMap& params = {});
     const QString& baseSelect() const { return base_; }
@@ -171,7 +176,7 @@ private:
     qint64 scanForKey(const QVariant& key);
     bool covers(qint64 index);
 
-    Connection& connection_;
+    Connection* connection_;
     QString base_;
     QVariantMap baseParams_;
     QString keyColumn_;

@@ -2,6 +2,7 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/ServerListSource.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,22 @@ TEST(DataModuleTest, PointsTheModulesOwnDatasetsAtTheConnection)
     auto* anidado = new Dataset("fdqAnidado", otro);
     anidado->setConnection(&propia);
     consulta->setConnection(&propia);
+    zv::data::ListColumn id;
+    id.name = "id";
+    auto* lista = new zv::data::ServerListSource(propia, "select id from t", "id", {id}, &modulo);
+    auto* listaAnidada = new zv::data::ServerListSource(propia, "select id from t", "id", {id}, otro);
 
     TDataModuleConnection::SetConnection(&modulo, &primera);
     EXPECT_EQ(consulta->connection(), &primera);
     EXPECT_EQ(tabla->connection(), &primera);
     EXPECT_EQ(anidado->connection(), &propia);
+    EXPECT_EQ(&lista->connection(), &primera);
+    EXPECT_EQ(&listaAnidada->connection(), &propia);
     EXPECT_FALSE(consulta->active());
+    EXPECT_FALSE(lista->isOpen());
 
     TDataModuleConnection::SetConnection(&modulo, &segunda);
     EXPECT_EQ(consulta->connection(), &segunda);
     EXPECT_EQ(tabla->connection(), &segunda);
+    EXPECT_EQ(&lista->connection(), &segunda);
 }
