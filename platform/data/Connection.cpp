@@ -1,5 +1,7 @@
 #include "platform/data/Connection.h"
 
+#include "platform/data/SqliteLike.h"
+
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -98,14 +100,17 @@ void Connection::open()
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(file.absoluteFilePath());
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        if (!db.open())
-            fail(QStringLiteral("No se pudo abrir la base de datos %1").arg(params_.database),
-                 db.lastError().databaseText());
-        QSqlQuery q(db);
-        for (const char* pragma : {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL"}) {
-            if (!q.exec(QString::fromLatin1(pragma)))
-                fail(QStringLiteral("No se pudo preparar la base de datos %1").arg(params_.database),
-                     q.lastError().databaseText());
+        if (!db.open()) {
+            const QString reason = db.lastError().databaseText();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name_);
+            fail(QStringLiteral("No se pudo abrir la base de datos %1").arg(params_.database), reason);
+        }
+        const QVariant handle = db.driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !installLike(*static_cast<sqlite3* const*>(handle.data()))) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name_);
+            fail(QStringLiteral("No se pudo preparar la base de datos %1").arg(params_.database), {});
         }
     } else {
         if (params_.server.trimmed().isEmpty())
@@ -131,7 +136,22 @@ void Connection::open()
             fail(QStringLiteral("No se pudo conectar al servidor %1").arg(params_.describe()), reason);
         }
     }
-    checkSchema();
+    // Nothing is written before the file proves to be the ERP's database, and a failed set-up
+    // leaves the connection closed, so the next access checks again.
+    try {
+        checkSchema();
+        if (params_.engine == Engine::SQLite) {
+            QSqlQuery q(database());
+            for (const char* pragma : {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL"}) {
+                if (!q.exec(QString::fromLatin1(pragma)))
+                    fail(QStringLiteral("No se pudo preparar la base de datos %1").arg(params_.database),
+                         q.lastError().databaseText());
+            }
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
 }
 
 void Connection::checkSchema()
@@ -140,7 +160,6 @@ void Connection::checkSchema()
     if (!q.exec(dialect_->prepare(QStringLiteral("SELECT TOP 1 id_config FROM config")))) {
         const QString reason = q.lastError().databaseText();
         q.clear();
-        close();
         fail(QStringLiteral("La base de datos %1 no tiene las tablas del ERP").arg(params_.describe()),
              reason);
     }

@@ -83,6 +83,61 @@ TEST_F(ConnectionTest, FileWithoutSchemaIsRefused)
     EXPECT_FALSE(con.isOpen());
 }
 
+// Another program's file is only read: no WAL switch, no header written into an empty file, and a
+// failed set-up leaves the connection closed, so the next access checks again and says the same.
+TEST_F(ConnectionTest, FilesThatAreNotTheErpDatabaseAreLeftAsTheyWere)
+{
+    const QString otra = dir.filePath("otra.sqlite");
+    {
+        auto db = QSqlDatabase::addDatabase("QSQLITE", "otra");
+        db.setDatabaseName(otra);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("PRAGMA journal_mode = DELETE"));
+        ASSERT_TRUE(q.exec("CREATE TABLE clientes (id INTEGER PRIMARY KEY, nombre TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO clientes (nombre) VALUES ('uno')"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("otra");
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString files[] = {otra, write("vacia.sqlite", {}), write("texto.sqlite", "no es una base\n")};
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        Connection con;
+        con.setParams(sqlite(file));
+        QString first;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                if (attempt == 0)
+                    con.open();
+                else
+                    con.scalar("SELECT COUNT(*) FROM config");
+                ADD_FAILURE() << "opened";
+            } catch (const EDatabaseError& e) {
+                EXPECT_TRUE(e.message().contains("no tiene las tablas del ERP")) << e.message().toStdString();
+                if (attempt == 0)
+                    first = e.message();
+                else
+                    EXPECT_EQ(e.message(), first);
+            }
+            EXPECT_FALSE(con.isOpen());
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(QFile::exists(file + suffix)) << suffix;
+    }
+}
+
 TEST_F(ConnectionTest, SqlServerErrorsNameServerNeverPassword)
 {
     ConnectionParams p;
