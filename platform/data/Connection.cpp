@@ -172,8 +172,47 @@ bool Connection::isOpen() const
 
 void Connection::ensureOpen()
 {
-    if (!isOpen())
-        open();
+    if (isOpen())
+        return;
+    // Closed underneath with a transaction open: its work is gone, and carrying on outside it would
+    // commit half a document statement by statement.
+    if (inTransaction_)
+        lost({});
+    open();
+}
+
+bool Connection::linkLost() const
+{
+    if (!QSqlDatabase::contains(name_))
+        return true;
+    const QSqlDatabase db = database();
+    if (!db.isOpen())
+        return true;
+    QSqlQuery probe(db);
+    return !probe.exec(QStringLiteral("SELECT 1"));
+}
+
+void Connection::lost(const QString& reason)
+{
+    const bool hadTransaction = inTransaction_;
+    inTransaction_ = false;
+    try {
+        close();
+    } catch (...) {
+    }
+    const QString what = hadTransaction
+                             ? QStringLiteral("Se perdió la conexión con la base de datos %1; la transacción se deshizo")
+                             : QStringLiteral("Se perdió la conexión con la base de datos %1");
+    QString text = what.arg(params_.describe());
+    if (!reason.trimmed().isEmpty())
+        text += QStringLiteral(": ") + reason.trimmed();
+    throw ELostConnection(text);
+}
+
+void Connection::throwIfLost(const QString& reason)
+{
+    if (linkLost())
+        lost(reason);
 }
 
 void Connection::close()
@@ -200,9 +239,16 @@ void Connection::startTransaction()
     ensureOpen();
     if (inTransaction_)
         throw EDatabaseError(QStringLiteral("Ya hay una transacción activa en la conexión"));
-    auto db = database();
-    if (!db.transaction())
-        fail(QStringLiteral("No se pudo iniciar la transacción"), db.lastError().databaseText());
+    if (!database().transaction()) {
+        const QString reason = database().lastError().databaseText();
+        // Nothing has run yet: a link lost since the last access is replaced and the start tried again.
+        if (!linkLost())
+            fail(QStringLiteral("No se pudo iniciar la transacción"), reason);
+        close();
+        open();
+        if (!database().transaction())
+            fail(QStringLiteral("No se pudo iniciar la transacción"), database().lastError().databaseText());
+    }
     inTransaction_ = true;
 }
 
@@ -210,9 +256,14 @@ void Connection::commit()
 {
     if (!inTransaction_)
         throw EDatabaseError(QStringLiteral("No hay una transacción activa que confirmar"));
-    auto db = database();
-    if (!db.commit())
-        fail(QStringLiteral("No se pudo confirmar la transacción"), db.lastError().databaseText());
+    if (!database().commit()) {
+        const QString reason = database().lastError().databaseText();
+        // Whether the server committed before the link went is unknown: no claim either way.
+        inTransaction_ = false;
+        throwIfLost(reason);
+        inTransaction_ = true;
+        fail(QStringLiteral("No se pudo confirmar la transacción"), reason);
+    }
     inTransaction_ = false;
 }
 
@@ -221,9 +272,15 @@ void Connection::rollback()
     if (!inTransaction_)
         return;
     inTransaction_ = false;
-    auto db = database();
-    if (db.isOpen() && !db.rollback())
-        fail(QStringLiteral("No se pudo deshacer la transacción"), db.lastError().databaseText());
+    if (database().isOpen() && !database().rollback()) {
+        const QString reason = database().lastError().databaseText();
+        // With the link gone the server has undone it already.
+        if (linkLost()) {
+            close();
+            return;
+        }
+        fail(QStringLiteral("No se pudo deshacer la transacción"), reason);
+    }
 }
 
 QSqlQuery Connection::prepareAndRun(const QString& sql, const QVariantMap& params)
@@ -231,14 +288,22 @@ QSqlQuery Connection::prepareAndRun(const QString& sql, const QVariantMap& param
     ensureOpen();
     QSqlQuery q(database());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        fail(QStringLiteral("Error en la consulta"), q.lastError().databaseText());
+    if (!q.prepare(sql)) {
+        const QString reason = q.lastError().databaseText();
+        q = QSqlQuery();
+        throwIfLost(reason);
+        fail(QStringLiteral("Error en la consulta"), reason);
+    }
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         const QString key = it.key().startsWith(u':') ? it.key() : u':' + it.key();
         q.bindValue(key, dialect_->toDb(it.value()));
     }
-    if (!q.exec())
-        fail(QStringLiteral("Error al ejecutar la consulta"), q.lastError().databaseText());
+    if (!q.exec()) {
+        const QString reason = q.lastError().databaseText();
+        q = QSqlQuery();
+        throwIfLost(reason);
+        fail(QStringLiteral("Error al ejecutar la consulta"), reason);
+    }
     lastRowsAffected_ = q.numRowsAffected();
     return q;
 }

@@ -12,6 +12,8 @@
 namespace zv::data {
 
 ZV_DECLARE_EXCEPTION(EDatabaseError, zv::Exception);
+// The link to the server is gone; an open transaction went with it (the server rolls it back).
+ZV_DECLARE_EXCEPTION(ELostConnection, EDatabaseError);
 
 // Where and how to connect. For SQLite `database` is the file path.
 struct ConnectionParams {
@@ -32,7 +34,9 @@ struct ConnectionParams {
 };
 
 // One database connection with explicit transactions: no nesting, nothing started on its own, and an
-// open transaction rolled back on close. After a failed open the next use tries once more.
+// open transaction rolled back on close. After a failed open the next use tries once more. A link lost
+// underneath is found when a statement fails and a probe fails too: the connection then forgets its
+// transaction, closes, raises ELostConnection, and the next access connects again by itself.
 class Connection {
 public:
     Connection();
@@ -65,12 +69,18 @@ public:
     // Number of rows the last statement run through exec() touched.
     int lastRowsAffected() const { return lastRowsAffected_; }
 
+    // After a statement failed: when the link is gone, closes and raises ELostConnection with `reason`;
+    // otherwise returns, and the caller reports its own error.
+    void throwIfLost(const QString& reason);
+
     const Dialect& dialect() const { return *dialect_; }
     QSqlDatabase database() const;
 
 private:
     QSqlQuery prepareAndRun(const QString& sql, const QVariantMap& params);
     void checkSchema();
+    bool linkLost() const;
+    [[noreturn]] void lost(const QString& reason);
     [[noreturn]] void fail(const QString& what, const QString& driverText) const;
 
     QString name_;

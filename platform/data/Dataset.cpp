@@ -769,6 +769,7 @@ void Dataset::fetchInto(Group& g, const std::vector<QVariant>& masterVals)
         if (!query_->prepare(sql)) {
             const QString reason = query_->lastError().databaseText();
             query_.reset();
+            conn_->throwIfLost(reason);
             throw EDatasetError(QStringLiteral("Error en la consulta de %1: %2").arg(name(), reason));
         }
         preparedSql_ = sql;
@@ -790,9 +791,12 @@ void Dataset::fetchInto(Group& g, const std::vector<QVariant>& masterVals)
             v = v.value<Currency>().toString();
         q.bindValue(u':' + ph, conn_->dialect().toDb(v));
     }
-    if (!q.exec())
-        throw EDatasetError(
-            QStringLiteral("Error al abrir %1: %2").arg(name(), q.lastError().databaseText()));
+    if (!q.exec()) {
+        const QString reason = q.lastError().databaseText();
+        query_.reset();
+        conn_->throwIfLost(reason);
+        throw EDatasetError(QStringLiteral("Error al abrir %1: %2").arg(name(), reason));
+    }
     if (columnOf_.empty())
         bindFields(q);
     const QString key = master_ ? groupKeyOf(masterVals) : QString();

@@ -159,6 +159,7 @@ private:
     // Runs a bound UPDATE or DELETE that must touch exactly one row.
     void execOneRow(ApplyStatement& st, Dataset* d, Row* r);
     void fail(Dataset* d, Row* r, const QString& message);
+    void failOrLost(ApplyStatement& st, Dataset* d, Row* r);
 
     SchemaAdapter& sa_;
     const int maxErrors_;
@@ -211,6 +212,16 @@ void SchemaAdapter::Run::planDatasets()
     }
 }
 
+// A statement the server refused is the row's error; one that failed because the link went takes the
+// whole apply with it (the server rolled the transaction back), and the cache is restored for a retry.
+void SchemaAdapter::Run::failOrLost(ApplyStatement& st, Dataset* d, Row* r)
+{
+    const QString message = dbMessage(st.query);
+    st.query.finish();
+    d->connection()->throwIfLost(message);
+    fail(d, r, message);
+}
+
 void SchemaAdapter::Run::fail(Dataset* d, Row* r, const QString& message)
 {
     r->error = message;
@@ -249,9 +260,12 @@ ApplyStatement& SchemaAdapter::Run::statement(const Plan& p, const QByteArray& m
     } else {
         sql = p.conn->dialect().prepare(sql);
     }
-    if (!st->query.prepare(sql))
-        throw EDatasetError(QStringLiteral("No se pudo preparar la actualización de %1: %2")
-                                .arg(p.table, dbMessage(st->query)));
+    if (!st->query.prepare(sql)) {
+        const QString message = dbMessage(st->query);
+        st.reset();
+        p.conn->throwIfLost(message);
+        throw EDatasetError(QStringLiteral("No se pudo preparar la actualización de %1: %2").arg(p.table, message));
+    }
     cache.insert(QByteArray(mask.constData(), mask.size()), st);
     return *st;
 }
@@ -259,7 +273,7 @@ ApplyStatement& SchemaAdapter::Run::statement(const Plan& p, const QByteArray& m
 void SchemaAdapter::Run::execOneRow(ApplyStatement& st, Dataset* d, Row* r)
 {
     if (!st.query.exec())
-        fail(d, r, dbMessage(st.query));
+        failOrLost(st, d, r);
     else if (st.query.numRowsAffected() != 1)
         fail(d, r, kChangedByOther);
     st.query.finish();
@@ -364,7 +378,7 @@ void SchemaAdapter::Run::insertRow(const Plan& p, Row* r)
     for (size_t b = 0; b < st.bindFields.size(); ++b)
         st.query.bindValue(int(b), bindable(dia, r->values[st.bindFields[b]]));
     if (!st.query.exec()) {
-        fail(d, r, dbMessage(st.query));
+        failOrLost(st, d, r);
         return;
     }
     if (!p.identity) {

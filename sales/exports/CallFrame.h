@@ -119,14 +119,26 @@ template <typename M> bool EjecutarExportacion(ZvVentana ventana, int32_t usuari
 
 // The save step of a document: posts what is being edited, starts a transaction when none is
 // active, applies with no failure tolerated, then commits and clears the cache. A failed apply rolls
-// back, keeps the cache, shows the server's reason under `textoError` and gives false.
+// back, keeps the cache, shows the server's reason under `textoError` and gives false. A link lost
+// during the apply is replaced and the apply runs again once.
 template <typename Aplicable>
 bool GuardarDocumento(zv::data::Connection& conexion, Aplicable& cambios, const QString& textoError,
                       const std::function<void()>& antesDeConfirmar = {})
 {
-    if (!conexion.inTransaction())
+    const bool propia = !conexion.inTransaction();
+    if (propia)
         conexion.startTransaction();
-    const int fallas = cambios.applyUpdates(0);
+    int fallas = 0;
+    try {
+        fallas = cambios.applyUpdates(0);
+    } catch (const zv::data::ELostConnection&) {
+        // The link went and the server undid the transaction; the cache is as it was, so the save
+        // runs once more on a new connection.
+        if (!propia)
+            throw;
+        conexion.startTransaction();
+        fallas = cambios.applyUpdates(0);
+    }
     if (fallas > 0) {
         conexion.rollback();
         KavroMsg.ShowMsgError(EncabezadoError(textoError) + QStringLiteral("\n\n") +

@@ -1,4 +1,5 @@
 #include "DataFixture.h"
+#include "tests/support/EnlaceRoto.h"
 
 using namespace zv::data;
 using zv::Currency;
@@ -421,6 +422,64 @@ TEST_F(SchemaAdapterTest, AmountsThatCannotBeKeptAreRefusedBeforeTheSave)
     EXPECT_EQ(d.adapter.applyUpdates(0), 0) << d.adapter.errors().join("").toStdString();
     EXPECT_EQ(conn.scalar("select count(*) from Linea where Importe = 600000000000000").toLongLong(), 1);
     EXPECT_EQ(conn.scalar("select Precio from Linea where Precio is not null").toString(), "99999999999.9999");
+}
+
+// A link lost while a document waits in the cache: the access that finds it fails, the next one
+// connects again by itself, and the cached document saves on the new connection.
+TEST_F(SchemaAdapterTest, ALostLinkIsReplacedAndTheCacheSavesOnTheNewOne)
+{
+    DocDatasets d(conn);
+    buildNew(d, 3);
+    zv::test::romperEnlace(conn);
+    EXPECT_TRUE(conn.isOpen()); // as a dropped server link looks
+    EXPECT_THROW(conn.scalar("select count(*) from Doc"), ELostConnection);
+    EXPECT_FALSE(conn.isOpen());
+    EXPECT_EQ(count("Doc"), 0);
+
+    zv::test::romperEnlace(conn);
+    conn.startTransaction(); // nothing ran yet: the start itself replaces the link
+    EXPECT_EQ(d.adapter.applyUpdates(0), 0) << d.adapter.errors().join("\n").toStdString();
+    conn.commit();
+    d.adapter.commitUpdates();
+    expectConsistent(d.doc["id_doc"].asLargeInt(), 3);
+}
+
+// A link lost inside a transaction takes the transaction with it: nothing of it stays, the apply
+// raises with the cache as it was, and the same apply goes through on a new connection. Both the
+// handle failing underneath and the handle closed underneath.
+TEST_F(SchemaAdapterTest, ALinkLostInATransactionUndoesItAndTheApplyRunsAgain)
+{
+    const std::pair<const char*, std::function<void(Connection&)>> roturas[] = {
+        {"falla", [](Connection& c) { zv::test::romperEnlace(c); }},
+        {"cerrada", [](Connection& c) { c.database().close(); }},
+    };
+    for (const auto& [nombre, romper] : roturas) {
+        SCOPED_TRACE(nombre);
+        DocDatasets d(conn);
+        buildNew(d, 2);
+        conn.startTransaction();
+        conn.exec("insert into config (Categoria, Clave, Valor) values ('a', 'b', 'c')");
+        romper(conn);
+        try {
+            d.adapter.applyUpdates(0);
+            ADD_FAILURE() << "applied";
+        } catch (const ELostConnection& e) {
+            EXPECT_TRUE(e.message().contains("la transacción se deshizo")) << e.message().toStdString();
+        }
+        EXPECT_FALSE(conn.inTransaction());
+        EXPECT_TRUE(d.adapter.updatesPending());
+        EXPECT_EQ(count("config"), 0);
+        EXPECT_EQ(count("Doc"), 0);
+        conn.startTransaction();
+        ASSERT_EQ(d.adapter.applyUpdates(0), 0) << d.adapter.errors().join("\n").toStdString();
+        conn.commit();
+        d.adapter.commitUpdates();
+        expectConsistent(d.doc["id_doc"].asLargeInt(), 2);
+        conn.exec("delete from Sub");
+        conn.exec("delete from Linea");
+        conn.exec("delete from Elem");
+        conn.exec("delete from Doc");
+    }
 }
 
 TEST_F(SchemaAdapterTest, DeletingAMasterTakesEveryCachedAndUnvisitedDetailAlong)
