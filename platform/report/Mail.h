@@ -1,6 +1,6 @@
 #pragma once
 // The preview's e-mail export: the report as a PDF attachment, sent by SMTP. STARTTLS is used when
-// the server offers it.
+// the server offers it, and required when a user name and password are set.
 #include "platform/report/Export.h"
 
 #include <QByteArray>

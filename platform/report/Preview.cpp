@@ -385,7 +385,9 @@ bool Report::print(QPrinter& printer)
 
 bool Report::print(const PreparedReport& pages, QPrinter& printer)
 {
-    if (!printPages(pages, printer))
+    // Only a job the printer took counts as printed.
+    if (!printPages(pages, printer) || printer.printerState() == QPrinter::Error ||
+        printer.printerState() == QPrinter::Aborted)
         return false;
     emit printed();
     return true;

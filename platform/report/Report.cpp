@@ -522,12 +522,64 @@ private:
             newPage();
             items = build(band, height); // page numbers may have changed
         }
+        const int firstPage = int(out_->pages.size()) - 1;
+        const double firstY = y_;
+        // A band taller than the room left on a fresh page goes on over as many pages as it needs.
+        while (y_ + height > bottom_ + 0.01 && bottom_ - y_ >= 1) {
+            const double room = bottom_ - y_;
+            std::vector<PreparedItem> rest = splitAt(items, room);
+            if (rest.empty()) // only empty space goes over: no blank page for it
+                break;
+            put(band, items, room);
+            newPage();
+            items = std::move(rest);
+            height -= room;
+        }
         put(band, items, height);
         if (!band.outline.isEmpty())
-            out_->outline.push_back(
-                {evaluateExpression(band.outline, nullptr, {}), int(out_->pages.size()) - 1, y_ - height});
+            out_->outline.push_back({evaluateExpression(band.outline, nullptr, {}), firstPage, firstY});
         empty_ = false;
         resetAfter(band);
+    }
+
+    // Keeps in `items` what fits above `room` and returns the rest, moved up to the next page's top.
+    // Texts break between lines; other objects crossing the cut stay whole on this page. At least one
+    // line always stays, so a page always takes something.
+    static std::vector<PreparedItem> splitAt(std::vector<PreparedItem>& items, double room)
+    {
+        std::vector<PreparedItem> keep, rest;
+        for (PreparedItem& it : items) {
+            if (it.rect.top() >= room - 0.01) {
+                it.rect.translate(0, -room);
+                rest.push_back(std::move(it));
+                continue;
+            }
+            if (it.rect.bottom() <= room + 0.01 || it.kind != ObjectKind::Text) {
+                keep.push_back(std::move(it));
+                continue;
+            }
+            PreparedItem after = it;
+            after.rect = QRectF(it.rect.left(), 0, it.rect.width(), it.rect.bottom() - room);
+            it.rect.setBottom(room);
+            if (!it.lines.isEmpty()) {
+                const double lineHeight = QFontMetricsF(it.font).height() + it.lineSpacing;
+                const double usable = room - it.rect.top() - 2 * it.gapY + it.lineSpacing;
+                const qsizetype fit =
+                    std::clamp<qsizetype>(qsizetype(std::floor(usable / lineHeight)), 1, it.lines.size());
+                after.lines = it.lines.mid(fit);
+                it.lines = it.lines.first(fit);
+                const double needed = after.lines.size() * lineHeight - it.lineSpacing + 2 * it.gapY;
+                if (!after.lines.isEmpty() && after.rect.height() < needed)
+                    after.rect.setHeight(needed);
+                if (it.vAlign != VAlign::Top)
+                    it.vAlign = after.vAlign = VAlign::Top;
+            }
+            keep.push_back(std::move(it));
+            if (!after.lines.isEmpty() || after.rect.height() > 0.5)
+                rest.push_back(std::move(after));
+        }
+        items = std::move(keep);
+        return rest;
     }
 
     // Page header and footer: never break, never count as content.
@@ -580,7 +632,6 @@ private:
                             it.lines.size() * (fm.height() + o.lineSpacing) - o.lineSpacing + 2 * o.gapY;
                         if (needed > o.rect.height())
                             it.rect.setHeight(needed);
-                        height = std::max(height, o.rect.top() + it.rect.height());
                     }
                 }
                 break;
@@ -599,10 +650,57 @@ private:
             }
             items.push_back(std::move(it));
         }
+        shiftBelowStretched(band, items);
+        // The band grows to hold every object that stretched or moved.
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].rect != band.objects[i].rect)
+                height = std::max(height, items[i].rect.bottom());
         for (size_t i = 0; i < items.size(); ++i)
             if (band.objects[i].kind == ObjectKind::Text && band.objects[i].stretch == StretchMode::MaxHeight)
                 items[i].rect.setBottom(std::max(items[i].rect.bottom(), height));
         return items;
+    }
+
+    // Objects under a stretched one move down with it, as far as it grew (or, when they shift only
+    // when overlapped, as far as it now covers them); moves pass on to what lies under the moved ones.
+    static void shiftBelowStretched(const Band& band, std::vector<PreparedItem>& items)
+    {
+        const size_t n = items.size();
+        bool any = false;
+        for (size_t i = 0; i < n && !any; ++i)
+            any = items[i].rect.height() > band.objects[i].rect.height();
+        if (!any)
+            return;
+        std::vector<size_t> order(n);
+        for (size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return band.objects[a].rect.top() < band.objects[b].rect.top();
+        });
+        std::vector<double> moved(n, 0.0);
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = order[k];
+            const ReportObject& o = band.objects[i];
+            if (o.shift == ShiftMode::Never)
+                continue;
+            double by = 0;
+            for (size_t m = 0; m < k; ++m) {
+                const size_t j = order[m];
+                const QRectF& above = band.objects[j].rect;
+                if (above.bottom() > o.rect.top() + 0.5 || above.right() <= o.rect.left() ||
+                    o.rect.right() <= above.left())
+                    continue;
+                const double grown = items[j].rect.height() - above.height();
+                if (o.shift == ShiftMode::Always)
+                    by = std::max(by, moved[j] + grown);
+                else
+                    by = std::max(by, moved[j] + above.top() + items[j].rect.height() - o.rect.top());
+            }
+            if (by > 0) {
+                moved[i] = by;
+                items[i].rect.translate(0, by);
+            }
+        }
     }
 
     // --- texts

@@ -127,6 +127,10 @@ ReportObject readObject(const QString& type, const Attributes& a)
     o.name = a.text("Name");
     o.rect = geometry(a);
     readFrame(a, o);
+    const QString shift = a.text("ShiftMode");
+    o.shift = shift == QLatin1String("smDontShift")        ? ShiftMode::Never
+              : shift == QLatin1String("smWhenOverlapped") ? ShiftMode::WhenOverlapped
+                                                           : ShiftMode::Always;
     if (type == QLatin1String("TfrxMemoView") || type == QLatin1String("TfrxSysMemoView")) {
         o.kind = ObjectKind::Text;
         for (const char* key : {"Text", "Memo.UTF8W", "Memo.UTF8", "Memo"})

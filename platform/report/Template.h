@@ -34,6 +34,8 @@ enum class ObjectKind { Text, Picture, Line, Shape };
 enum class HAlign { Left, Right, Center, Justify };
 enum class VAlign { Top, Bottom, Center };
 enum class StretchMode { None, ActualHeight, MaxHeight };
+// How an object moves when an object above it in its band stretches.
+enum class ShiftMode { Always, WhenOverlapped, Never };
 enum class ShapeKind { Rectangle, RoundRectangle, Ellipse, Triangle, Diamond };
 enum class FormatKind { Text, Numeric, DateTime, Boolean };
 
@@ -66,6 +68,7 @@ struct ReportObject {
     double gapX = 2, gapY = 1, lineSpacing = 2; // inner padding and extra space between lines
 
     // Every kind.
+    ShiftMode shift = ShiftMode::Always;
     QColor fill; // invalid: none
     int frameSides = 0;
     double frameWidth = 1;

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 namespace {
@@ -231,6 +232,44 @@ TEST_F(dImpresionTest, InternalOutputAndInputPrintFromTheDemoData)
         preparar(QString::fromUtf8(c.plantilla));
         comprobar(QString::fromUtf8(c.nombre));
     }
+}
+
+TEST_F(dImpresionTest, MailSettingsKeepThePasswordEnciphered)
+{
+    // Nothing stored yet: the e-mail export's defaults.
+    zv::report::MailSettings leidas = TdmImpresion::LeerCorreo();
+    EXPECT_EQ(leidas.port, 25);
+    EXPECT_EQ(leidas.timeoutSeconds, 60);
+    EXPECT_TRUE(leidas.password.isEmpty());
+
+    zv::report::MailSettings s;
+    s.host = QStringLiteral("smtp.refacciones.mx");
+    s.port = 587;
+    s.user = QStringLiteral("ventas");
+    s.password = QStringLiteral("Clave de 'correo' [1]");
+    s.from = QStringLiteral("ventas@refacciones.mx");
+    TdmImpresion::GuardarCorreo(s);
+
+    const QString archivo =
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zarvek"), QStringLiteral("zarvek"))
+            .fileName();
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << archivo.toStdString();
+    const QByteArray ini = f.readAll();
+    EXPECT_TRUE(ini.contains("smtp.refacciones.mx"));
+    EXPECT_FALSE(ini.contains("correo' [1]"));
+    EXPECT_FALSE(ini.contains("Clave de"));
+
+    leidas = TdmImpresion::LeerCorreo();
+    EXPECT_EQ(leidas.host, s.host);
+    EXPECT_EQ(leidas.port, 587);
+    EXPECT_EQ(leidas.user, s.user);
+    EXPECT_EQ(leidas.password, s.password);
+    EXPECT_EQ(leidas.from, s.from);
+    // The data module reads them when it is made.
+    dm.reset();
+    dm = std::make_unique<TdmZarvek>();
+    EXPECT_EQ(dm->dmImpresion()->mail.settings.password, s.password);
 }
 
 } // namespace
