@@ -4,6 +4,7 @@
 #include "platform/report/Mail.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "tests/host/Capturas.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -232,6 +233,7 @@ TEST(ReportMail, TheReportTypedIntoTheDialogReachesTheServerAsAPdfAttachment)
             teclear(QStringLiteral("Buen día:"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             teclear(QStringLiteral("le envío la entrega."));
+            zv::test::capturar(d, QStringLiteral("enviar-correo"));
             // Back to a line, where Enter accepts.
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

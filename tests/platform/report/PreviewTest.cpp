@@ -4,6 +4,7 @@
 #include "platform/report/Export.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "tests/host/Capturas.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -82,6 +83,9 @@ bool enfocada(QWidget* w)
 
 void tecla(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
+    // After a menu or a dialog closes, the focus comes back to the preview a moment later.
+    if (!QApplication::focusWidget() && QApplication::activeModalWidget())
+        enfocada(QApplication::activeModalWidget());
     QWidget* w = QApplication::focusWidget();
     ASSERT_NE(w, nullptr);
     QTest::keyClick(w, Qt::Key(key), mods);
@@ -208,6 +212,7 @@ TEST_F(PreviewTest, ViewingFromTheKeyboardWithoutPrintSaveOrExport)
         tecla(Qt::Key_Return);
         EXPECT_EQ(esquema->currentItem()->text(0), QStringLiteral("3"));
         EXPECT_EQ(v->currentPage(), 2);
+        zv::test::capturar(v, QStringLiteral("vista-previa-esquema"));
 
         // Copy puts the page's texts on the clipboard.
         tecla(Qt::Key_C, Qt::ControlModifier);
@@ -244,6 +249,7 @@ TEST_F(PreviewTest, PrintingAndExportingWhileHandlersReloadTheData)
     mostrar(ParaImprimir, [&](PreviewDialog* v) {
         ASSERT_NE(v->printAction(), nullptr);
         ASSERT_NE(v->exportButton(), nullptr);
+        zv::test::capturar(v, QStringLiteral("vista-previa-imprimir"));
 
         // Cancelled print dialog: nothing printed.
         tecla(Qt::Key_P, Qt::ControlModifier);
