@@ -16,6 +16,8 @@ const QString kTipoComercializado = QStringLiteral("Comercializaci");
 const QString kPreguntaPartidas =
     QString::fromUtf8("¿Desea cargar las partidas y subpartidas de la maquina?");
 const QString kTituloProductos = QStringLiteral("Productos");
+const QString kArticuloAmbiguo =
+    QString::fromUtf8("El id %1 es de un producto y de una materia prima; elija el artículo en el catálogo.");
 
 // Closes a look-up however the rule that walked it ends.
 class CierraAlSalir {
@@ -176,13 +178,52 @@ void TdmZarvek::fdqSubpartidasBeforePost(Dataset& DataSet)
         throw zv::Exception(QStringLiteral("La descripcion no puede estar en blanco"));
 }
 
+bool TdmZarvek::EsMateriaPrima(const QString& ATipo)
+{
+    const QString tipo = ATipo.trimmed();
+    return tipo == kTipoMateriaPrima || tipo == kTipoComercializado;
+}
+
+bool TdmZarvek::LocalizarArticulo(qint64 AID, bool AMateriaPrima)
+{
+    Dataset& catalogo = fdqComercializacion;
+    catalogo.openIfClosed();
+    if (!catalogo.locate(QStringLiteral("ID"), AID))
+        return false;
+    // An id repeats only across the two kinds: walk on from the first row with it.
+    for (; !catalogo.eof(); catalogo.next())
+        if (catalogo["ID"].asLargeInt() == AID && EsMateriaPrima(catalogo["Tipo"].asString()) == AMateriaPrima)
+            return true;
+    return false;
+}
+
+bool TdmZarvek::LocalizarArticuloDeLinea(qint64 AID, const QString& ATipoLinea)
+{
+    if (!ATipoLinea.trimmed().isEmpty())
+        return LocalizarArticulo(AID, EsMateriaPrima(ATipoLinea));
+    const bool producto = LocalizarArticulo(AID, false);
+    const bool materiaPrima = LocalizarArticulo(AID, true);
+    if (producto && materiaPrima)
+        throw zv::Exception(kArticuloAmbiguo.arg(AID));
+    return producto ? LocalizarArticulo(AID, false) : materiaPrima;
+}
+
+void TdmZarvek::ElegirProducto(const TArticuloCatalogo& AArticulo)
+{
+    Dataset& linea = fdqDetalle;
+    EnEdicion(linea);
+    // The kind goes first: the product rule reads it to find the row.
+    linea["Tipo_Comercializacion"].setAsString(AArticulo.Tipo);
+    linea["id_producto"].setAsLargeInt(AArticulo.ID);
+}
+
 void TdmZarvek::fdqDetalleid_productoChange(Field& Sender)
 {
     Dataset& linea = Sender.dataset();
     Dataset& catalogo = fdqComercializacion;
-    // The chosen row is found by its id, wherever a look-up left the catalogue's cursor.
-    catalogo.openIfClosed();
-    if (Sender.isNull() || !catalogo.locate(QStringLiteral("ID"), Sender.asLargeInt()))
+    // The chosen row is found by its id and kind, wherever a look-up left the catalogue's cursor.
+    if (Sender.isNull() ||
+        !LocalizarArticuloDeLinea(Sender.asLargeInt(), linea["Tipo_Comercializacion"].asString()))
         return;
     const qint64 idCatalogo = catalogo["ID"].asLargeInt();
     const QString tipo = catalogo["Tipo"].asString();

@@ -18,6 +18,13 @@
 #include <functional>
 #include <memory>
 
+// A row of the sales catalogue (fdqComercializacion), products and raw materials together. A product
+// and a raw material may share an id, so a row is named by its id and its kind, which Tipo tells.
+struct TArticuloCatalogo {
+    qint64 ID = 0;
+    QString Tipo;
+};
+
 class TdmZarvek : public TdmBase, public TdmZarvekMovimientos {
 public:
     explicit TdmZarvek(QObject* AOwner = nullptr);
@@ -41,6 +48,14 @@ public:
     qint32 TotalPedidos(qint64 AFolio);
     void ClienteUltimaVenta(qint64 AID);
     void CambiarNota(qint64 AIDEntrega, const QString& ANota);
+
+    // True for the catalogue types of raw materials ("MP" and the commercialised ones).
+    static bool EsMateriaPrima(const QString& ATipo);
+    // Puts fdqComercializacion on the row of that id and kind; false when there is none.
+    bool LocalizarArticulo(qint64 AID, bool AMateriaPrima);
+    // The product of the current line of fdqDetalle becomes the chosen catalogue row, and the product
+    // rule fills the line from that row.
+    void ElegirProducto(const TArticuloCatalogo& AArticulo);
 
     const QString& UIDPedido() const { return FUIDPedido; }
     // Where the order rules and the calendar rules read "now"; an empty function puts the system clock back.
@@ -122,6 +137,9 @@ private:
     void CrearCatalogo();
     void CalcularTotales();
     void EnEdicion(zv::data::Dataset& ADataSet);
+    // The catalogue row of a line: by id and the kind its Tipo gives, or by id alone when the line has
+    // no type yet, which must then name one row.
+    bool LocalizarArticuloDeLinea(qint64 AID, const QString& ATipoLinea);
 
     QDateTime Ahora() const;
 

@@ -48,8 +48,13 @@ qint64 BuscarIDCliente()
     return Elegir(frmBuscarCliente, [](TfrmBuscarCliente& f) { return f.IDCliente(); });
 }
 
-qint64 BuscarIDProducto()
+TArticuloCatalogo BuscarIDProducto()
 {
     modulo();
-    return Elegir(frmBuscarProducto, [](TfrmBuscarProducto& f) { return f.IDProducto(); });
+    TArticuloCatalogo elegido;
+    Elegir(frmBuscarProducto, [&](TfrmBuscarProducto& f) {
+        elegido = f.Articulo();
+        return elegido.ID;
+    });
+    return elegido;
 }

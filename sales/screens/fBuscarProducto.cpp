@@ -38,3 +38,8 @@ qint64 TfrmBuscarProducto::IDProducto() const
 {
     return IDElegido(QStringLiteral("ID"));
 }
+
+TArticuloCatalogo TfrmBuscarProducto::Articulo() const
+{
+    return {IDProducto(), ValorElegido(QStringLiteral("Tipo")).toString()};
+}

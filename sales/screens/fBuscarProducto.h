@@ -1,5 +1,6 @@
 #pragma once
 // Picks a product or raw material of the catalogue that dmZarvek has open.
+#include "sales/data/dZarvek.h"
 #include "sales/screens/fSelector.h"
 
 namespace Ui {
@@ -14,6 +15,8 @@ public:
 
     // The focused row's catalogue ID, 0 when no row is focused.
     qint64 IDProducto() const;
+    // The focused row by id and kind, as the order lines need it; ID 0 when no row is focused.
+    TArticuloCatalogo Articulo() const;
 
 private:
     std::unique_ptr<Ui::TfrmBuscarProducto> ui;

@@ -652,8 +652,7 @@ void TfrmEditarPedido::CargarPartidas()
     // Type and description come from the catalogue row of the product, found by its id; the rule's
     // own question and item loading would repeat this walk for every line, so it does not run here.
     Dataset& catalogo = dm().fdqComercializacion;
-    catalogo.openIfClosed();
-    const bool enCatalogo = catalogo.locate(QStringLiteral("ID"), producto);
+    const bool enCatalogo = dm().LocalizarArticulo(producto, false);
     const QString tipo = enCatalogo ? catalogo[QStringLiteral("Tipo")].asString() : QString();
     const QString descripcion = enCatalogo ? catalogo[QStringLiteral("Descripcion")].asString()
                                            : e[QStringLiteral("Descripcion")].asString();
@@ -692,8 +691,8 @@ void TfrmEditarPedido::CargarPartidas()
 
 void TfrmEditarPedido::grdDetalleDBTVBuscarProductoPropertiesButtonClick()
 {
-    const qint64 id = BuscarIDProducto ? BuscarIDProducto() : 0;
-    if (id <= 0)
+    const TArticuloCatalogo articulo = BuscarIDProducto ? BuscarIDProducto() : TArticuloCatalogo{};
+    if (articulo.ID <= 0)
         return;
     TdmZarvek& m = dm();
     if (enEdicion(m.fdqPedidos))
@@ -718,7 +717,7 @@ void TfrmEditarPedido::grdDetalleDBTVBuscarProductoPropertiesButtonClick()
     m.fdqElementos.disableControls();
     m.fdqDetalle.disableControls();
     m.fdqSubpartidas.disableControls();
-    m.fdqDetalle[QStringLiteral("id_producto")].setAsLargeInt(id);
+    m.ElegirProducto(articulo);
 }
 
 void TfrmEditarPedido::grdDetalleDBTVColumnHeaderClick(const QString& AColumna)

@@ -3,6 +3,7 @@
 // control is bound to the cached order of dmZarvek; the screen writes nothing to the order tables, and
 // acceptance only validates, draws the folio of a new order and computes the paid amount and balance.
 #include "framework/uERPForms.h"
+#include "sales/data/dZarvek.h"
 
 #include <QString>
 #include <QWidget>
@@ -29,7 +30,7 @@ public:
     // The searches this screen calls, each a seam a test may replace. They return the chosen id, or 0.
     std::function<qint64()> BuscarIDCliente;
     std::function<qint64()> SeleccionarIDPedido;
-    std::function<qint64()> BuscarIDProducto;
+    std::function<TArticuloCatalogo()> BuscarIDProducto;
     // The sibling library's product search: the chosen description in `texto`, or false.
     std::function<bool(WId ventana, int usuario, QString& texto)> BuscarProducto;
 

@@ -75,11 +75,16 @@ int TfrmSelector::FilaElegida() const
 
 qint64 TfrmSelector::IDElegido(const QString& campo) const
 {
+    return ValorElegido(campo).toLongLong();
+}
+
+QVariant TfrmSelector::ValorElegido(const QString& campo) const
+{
     const int fila = FilaElegida();
     const zv::data::Field* f = FDataset ? FDataset->findField(campo) : nullptr;
     if (fila < 0 || !f)
-        return 0;
-    return FDataset->valueAt(fila, f->index()).toLongLong();
+        return {};
+    return FDataset->valueAt(fila, f->index());
 }
 
 void TfrmSelector::Actualizar()

@@ -43,6 +43,8 @@ protected:
     bool HayEleccion() const { return FilaElegida() >= 0; }
     // A 64-bit key of the chosen row, 0 when there is none.
     qint64 IDElegido(const QString& campo) const;
+    // A value of the chosen row, null when there is none.
+    QVariant ValorElegido(const QString& campo) const;
 
     void showEvent(QShowEvent* e) override;
 

@@ -286,6 +286,57 @@ TEST_F(dZarvekPedidosReglas, ProductPriceComesFromTheOrdersClientAndTheChosenRow
     }
 }
 
+// On an ERP base a product and a raw material may share an id: the line gets the row of the kind chosen.
+TEST_F(dZarvekPedidosReglas, ACatalogueItemIsTheRowOfItsIdAndKind)
+{
+    sql("insert into Productos (id_producto, Descripcion, Tipo, Precio) values (1000002, 'Prensa', 'PT', 700)");
+    sql("insert into Materia_Prima (id_materiaprima, Descripcion, Precio_Venta, Comercializacion) values "
+        "(2, 'Tornillo', 3, 0)");
+    struct Caso {
+        const char* que;
+        TArticuloCatalogo articulo;
+        const char* descripcion;
+        const char* precio;
+        const char* tipo;
+    };
+    const Caso casos[] = {
+        {"raw material sharing a product's id", {kPintura, "Comercializaci"}, "Pintura", "12.5", "Comercializaci"},
+        {"product sharing a raw material's id", {kPintura, "PT"}, "Prensa", "700", "PT"},
+        {"low raw-material id", {kRefaccion, "MP"}, "Tornillo", "3", "MP"},
+        {"product with a low id", {kRefaccion, "PT"}, "Refaccion", "10.5", "PT"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        nuevoPedido(kClienteSinDir);
+        // Wherever the catalogue's cursor is, on the other kind's row first.
+        for (bool primero : {true, false}) {
+            primero ? dm->fdqComercializacion.first() : dm->fdqComercializacion.last();
+            dm->fdqDetalle.append();
+            dm->ElegirProducto(c.articulo);
+            EXPECT_EQ(dm->fdqDetalle["Descripcion"].asString(), c.descripcion);
+            EXPECT_EQ(txt(dm->fdqDetalle["Precio_Unitario"]), c.precio);
+            EXPECT_EQ(dm->fdqDetalle["Tipo_Comercializacion"].asString(), c.tipo);
+            EXPECT_EQ(dm->fdqDetalle["id_producto"].asLargeInt(), c.articulo.ID);
+            dm->fdqDetalle.post();
+        }
+    }
+
+    // A line changes from one kind to the other under the same id.
+    nuevoPedido(kClienteSinDir);
+    dm->fdqDetalle.append();
+    dm->ElegirProducto({kRefaccion, "PT"});
+    dm->ElegirProducto({kRefaccion, "MP"});
+    EXPECT_EQ(dm->fdqDetalle["Descripcion"].asString(), "Tornillo");
+    EXPECT_EQ(txt(dm->fdqDetalle["Precio_Unitario"]), "3");
+
+    // An id alone that names two rows is refused, not guessed.
+    nuevoPedido(kClienteSinDir);
+    nuevaLinea("1", "7");
+    EXPECT_THROW(dm->fdqDetalle["id_producto"].setAsLargeInt(kRefaccion), zv::Exception);
+    EXPECT_EQ(txt(dm->fdqDetalle["Precio_Unitario"]), "7");
+    EXPECT_EQ(dm->fdqDetalle["Descripcion"].asString(), "Linea");
+}
+
 TEST_F(dZarvekPedidosReglas, APriceListTheCatalogueLacksIsAnErrorAndKeepsThePrice)
 {
     sql("update Clientes set Lista_Precios = '11' where id_cliente = 2");

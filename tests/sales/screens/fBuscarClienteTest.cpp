@@ -21,7 +21,7 @@ struct Picker {
     const char* titulo;
 };
 const Picker kCliente{"cliente", &BuscarIDCliente, "grdCliente", "Buscar cliente"};
-const Picker kProducto{"producto", &BuscarIDProducto, "grdComercializacion",
+const Picker kProducto{"producto", [] { return BuscarIDProducto().ID; }, "grdComercializacion",
                        "Buscar producto o materia prima"};
 
 class ClientProductPickers : public dZarvekPedidosFixture {
@@ -72,6 +72,32 @@ TEST_F(ClientProductPickers, GiveTheKeyOfTheRowTheFindPanelLeaves)
     // The cursor is left on the chosen rows, where the original callers read them.
     EXPECT_EQ(dm->fdqClientes["id_cliente"].asLargeInt(), kClienteLista);
     EXPECT_EQ(dm->fdqComercializacion["ID"].asLargeInt(), kRefaccion);
+}
+
+// A raw material that shares a product's id comes back with its kind, so the line takes that row.
+TEST_F(ClientProductPickers, ProductPickerGivesTheChosenRowsKind)
+{
+    sql("insert into Materia_Prima (id_materiaprima, Descripcion, Precio_Venta, Comercializacion) values "
+        "(2, 'Tornillo gemelo', 3, 0)");
+    dm->fdqComercializacion.refresh();
+    const struct {
+        const char* texto;
+        const char* tipo;
+    } casos[] = {{"Refaccion", "PT"}, {"Tornillo gemelo", "MP"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        ModalDriver driver([&](QWidget* w) {
+            grid(w, kProducto)->setFindText(QString::fromLatin1(c.texto));
+            QTest::keyClick(grid(w, kProducto)->view(), Qt::Key_Return);
+        });
+        const TArticuloCatalogo elegido = BuscarIDProducto();
+        EXPECT_EQ(elegido.ID, kRefaccion);
+        EXPECT_EQ(elegido.Tipo, c.tipo);
+        dm->fdqDetalle.append();
+        dm->ElegirProducto(elegido);
+        EXPECT_EQ(dm->fdqDetalle["Descripcion"].asString(), c.texto);
+        dm->fdqDetalle.cancel();
+    }
 }
 
 TEST_F(ClientProductPickers, NoVisibleRowDisablesSelectAndEscapeCancels)
