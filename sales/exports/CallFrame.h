@@ -14,7 +14,9 @@
 #include <QString>
 
 #include <functional>
+#include <exception>
 #include <memory>
+#include <vector>
 
 namespace zv::sales {
 
@@ -65,6 +67,9 @@ template <typename M> bool EjecutarExportacion(ZvVentana ventana, int32_t usuari
     CursorEspera();
     bool flag = false;
     const WId anterior = zv::ui::mainWindowHandle();
+    // Every failure of the call, the task's and the final guard's, each shown once the guard has run.
+    std::vector<std::exception_ptr> fallas;
+    std::unique_ptr<M> dm;
     try {
         if (static_cast<WId>(ventana) != zv::ui::mainWindowHandle())
             zv::ui::setMainWindowHandle(static_cast<WId>(ventana));
@@ -73,29 +78,9 @@ template <typename M> bool EjecutarExportacion(ZvVentana ventana, int32_t usuari
                 PasoActual = QString::fromLatin1(nombre);
         };
         paso("DM");
-        std::unique_ptr<M> dm = std::make_unique<M>();
+        dm = std::make_unique<M>();
         if (e.global)
             *e.global = dm.get();
-        struct Final {
-            std::unique_ptr<M>& dm;
-            M** global;
-            ~Final()
-            {
-                // The final guard: no transaction or connection outlives the call.
-                try {
-                    if (dm->fdcMain().inTransaction())
-                        dm->fdcMain().rollback();
-                } catch (...) {
-                }
-                try {
-                    dm->CerrarDB();
-                } catch (...) {
-                }
-                if (global)
-                    *global = nullptr;
-                dm.reset();
-            }
-        } final{dm, e.global};
         paso("DB");
         dm->AbrirDB();
         paso("Usuario");
@@ -106,10 +91,35 @@ template <typename M> bool EjecutarExportacion(ZvVentana ventana, int32_t usuari
         paso("Form");
         if (e.pantalla)
             e.pantalla(*dm, flag);
-    } catch (const std::exception& ex) {
-        MostrarErrorExportacion(ex, e.textoError);
     } catch (...) {
-        MostrarErrorDesconocido(e.textoError);
+        fallas.push_back(std::current_exception());
+    }
+    if (dm) {
+        // The final guard: no transaction or connection outlives the call, and what fails here is
+        // shown like any other failure of the call.
+        try {
+            if (dm->fdcMain().inTransaction())
+                dm->fdcMain().rollback();
+        } catch (...) {
+            fallas.push_back(std::current_exception());
+        }
+        try {
+            dm->CerrarDB();
+        } catch (...) {
+            fallas.push_back(std::current_exception());
+        }
+        if (e.global)
+            *e.global = nullptr;
+        dm.reset();
+    }
+    for (const std::exception_ptr& falla : fallas) {
+        try {
+            std::rethrow_exception(falla);
+        } catch (const std::exception& ex) {
+            MostrarErrorExportacion(ex, e.textoError);
+        } catch (...) {
+            MostrarErrorDesconocido(e.textoError);
+        }
     }
     if (e.restauraVentana)
         zv::ui::setMainWindowHandle(anterior);

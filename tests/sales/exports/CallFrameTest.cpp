@@ -20,6 +20,7 @@ QString gPath;
 int gVivos = 0; // data modules alive
 bool gTransaccionAlCerrar = false;
 bool gConexionAbiertaAlFinal = false;
+bool gFallaAlCerrar = false;
 
 // Stands in for the sales data module: a real connection on a small SQLite file.
 struct ModuloFalso {
@@ -51,6 +52,8 @@ struct ModuloFalso {
     {
         gTransaccionAlCerrar = con.inTransaction();
         con.close();
+        if (gFallaAlCerrar)
+            throw zv::Exception("no se pudo cerrar la conexión", "EDatabaseError");
     }
     Connection con;
 };
@@ -176,6 +179,36 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"ExcepcionTrasConfirmar", zv::ui::mr::Ok, false, Excepcion::DespuesDeConfirmar, true, 1,
                   1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The final guard's own failures are shown under the export's text like any other; a save already
+// committed keeps its flag.
+TEST_F(CallFrame, AFailureOfTheFinalGuardIsShown)
+{
+    zv::test::RecordingPresenter cajas;
+    gFallaAlCerrar = true;
+    Exportacion<ModuloFalso> e;
+    e.textoError = "Error al cerrar el pedido";
+    e.pantalla = [&](ModuloFalso& dm, bool& flag) {
+        DocumentoFalso doc{&dm.fdcMain()};
+        flag = GuardarDocumento(dm.fdcMain(), doc, e.textoError);
+    };
+    EXPECT_TRUE(EjecutarExportacion(0, 1, e));
+    EXPECT_EQ(filas(), 1);
+    ASSERT_EQ(cajas.shown.size(), 1u);
+    EXPECT_TRUE(cajas.shown[0].text.startsWith(
+        QString::fromUtf8("Error al cerrar el pedido\n\nMensaje de error (sistema): \"no se pudo cerrar la conexión\"")))
+        << cajas.shown[0].text.toStdString();
+
+    // After a failure of the task both are shown, the task's first.
+    e.pantalla = [](ModuloFalso&, bool&) { throw std::runtime_error("falla de la tarea"); };
+    EXPECT_FALSE(EjecutarExportacion(0, 1, e));
+    gFallaAlCerrar = false;
+    ASSERT_EQ(cajas.shown.size(), 3u);
+    EXPECT_TRUE(cajas.shown[1].text.contains("falla de la tarea"));
+    EXPECT_TRUE(cajas.shown[2].text.contains(QString::fromUtf8("no se pudo cerrar la conexión")));
+    EXPECT_EQ(gVivos, 0);
+    EXPECT_FALSE(zv::ui::busyCursorShown());
+}
 
 TEST_F(CallFrame, ErrorBoxNamesTheExportAndTheStep)
 {
