@@ -29,7 +29,11 @@ void TERPEmpresa::Actualizar()
     leer("Municipio", FMunicipio);
     leer("Estado", FEstado);
     leer("Pais", FPais);
-    leer("CP", FCP);
+    // Older ERP databases have no postal code column: the code is then empty.
+    if (columnas.indexOf(QLatin1String("CP")) >= 0)
+        leer("CP", FCP);
+    else
+        FCP.clear();
     leer("Fax", FFax);
     leer("Telefonos", FTelefonos);
     leer("Web", FWeb);

@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+
 namespace zv::data {
 
 namespace {
@@ -119,7 +121,9 @@ void MemTable::loadFromJson(const QByteArray& json, const QString& source)
             if (v.isDouble() && (field.type() == FieldType::Int16 || field.type() == FieldType::Int32 ||
                                  field.type() == FieldType::Int64)) {
                 const double d = v.toDouble();
-                if (d != double(qint64(d)))
+                // Outside the 64-bit range the conversion itself is undefined: refuse before it.
+                constexpr double kLimite = 9223372036854775808.0; // 2^63
+                if (!(d >= -kLimite && d < kLimite) || d != std::trunc(d))
                     throw bad(QStringLiteral("el valor de %1 en la fila %2 no es entero")
                                   .arg(field.name())
                                   .arg(i + 1));

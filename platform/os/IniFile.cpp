@@ -292,12 +292,17 @@ IniDocument IniFile::load() const
     QFile f(fileName_);
     if (!f.exists())
         return {};
+    // A device or a pipe has no size to check and may never end: only regular files are read.
+    if (!QFileInfo(fileName_).isFile())
+        throw IniError(
+            QStringLiteral("El archivo de configuración %1 no es un archivo regular").arg(fileName_));
     if (!f.open(QIODevice::ReadOnly))
         throw IniError(QStringLiteral("No se puede leer el archivo de configuración %1: %2")
                            .arg(fileName_, f.errorString()));
-    if (f.size() > kMaxFileSize)
+    // Read no further than the limit, even if the file grows while it is read.
+    const QByteArray bytes = f.read(kMaxFileSize + 1);
+    if (f.size() > kMaxFileSize || bytes.size() > kMaxFileSize)
         throw IniError(QStringLiteral("El archivo de configuración %1 es demasiado grande").arg(fileName_));
-    const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw IniError(QStringLiteral("No se puede leer el archivo de configuración %1: %2")
                            .arg(fileName_, f.errorString()));

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/log/Log.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -135,11 +136,25 @@ public:
 QtPresenter gQtPresenter;
 MessagePresenter* gPresenter = &gQtPresenter;
 
+// Every error box goes to the log as well, whoever shows it, so a failure the user closed can still be
+// traced afterwards.
+class LoggingPresenter : public MessagePresenter {
+public:
+    int show(const MessageRequest& r) override
+    {
+        if ((r.style & 0xF0) == mb::IconError)
+            zv::log::error(QStringLiteral("Mensaje de error mostrado: ") + r.text);
+        return gPresenter->show(r);
+    }
+};
+
+LoggingPresenter gLoggingPresenter;
+
 } // namespace
 
 MessagePresenter& messagePresenter()
 {
-    return *gPresenter;
+    return gLoggingPresenter;
 }
 
 void setMessagePresenter(MessagePresenter* presenter)

@@ -30,7 +30,6 @@ QString EncabezadoError(const QString& textoError)
 void MostrarErrorExportacion(const std::exception& e, const QString& textoError)
 {
     const QString texto = EncabezadoError(textoError);
-    zv::log::error(TKavroMsg::TextoExcepcion(e, texto));
     try {
         KavroMsg.MostrarExcepcion(e, texto);
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "foundation/Kavro.Crypt.h"
 #include "foundation/Kavro.VersionInfo.h"
+#include "platform/log/Log.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestDatabase.h"
 
@@ -214,6 +215,40 @@ TEST_F(dBaseTest, CompanyTexts)
         EXPECT_EQ(dm.Empresa().Domicilio(), QString::fromUtf8(c.domicilio));
         EXPECT_EQ(dm.Empresa().Logo(), c.logo ? QString::fromUtf8(c.logo) : cfg.filePath("logo.jpg"));
     }
+}
+
+// The box of a failed open is in the log, like every error box, so the first failure can be traced.
+TEST_F(dBaseTest, TheErrorBoxOfAFailedOpenIsLogged)
+{
+    QTemporaryDir carpeta;
+    zv::log::setFolderForTests(carpeta.path());
+    TdmBase dm;
+    datos(dm.DatosBase(), "", db.path(), "Oracle");
+    EXPECT_FALSE(dm.AbrirDB());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    QFile f(zv::log::filePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(f.readAll());
+    zv::log::setFolderForTests({});
+    EXPECT_TRUE(log.contains(boxes.shown[0].text)) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Oracle"))) << log.toStdString();
+}
+
+// An ERP database without the postal code column still gives the company, with an empty code.
+TEST_F(dBaseTest, CompanyWithoutAPostalCodeColumn)
+{
+    TdmBase dm;
+    datos(dm.DatosBase(), "", db.path());
+    ASSERT_TRUE(dm.AbrirDB());
+    dm.fdcMain().exec("update Empresa set Calle = 'Reforma', Exterior = '5', Interior = 'B', Colonia = 'Juárez', "
+                      "CP = '06600', Municipio = 'Cuauhtémoc', Estado = 'CDMX', Pais = 'México'");
+    dm.Empresa().Actualizar();
+    EXPECT_EQ(dm.Empresa().CP(), "06600");
+    dm.fdcMain().exec("alter table Empresa drop column CP");
+    EXPECT_NO_THROW(dm.Empresa().Actualizar());
+    EXPECT_EQ(dm.Empresa().CP(), QString());
+    EXPECT_EQ(dm.Empresa().RazonSocial(), "Mi Empresa S.A. de C.V.");
+    EXPECT_EQ(dm.Empresa().DomicilioLineal(), QString::fromUtf8("Reforma 5 B Juárez  Cuauhtémoc CDMX México"));
 }
 
 TEST_F(dBaseTest, CompanyNamesAndContact)

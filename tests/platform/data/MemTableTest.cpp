@@ -75,6 +75,10 @@ TEST_F(MemTableTest, MalformedFilesAreClearErrorsAndChangeNothing)
         R"([{"id": 1, "Tipo": "bien"}, {"id": "uno", "Tipo": "mal"}])",
         R"([{"id": 1.5, "Tipo": "x"}])",
         R"([{"id": 3000000000, "Tipo": "x"}])",
+        // Past the 64-bit range: refused before any conversion.
+        R"([{"id": 1e300, "Tipo": "x"}])",
+        R"([{"id": -1e300, "Tipo": "x"}])",
+        R"([{"id": 9223372036854775808, "Tipo": "x"}])",
         R"([{"id": 1, "Tipo": "un tipo de pedido demasiado largo"}])",
         R"([{"id": 1, "Tipo": "x"}, 7])",
         R"([{"id": 1, "Tipo": ["x"]}])",

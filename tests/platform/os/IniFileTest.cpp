@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -217,6 +219,30 @@ TEST_F(IniFixture, UnusableFileOrTextRaisesAndLeavesTheFileAlone)
             << s << "/" << k;
     }
     EXPECT_EQ(bytes(), QByteArray("[DB]\nBase=x\n"));
+}
+
+// A device or a pipe is never read: /dev/zero would grow the process without end and a pipe may block.
+TEST_F(IniFixture, OnlyRegularFilesAreRead)
+{
+    const QString fifo = dir.filePath(QStringLiteral("fifo.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = dir.filePath(QStringLiteral("cero.ini"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));
+    for (const QString& ruta : {QStringLiteral("/dev/zero"), fifo, link}) {
+        SCOPED_TRACE(ruta.toStdString());
+        IniFile ini(ruta);
+        try {
+            ini.readString(QStringLiteral("DB"), QStringLiteral("Base"), QString());
+            ADD_FAILURE() << "read";
+        } catch (const IniError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("no es un archivo regular"))) << e.message().toStdString();
+        }
+    }
+    // A link to a regular file is read as the file.
+    put("[DB]\nBase=x\n");
+    const QString aArchivo = dir.filePath(QStringLiteral("enlace.ini"));
+    ASSERT_TRUE(QFile::link(path, aArchivo));
+    EXPECT_EQ(IniFile(aArchivo).readString(QStringLiteral("DB"), QStringLiteral("Base"), QString()), "x");
 }
 
 TEST(IniDocument, GarbageReadsAsWhatItCanParse)
