@@ -499,19 +499,20 @@ void TdmZarvekMovimientos::AbrirComisiones()
     const bool administrador = FBase.Usuario().Administrador();
     fdqComisiones.close();
     QStringList sql{
-        QStringLiteral("select id_pedido, id_usuariovendedor, Fecha, Folio, Razon_Social, Moneda, Total, "
-                       "Saldo, Es_Comercializacion, Porcentaje_Comision, Comision, Comision_Pagada, "
-                       "u.Nombre"),
+        // Every column qualified: Usuarios may carry columns of the same names.
+        QStringLiteral("select p.id_pedido, p.id_usuariovendedor, p.Fecha, p.Folio, p.Razon_Social, p.Moneda, "
+                       "p.Total, p.Saldo, p.Es_Comercializacion, p.Porcentaje_Comision, p.Comision, "
+                       "p.Comision_Pagada, u.Nombre"),
         QStringLiteral("from Pedidos p"),
         QStringLiteral("  left join Usuarios u on p.id_usuariovendedor = u.id_usuario"),
-        QStringLiteral("where (status < 3) and ( (Comision_Pagada is null) or (Comision_Pagada = 0) )  ")};
+        QStringLiteral("where (p.Status < 3) and ( (p.Comision_Pagada is null) or (p.Comision_Pagada = 0) )  ")};
     fdqComisiones.params().clear();
     if (!administrador) {
         // A seller sees only the orders sold by them.
         sql << QStringLiteral("  and (p.id_usuariovendedor = :id)");
         fdqComisiones.addParam(QStringLiteral("id"), ParamType::Int64).value = qint64(FBase.IDUsuario());
     }
-    sql << QStringLiteral("order by Folio");
+    sql << QStringLiteral("order by p.Folio");
     fdqComisiones.setSql(sql);
     // Rights are held by the data, not only by the grid: a seller's rows cannot be changed.
     fdqComisiones.setReadOnly(!administrador);

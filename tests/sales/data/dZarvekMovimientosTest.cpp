@@ -275,6 +275,27 @@ TEST_F(dZarvekMovimientosTest, CommissionRefusalOnAnotherRowRestoresThatRowsAmou
     EXPECT_EQ(c["Comision"].asCurrency(), Currency::fromInt(80));
 }
 
+// Usuarios of an ERP database may carry columns named like the order's: the list still reads the order's.
+TEST_F(dZarvekMovimientosTest, CommissionListReadsTheOrdersColumnsWhateverUsuariosHolds)
+{
+    const qint64 a = pedido(1, kVendedor, "100", {}, 7);
+    for (const char* columna : {"id_pedido", "id_usuariovendedor", "Fecha", "Folio", "Razon_Social", "Moneda",
+                                "Total", "Saldo", "Es_Comercializacion", "Porcentaje_Comision", "Comision",
+                                "Comision_Pagada", "Status"})
+        sql(QStringLiteral("alter table Usuarios add column %1 text").arg(QLatin1String(columna)));
+    sql("update Usuarios set Folio = '99', Total = '5', Status = '9', Comision_Pagada = '1'");
+    for (int usuario : {kAdmin, kVendedor}) {
+        SCOPED_TRACE(usuario);
+        dm->Usuario().SetIDUsuario(usuario);
+        ASSERT_NO_THROW(dm->AbrirComisiones());
+        ASSERT_EQ(dm->fdqComisiones.recordCount(), 1);
+        EXPECT_EQ(dm->fdqComisiones["id_pedido"].asLargeInt(), a);
+        EXPECT_EQ(dm->fdqComisiones["Folio"].asLargeInt(), 7);
+        EXPECT_EQ(dm->fdqComisiones["Total"].asCurrency(), Currency::fromDouble(100));
+        EXPECT_EQ(dm->fdqComisiones["Nombre"].asString(), "Ana Vendedora");
+    }
+}
+
 TEST_F(dZarvekMovimientosTest, CommissionListForAnAdministratorAndForASeller)
 {
     const qint64 a = pedido(0, kVendedor, "100", {}, 1);
