@@ -22,13 +22,15 @@ void setBusyCursor()
         QGuiApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
     else
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    QCoreApplication::processEvents();
+    // Input waits: a queued click must not re-enter what the busy cursor brackets.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void setNormalCursor()
 {
     clearOverride();
-    QCoreApplication::processEvents();
+    // Input waits: a queued click must not re-enter what the busy cursor brackets.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool busyCursorShown()
