@@ -35,7 +35,12 @@ void TKvoDatosBaseCustom::Asignar(const TKvoDatosBaseCustom& ADatos)
     FDriver = ADatos.FDriver;
     FOdbcDriver = ADatos.FOdbcDriver;
     FEncrypt = ADatos.FEncrypt;
-    SetClave(ADatos.Clave());
+    // Held alike, the text is copied as it stands: nothing is deciphered until a connection needs the
+    // password, so a SQLite base never depends on the crypto library or on the stored text.
+    if (FUsarHASH == ADatos.FUsarHASH)
+        FClave = ADatos.FClave;
+    else
+        SetClave(ADatos.Clave());
 }
 
 TKvoDatosBase::TKvoDatosBase(TKvoConfigBase* AOwner) : FOwner(AOwner) {}

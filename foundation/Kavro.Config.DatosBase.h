@@ -27,6 +27,7 @@ public:
     void SetClave(const QString& Value);
     // The password as held: the enciphered text while UsarHASH, else the plain one.
     const QString& ClaveGuardada() const { return FClave; }
+    void SetClaveGuardada(const QString& v) { FClave = v; }
     // Changing it later does not convert the text already held.
     bool UsarHASH() const { return FUsarHASH; }
     void SetUsarHASH(bool v) { FUsarHASH = v; }
@@ -39,7 +40,8 @@ public:
     void SetEncrypt(const QString& v) { FEncrypt = v; }
 
     // Copies server, database, login, the password (deciphered from ADatos, enciphered again under this
-    // object's UsarHASH) and the optional driver keys. UsarHASH itself is not copied.
+    // object's UsarHASH; taken as held when both hold it alike) and the optional driver keys. UsarHASH
+    // itself is not copied.
     virtual void Asignar(const TKvoDatosBaseCustom& ADatos);
 
 protected:

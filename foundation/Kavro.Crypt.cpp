@@ -1,6 +1,7 @@
 #include "foundation/Kavro.Crypt.h"
 
 #include "peers/kavrocrypt/KavroCryptApi.h"
+#include "platform/log/Log.h"
 #include "platform/os/Library.h"
 
 #include <QByteArray>
@@ -40,6 +41,19 @@ QString callLibrary(const char* exportName, const QString& text)
     return result;
 }
 
+// The built-in key ships in every copy of the library, so what it enciphers is only hidden from a
+// glance. Said once per process, the first time a password is enciphered or deciphered without a key.
+void avisarSinClave()
+{
+    static bool avisado = false;
+    if (avisado || !qEnvironmentVariableIsEmpty(KAVROCRYPT_KEY_VARIABLE))
+        return;
+    avisado = true;
+    zv::log::warning(QStringLiteral("%1 no está definida: las contraseñas guardadas se cifran con la clave "
+                                    "incorporada en la biblioteca, que no las protege")
+                         .arg(QLatin1String(KAVROCRYPT_KEY_VARIABLE)));
+}
+
 bool isBase64Char(QChar c)
 {
     const char16_t u = c.unicode();
@@ -64,10 +78,12 @@ void TKavroCrypt::SetLibraryPath(const QString& path)
 
 QString TKavroCrypt::Encrypt(const QString& AClave)
 {
+    avisarSinClave();
     return callLibrary("Encrypt", AClave);
 }
 QString TKavroCrypt::Decrypt(const QString& AClave)
 {
+    avisarSinClave();
     return callLibrary("Decrypt", AClave);
 }
 QString TKavroCrypt::Md5(const QString& strData)

@@ -339,6 +339,13 @@ public:
     void SetRutaCRM(const QString& AValor);
     QString RutaServer();
     void SetRutaServer(const QString& AValor);
+
+    // A folder read from the shared configuration ("Ruta Server", "Ruta de Reportes", the incidents
+    // folder) as this workstation reaches it. The ERP's Windows workstations store drive and UNC paths;
+    // the section [Rutas] of config.ini maps a Windows prefix to a local folder (`\\servidor\erp=/mnt/erp`,
+    // `Z:=/mnt/z`). A path that is not a Windows one is returned as it stands; a Windows path that no
+    // prefix maps, or that leaves the mapped folder, raises an error naming it.
+    QString RutaLocal(const QString& ARuta) const;
     QString RutaStock();
     void SetRutaStock(const QString& AValor);
     // The user's documents folder followed by "Tessaro/", created when missing.

@@ -583,7 +583,14 @@ void TdmZarvek::AbrirPedidos(qint64 AID)
     fdqDetalle.openIfClosed();
     fdqSubpartidas.openIfClosed();
 
-    const QString archivo = ArchivoTiposPedido();
+    QString archivo;
+    try {
+        archivo = ArchivoTiposPedido();
+    } catch (const zv::Exception& e) {
+        // A server folder this workstation cannot reach is said by name; the stored types stay.
+        KavroMsg.ShowMsgWarning(e.message());
+        return;
+    }
     if (!archivo.isEmpty() && QFileInfo::exists(archivo))
         memPedidoTipos.loadFromJsonFile(archivo);
     else
@@ -625,7 +632,8 @@ void TdmZarvek::AbrirPedidoProduccion(qint64 AIDPedido)
 
 QString TdmZarvek::ArchivoTiposPedido()
 {
-    QString ruta = Config().RutaServer().trimmed();
+    // The folder may be written as the ERP's Windows workstations see it.
+    QString ruta = Config().RutaLocal(Config().RutaServer());
     if (ruta.isEmpty())
         return {};
     if (!ruta.endsWith(u'/') && !ruta.endsWith(u'\\'))

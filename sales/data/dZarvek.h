@@ -60,7 +60,8 @@ public:
     const QString& UIDPedido() const { return FUIDPedido; }
     // Where the order rules and the calendar rules read "now"; an empty function puts the system clock back.
     void SetReloj(std::function<QDateTime()> AReloj);
-    // The file the order types are read from.
+    // The file the order types are read from, in the server folder as this workstation reaches it; raises
+    // when that folder is a Windows path that config.ini does not map.
     QString ArchivoTiposPedido();
 
     // Order document, adapter fsaPedidos.

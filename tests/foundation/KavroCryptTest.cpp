@@ -1,4 +1,5 @@
 #include "foundation/Kavro.Crypt.h"
+#include "platform/log/Log.h"
 
 #include "platform/os/Library.h"
 #include "tests/support/TestDatabase.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QtGlobal>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <dlfcn.h>
 
@@ -155,6 +158,28 @@ TEST(KavroCryptLibrary, KeyComesFromTheSetting)
     qunsetenv("KAVROCRYPT_KEY");
     EXPECT_THROW(TKavroCrypt::Decrypt(withSiteKey), EKavroCrypt);
     EXPECT_EQ(TKavroCrypt::Decrypt(withDefault), QStringLiteral("secreto"));
+}
+
+// The built-in key protects nothing: running without a key of the site is said in the log, once.
+TEST(KavroCryptLibrary, WithoutAKeyTheLogSaysSoOnce)
+{
+    CryptEnvironment env;
+    QTemporaryDir carpeta;
+    zv::log::setFolderForTests(carpeta.path());
+    const auto avisos = [] {
+        QFile f(zv::log::filePath());
+        return f.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf8(f.readAll()).count(QStringLiteral("KAVROCRYPT_KEY no está definida"))
+                   : 0;
+    };
+    qputenv("KAVROCRYPT_KEY", "clave del sitio");
+    TKavroCrypt::Decrypt(TKavroCrypt::Encrypt(QStringLiteral("x")));
+    EXPECT_EQ(avisos(), 0);
+    qunsetenv("KAVROCRYPT_KEY");
+    for (int i = 0; i < 3; ++i)
+        TKavroCrypt::Decrypt(TKavroCrypt::Encrypt(QStringLiteral("x")));
+    EXPECT_EQ(avisos(), 1);
+    zv::log::setFolderForTests({});
 }
 
 TEST(KavroCryptLibrary, DecryptRefusesAlteredOrForeignText)

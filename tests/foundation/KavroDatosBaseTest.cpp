@@ -97,6 +97,21 @@ TEST_F(DatosBaseFixture, SavingLeavesAFileWithoutDriverKeysAsItWas)
     EXPECT_TRUE(bytes().contains("Usuario=u\r\nDriver=SQLite\r\n\r\n[Login]"));
 }
 
+// Held alike, the stored text is copied as it stands: a garbage text or a missing crypto library does
+// not stop the copy, and only a server connection ever deciphers it.
+TEST_F(DatosBaseFixture, AsignarBetweenObjectsHeldAlikeDecipherNothing)
+{
+    TKavroCrypt::SetLibraryPath(QStringLiteral("/no/existe/libKavroCrypt.so"));
+    TKvoDatosBase from(&store);
+    from.SetClaveGuardada(QStringLiteral("basura que no es texto cifrado"));
+    from.SetBase(QStringLiteral("erp.sqlite"));
+    TKvoDatosBase to(&store);
+    EXPECT_NO_THROW(to.Asignar(from));
+    EXPECT_EQ(to.ClaveGuardada(), QStringLiteral("basura que no es texto cifrado"));
+    EXPECT_EQ(to.Base(), QStringLiteral("erp.sqlite"));
+    TKavroCrypt::SetLibraryPath({});
+}
+
 TEST_F(DatosBaseFixture, AsignarCopiesThePasswordAcrossHashModes)
 {
     TKvoDatosBase from(&store);

@@ -1,4 +1,5 @@
 #include "framework/uGral.h"
+#include "framework/dBase.h"
 
 #include "foundation/Kavro.Crypt.h"
 
@@ -54,6 +55,21 @@ TEST_F(BasesFixture, MultiBaseIsAnyNonZeroInteger)
     EXPECT_TRUE(config.Bases().MultiBase());
     config.Bases().SetMultiBase(false);
     EXPECT_FALSE(config.Bases().MultiBase());
+}
+
+// A SQLite entry whose stored password is garbage, or a missing crypto library, does not stop the load:
+// nothing is deciphered until a server connection needs it.
+TEST_F(BasesFixture, CargarDatosDeciphersNothingBeforeAConnectionNeedsIt)
+{
+    escribir(en(QStringLiteral("config.ini")), "[Bases]\nMultibase=1\nActual=Local\n");
+    escribir(en(QStringLiteral("bases.ini")), "[Local]\nServidor=\nBase=local.sqlite\nClave=no es cifrado\n");
+    TKavroCrypt::SetLibraryPath(QStringLiteral("/no/existe/libKavroCrypt.so"));
+    TKvoDatosBase datos(&config);
+    EXPECT_NO_THROW(config.Bases().CargarDatos(QStringLiteral("Local"), datos));
+    TKavroCrypt::SetLibraryPath({});
+    EXPECT_EQ(datos.Base(), QStringLiteral("local.sqlite"));
+    EXPECT_EQ(datos.ClaveGuardada(), QStringLiteral("no es cifrado"));
+    EXPECT_NO_THROW(ParametrosConexion(datos));
 }
 
 TEST_F(BasesFixture, CargarDatosTakesTheNamedSectionAndDeciphersItsPassword)

@@ -713,3 +713,48 @@ TEST(ConfigFoliosProcesos, TwoProcessesDrawDistinctConsecutiveFolios)
     for (int i = 0; i < todos.size(); ++i)
         ASSERT_EQ(todos[i], i + 1) << "repeated or skipped folio";
 }
+
+namespace {
+
+// Windows folders of the shared configuration reach this workstation through [Rutas] of config.ini.
+TEST_F(GralFixture, WindowsFoldersAreMappedThroughConfigIni)
+{
+    QFile ini(dir.filePath(QStringLiteral("config.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[DB]\nBase=erp.sqlite\n[Rutas]\n\\\\servidor\\erp=/mnt/erp\n\\\\servidor\\erp\\reportes=/srv/reportes/\n"
+              "Z:=/mnt/z\n");
+    ini.close();
+    const struct {
+        const char* ruta;
+        const char* local; // null: refused
+    } casos[] = {
+        {"\\\\servidor\\erp", "/mnt/erp"},
+        {"\\\\SERVIDOR\\Erp\\config\\", "/mnt/erp/config"},
+        {"//servidor/erp/config", "/mnt/erp/config"},
+        {"\\\\servidor\\erp\\reportes\\ventas", "/srv/reportes/ventas"}, // the longest prefix wins
+        {"z:\\datos\\tipos", "/mnt/z/datos/tipos"},
+        {"Z:", "/mnt/z"},
+        {"/home/erp/compartido", "/home/erp/compartido"}, // not a Windows path: as it stands
+        {"", ""},
+        {"\\\\servidor\\erp2\\x", nullptr}, // a prefix is whole components
+        {"\\\\otro\\erp", nullptr},
+        {"Y:\\datos", nullptr},
+        {"Z:\\..\\etc", nullptr}, // never out of the mapped folder
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ruta);
+        if (c.local) {
+            EXPECT_EQ(config.RutaLocal(QString::fromUtf8(c.ruta)), QString::fromUtf8(c.local));
+            continue;
+        }
+        try {
+            config.RutaLocal(QString::fromUtf8(c.ruta));
+            ADD_FAILURE() << "mapped";
+        } catch (const zv::Exception& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.ruta))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("[Rutas]"))) << e.message().toStdString();
+        }
+    }
+}
+
+} // namespace

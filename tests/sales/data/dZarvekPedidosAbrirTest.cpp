@@ -1,5 +1,6 @@
 #include "tests/sales/data/dZarvekPedidosFixture.h"
 
+#include "foundation/Kavro.Crypt.h"
 #include "platform/data/Connection.h"
 
 #include <QDir>
@@ -166,6 +167,32 @@ TEST_F(dZarvekPedidosAbrir, OrderTypesFromTheServerFolderOrTheStoredThree)
     }
 }
 
+// The server folder as the ERP's Windows workstations write it, mapped by config.ini; an unmapped one
+// is named in a warning and the stored types stay.
+TEST_F(dZarvekPedidosAbrir, OrderTypesFromAWindowsServerFolder)
+{
+    escribirTipos(R"([{"id": 0, "Tipo": "Venta"}, {"id": 4, "Tipo": "Renta"}])");
+    const QString carpeta = QDir(db.folder()).absolutePath();
+    QFile ini(cfg.filePath(QStringLiteral("config.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[Rutas]\n\\\\servidor\\erp=" + carpeta.toUtf8() + "\n");
+    ini.close();
+
+    dm->Config().SetRutaServer(QStringLiteral("\\\\otro\\erp"));
+    dm->AbrirPedidos(0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("\\\\otro\\erp"))) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(boxes.shown[0].style & 0xF0, zv::ui::mb::IconWarning);
+    EXPECT_EQ(tipos(), (QStringList{"0 Comercializacion", "1 Proyecto", "2 Servicio"}));
+
+    boxes.shown.clear();
+    dm->Config().SetRutaServer(QStringLiteral("\\\\SERVIDOR\\erp\\"));
+    EXPECT_EQ(dm->ArchivoTiposPedido(), carpeta + "/pedidos_tipos.json");
+    dm->AbrirPedidos(0);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(tipos(), (QStringList{"0 Venta", "4 Renta"}));
+}
+
 TEST_F(dZarvekPedidosAbrir, OrderListAllOrAuthorised)
 {
     sql("insert into Pedidos (Folio, Status, Razon_Social) values (3, 1, 'X'), (1, 0, 'Y'), (2, 1, 'Z'), (4, "
@@ -286,6 +313,37 @@ TEST_F(dZarvekPedidosAbrir, LookUpSourcesNeverStartAnEdit)
     dm->dtsDetalle.setFieldValue("Cantidad", 4);
     EXPECT_EQ(dm->fdqDetalle.state(), Dataset::State::Edit);
     EXPECT_EQ(txt(dm->fdqDetalle["Importe"]), "0");
+}
+
+} // namespace
+
+namespace {
+
+// A SQLite connection uses no password: a garbage stored one, or no crypto library at all, opens it.
+TEST(dZarvekAbrirDB, SQLiteOpensWhateverThePasswordOrTheCryptoLibrary)
+{
+    QTemporaryDir cfg;
+    zv::test::TestDatabase db;
+    const QByteArray saved = qgetenv("ZARVEK_CONFIG_DIR");
+    qputenv("ZARVEK_CONFIG_DIR", cfg.path().toUtf8());
+    QFile ini(cfg.filePath(QStringLiteral("config.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[DB]\nServidor=\nClave=esto no es una clave cifrada\nBase=" + db.path().toUtf8() + "\n");
+    ini.close();
+    zv::test::RecordingPresenter boxes;
+    for (const bool sinBiblioteca : {false, true}) {
+        SCOPED_TRACE(sinBiblioteca ? "sin biblioteca" : "clave basura");
+        if (sinBiblioteca)
+            TKavroCrypt::SetLibraryPath(QStringLiteral("/no/existe/libKavroCrypt.so"));
+        TdmZarvek dm;
+        EXPECT_TRUE(dm.AbrirDB());
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+        EXPECT_EQ(dm.fdcMain().scalar(QStringLiteral("select count(*) from Empresa")).toInt(), 1);
+    }
+    TKavroCrypt::SetLibraryPath({});
+    qputenv("ZARVEK_CONFIG_DIR", saved);
+    if (saved.isNull())
+        qunsetenv("ZARVEK_CONFIG_DIR");
 }
 
 } // namespace
