@@ -188,6 +188,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// Every export whose id argument is 32 bits: an id past 2^31 or 2^32 is refused by name, never cut.
+TEST(HostIds, EveryThirtyTwoBitExportRefusesAnIdThatDoesNotFit)
+{
+    auto* table = static_cast<const ZvExport*>(dlsym(module().handle, "ZarvekExportTable"));
+    auto* count = static_cast<const int*>(dlsym(module().handle, "ZarvekExportCount"));
+    ASSERT_TRUE(table && count);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    int exports32 = 0;
+    for (int i = 0; i < *count; ++i) {
+        if (table[i].argumento != ZV_ID32)
+            continue;
+        ++exports32;
+        for (const char* id : {"2147483725", "4294967300", "-2147483649"}) {
+            SCOPED_TRACE(std::string(table[i].nombre) + " " + id);
+            QProcess host;
+            host.setProcessEnvironment(env);
+            host.start(QDir(zv::test::binDir()).filePath("zarvek-host"),
+                       {"--ordinal", QString::number(table[i].ordinal), "--id", id});
+            ASSERT_TRUE(host.waitForFinished(60000));
+            const QString out = QString::fromUtf8(host.readAllStandardOutput() + host.readAllStandardError());
+            EXPECT_EQ(host.exitCode(), 2) << out.toStdString();
+            EXPECT_TRUE(out.contains(QStringLiteral("el id %1 no cabe en el argumento de 32 bits de %2")
+                                         .arg(QLatin1String(id), QLatin1String(table[i].nombre))))
+                << out.toStdString();
+        }
+    }
+    EXPECT_GT(exports32, 0);
+}
+
+} // namespace
+
+namespace {
+
 // Listing, creating a base and the help are used from scripts on machines without a screen.
 TEST(HostSinPantalla, ListaCreaBaseYAyudaSinDisplay)
 {
