@@ -443,7 +443,7 @@ TEST_F(fEditarPedidoTeclado, ProductSearchAndLookUpColumnsAreIndependent)
     int busquedas = 0;
     frm->BuscarIDProducto = [&] {
         ++busquedas;
-        return kRefaccion;
+        return TArticuloCatalogo{kRefaccion, QStringLiteral("PT")};
     };
     QHeaderView* h = g->view()->horizontalHeader();
     auto clicEncabezado = [&](const char* columna) {
@@ -464,7 +464,7 @@ TEST_F(fEditarPedidoTeclado, ProductSearchAndLookUpColumnsAreIndependent)
     // The button of the search cell, pressed from the keyboard (Ctrl+Enter in the open cell).
     frm->BuscarIDProducto = [&] {
         ++busquedas;
-        return kMaquina;
+        return TArticuloCatalogo{kMaquina, QStringLiteral("PT")};
     };
     boxes.answers = {zv::ui::mr::No};
     clic(g, "grdDetalleDBTVBuscarProducto", 1);
