@@ -201,11 +201,35 @@ QStringList clicConMensajes(QWidget* w, const char* boton)
     return *textos;
 }
 
+AccionFn porOrdinal(ExportHarness& host, int ordinal, const char* nombre)
+{
+    auto* tabla = static_cast<const ZvExport*>(host.symbol("ZarvekExportTable"));
+    auto* cuantas = static_cast<const int*>(host.symbol("ZarvekExportCount"));
+    if (!tabla || !cuantas) {
+        ADD_FAILURE() << "sin tabla de funciones";
+        return nullptr;
+    }
+    for (int i = 0; i < *cuantas; ++i)
+        if (tabla[i].ordinal == ordinal) {
+            EXPECT_STREQ(tabla[i].nombre, nombre) << "ordinal " << ordinal;
+            EXPECT_EQ(tabla[i].argumento, ZV_ID32) << nombre;
+            return reinterpret_cast<AccionFn>(tabla[i].funcion);
+        }
+    ADD_FAILURE() << "no hay función con el ordinal " << ordinal;
+    return nullptr;
+}
+
 bool llamar(ExportHarness& host, const char* exportacion, qint32 id, const char* dialogo,
             std::function<void(QWidget*)> accion, bool* mostrado)
 {
     auto f = host.exportFn<AccionFn>(exportacion);
     EXPECT_NE(f, nullptr) << exportacion;
+    return llamar(f, host, id, dialogo, std::move(accion), mostrado);
+}
+
+bool llamar(AccionFn f, ExportHarness& host, qint32 id, const char* dialogo,
+            std::function<void(QWidget*)> accion, bool* mostrado)
+{
     if (!f)
         return false;
     bool visto = false;

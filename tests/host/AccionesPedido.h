@@ -43,8 +43,13 @@ void escribirEn(QWidget* w, const char* control, const QString& texto);
 // showed, each answered with its default button.
 QStringList clicConMensajes(QWidget* w, const char* boton);
 
+// The export the host finds under `ordinal` in the module's table; fails the test when none.
+AccionFn porOrdinal(ExportHarness& host, int ordinal, const char* nombre);
+
 // Calls `exportacion` on `id` with `accion` run on its shown dialog named `dialogo`.
 bool llamar(ExportHarness& host, const char* exportacion, qint32 id, const char* dialogo,
+            std::function<void(QWidget*)> accion, bool* mostrado = nullptr);
+bool llamar(AccionFn f, ExportHarness& host, qint32 id, const char* dialogo,
             std::function<void(QWidget*)> accion, bool* mostrado = nullptr);
 
 } // namespace zv::test::acciones

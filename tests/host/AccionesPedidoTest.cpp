@@ -1,0 +1,241 @@
+// The seven order actions through the host, each reached by its ordinal: accepted, exactly its own
+// columns change; cancelled, nothing; an unknown order, a clear refusal; a change by another user
+// between opening and accepting, the reason shown and nothing written.
+#include "tests/host/AccionesPedido.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+
+namespace zv::test::acciones {
+namespace {
+
+struct Caso {
+    const char* nombre;
+    int ordinal;
+    const char* exportacion;
+    const char* dialogo;
+    const char* titulo;
+    const char* textoError;
+    // Fills the shown dialog as a person would, and accepts it as the last step.
+    std::function<void(QWidget*)> llenar;
+    std::function<void(QWidget*)> aceptar;
+    QStringList cambiadas;
+};
+
+void clic(QWidget* w, const char* boton)
+{
+    QTest::mouseClick(w->findChild<QAbstractButton*>(QString::fromLatin1(boton)), Qt::LeftButton);
+}
+
+void enter()
+{
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+const Caso kCasos[] = {
+    {"Autorizar",
+     21,
+     "AutorizarPedido",
+     "TfrmPedidoAutorizar",
+     "Autorizar Pedido",
+     "Error al autorizar el pedido",
+     [](QWidget* w) {
+         escribirEn(w, "ddeFecha", "20");
+         escribirEn(w, "dcbCondiciones", "Contado");
+         escribirEn(w, "ddeFechaPromesaPago", "15");
+         escribirEn(w, "dcbModoEntrega", "Cliente");
+     },
+     [](QWidget* w) { clic(w, "btnAceptar"); },
+     {"Condiciones_Pago", "Fecha_Autorizacion", "Fecha_Entrega", "Fecha_Promesa_Pago", "Modo_Entrega",
+      "Saldo", "Status"}},
+    {"Entregar13",
+     13,
+     "EntregarPedido",
+     "TfrmEntregarPedido",
+     "Entregar pedido",
+     "Error al entregar el pedido",
+     [](QWidget* w) {
+         escribirEn(w, "ddeFecha", "20");
+         escribirEn(w, "dbtNumeroSalida", "S-0001");
+     },
+     [](QWidget* w) { clic(w, "btnAceptar"); },
+     {"Fecha_Salida", "Numero_Salida", "Status"}},
+    {"Entregar17",
+     17,
+     "EntregarPedido",
+     "TfrmEntregarPedido",
+     "Entregar pedido",
+     "Error al entregar el pedido",
+     [](QWidget* w) {
+         escribirEn(w, "dbtNumeroSalida", "S-0002");
+         escribirEn(w, "ddeFecha", "3");
+     },
+     [](QWidget*) { enter(); },
+     {"Fecha_Salida", "Numero_Salida", "Status"}},
+    {"Cerrar",
+     9,
+     "CerrarPedido",
+     "TfrmCerrarPedido",
+     "Cerrar pedido",
+     "Error al cerrar el pedido",
+     [](QWidget*) {},
+     [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); },
+     {"Fecha_Cerrar", "Status"}},
+    {"Cancelar",
+     16,
+     "CancelarPedido",
+     "TfrmCancelarPedido",
+     "Cancelar el pedido",
+     "Error al cancelar el pedido",
+     [](QWidget* w) {
+         escribirEn(w, "dlcTipoCancelacion", "Error");
+         escribirEn(w, "memCancelacion", "Capturado dos veces");
+     },
+     [](QWidget* w) { clic(w, "btnAceptar"); },
+     {"Observaciones", "Status", "id_tipocancelacion"}},
+    {"Cobranza",
+     20,
+     "CobranzaPedido",
+     "TfrmPedidoCobranza",
+     "Cobranza del pedido",
+     "Error al modificar cobranza",
+     [](QWidget* w) { escribirEn(w, "dbtCobranza", QStringLiteral(" y después a Ana")); },
+     [](QWidget*) { enter(); },
+     {"Cobranza"}},
+    {"Promesa",
+     19,
+     "PromesaPago",
+     "TfrmPedidoPromesaPago",
+     "Fecha promesa de pago",
+     "Error al modificar la fecha promesa de pago",
+     [](QWidget* w) {
+         escribirEn(w, "dcbCondiciones", "Credito");
+         escribirEn(w, "ddeFechaPromesaPago", "15");
+     },
+     [](QWidget*) { enter(); },
+     {"Condiciones_Pago", "Fecha_Promesa_Pago"}},
+    {"Paqueteria",
+     18,
+     "PaqueteriaPedido",
+     "TfrmPedidoEditarPaqueteria",
+     "Editar paqueteria",
+     "Error al modificar la paquetería del pedido",
+     [](QWidget* w) {
+         escribirEn(w, "dcbModoEntrega", "Transporte p");
+         escribirEn(w, "dceCostoPaqueteria", "99.5");
+     },
+     [](QWidget*) { enter(); },
+     {"Costo_Paqueteria", "Modo_Entrega"}},
+};
+
+class AccionesPedido : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(AccionesPedido, AcceptedChangesExactlyItsColumns)
+{
+    const Caso& c = GetParam();
+    ExportHarness host;
+    const QString path = host.databasePath();
+    const qint64 id = pedidoDePrueba(path);
+    const auto antes = filaPedido(path, id);
+    const QString clienteAntes = ejecutar(path, "select Ultima_venta from Clientes where id_cliente = 701");
+    bool mostrado = false;
+    EXPECT_TRUE(llamar(
+        porOrdinal(host, c.ordinal, c.exportacion), host, id, c.dialogo,
+        [&](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.titulo));
+            c.llenar(w);
+            c.aceptar(w);
+        },
+        &mostrado));
+    EXPECT_TRUE(mostrado);
+    EXPECT_EQ(cambiadas(antes, filaPedido(path, id)), c.cambiadas);
+    // Only the authorisation stores the client's last sale.
+    EXPECT_EQ(ejecutar(path, "select Ultima_venta from Clientes where id_cliente = 701") != clienteAntes,
+              QLatin1String(c.exportacion) == "AutorizarPedido");
+}
+
+TEST_P(AccionesPedido, CancelledWithEscapeWritesNothing)
+{
+    const Caso& c = GetParam();
+    ExportHarness host;
+    const qint64 id = pedidoDePrueba(host.databasePath());
+    const QByteArray antes = huella(host.databasePath());
+    bool mostrado = false;
+    EXPECT_FALSE(llamar(
+        porOrdinal(host, c.ordinal, c.exportacion), host, id, c.dialogo,
+        [&](QWidget* w) {
+            c.llenar(w);
+            // A first Escape may only drop the edit being typed.
+            for (int i = 0; i < 3 && w->isVisible(); ++i)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w,
+                                Qt::Key_Escape);
+            EXPECT_FALSE(w->isVisible());
+        },
+        &mostrado));
+    EXPECT_TRUE(mostrado);
+    EXPECT_EQ(huella(host.databasePath()), antes);
+}
+
+TEST_P(AccionesPedido, UnknownOrderIsRefusedByItsNumber)
+{
+    const Caso& c = GetParam();
+    ExportHarness host;
+    pedidoDePrueba(host.databasePath());
+    const QByteArray antes = huella(host.databasePath());
+    QString texto;
+    cuandoAparezca(esCaja, [&](QWidget* caja) {
+        texto = qobject_cast<QMessageBox*>(caja)->text();
+        QTest::keyClick(caja, Qt::Key_Return);
+    });
+    EXPECT_FALSE(porOrdinal(host, c.ordinal, c.exportacion)(host.window(), 1, 987654));
+    EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.textoError))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("No se encontró el pedido 987654")) << texto.toStdString();
+    EXPECT_EQ(huella(host.databasePath()), antes);
+}
+
+TEST_P(AccionesPedido, AChangeByAnotherUserIsRefusedWithItsReason)
+{
+    const Caso& c = GetParam();
+    ExportHarness host;
+    const QString path = host.databasePath();
+    const qint64 id = pedidoDePrueba(path);
+    QString texto;
+    bool mostrado = false;
+    const bool r = llamar(
+        porOrdinal(host, c.ordinal, c.exportacion), host, id, c.dialogo,
+        [&](QWidget* w) {
+            // The other user writes every column any of the actions changes.
+            ejecutar(path, "update Pedidos set Status = 5, Cobranza = 'del otro', "
+                           "Condiciones_Pago = 'Otro', Modo_Entrega = 'Otro' "
+                           "where id_pedido = 5150");
+            cuandoAparezca(esCaja, [&](QWidget* caja) {
+                texto = qobject_cast<QMessageBox*>(caja)->text();
+                QTest::keyClick(caja, Qt::Key_Return);
+            });
+            c.llenar(w);
+            c.aceptar(w);
+        },
+        &mostrado);
+    EXPECT_TRUE(mostrado);
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.textoError))) << texto.toStdString();
+    EXPECT_GT(texto.size(), qsizetype(strlen(c.textoError)) + 4) << "sin la razón";
+    const auto despues = filaPedido(path, id);
+    EXPECT_EQ(despues["Status"].toInt(), 5);
+    EXPECT_EQ(despues["Cobranza"].toString(), "del otro");
+    EXPECT_EQ(despues["Modo_Entrega"].toString(), "Otro");
+    EXPECT_EQ(despues["Condiciones_Pago"].toString(), "Otro");
+    EXPECT_EQ(ejecutar(path, "select Ultima_venta from Clientes where id_cliente = 701"),
+              "2020-01-02 03:04:05.000");
+}
+
+INSTANTIATE_TEST_SUITE_P(Exportaciones, AccionesPedido, ::testing::ValuesIn(kCasos),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
+} // namespace
+} // namespace zv::test::acciones
