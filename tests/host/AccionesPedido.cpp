@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -157,6 +158,14 @@ void teclear(const QString& texto)
     }
 }
 
+void borrarTodo()
+{
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_NE(f, nullptr);
+    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f, Qt::Key_Delete);
+}
+
 void escribirEn(QWidget* w, const char* control, const QString& texto)
 {
     auto* c = w->findChild<QWidget*>(QString::fromLatin1(control));
@@ -164,6 +173,9 @@ void escribirEn(QWidget* w, const char* control, const QString& texto)
     ASSERT_TRUE(c->isVisible() && c->isEnabled()) << control;
     c->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(c->hasFocus() || c->isAncestorOf(QApplication::focusWidget()));
+    // A list's search by typing starts afresh only after a pause.
+    if (auto* combo = qobject_cast<QComboBox*>(c); combo && !combo->isEditable())
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
     teclear(texto);
 }
 

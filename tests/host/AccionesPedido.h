@@ -37,6 +37,8 @@ bool esCaja(QWidget* w);
 
 // Types `texto` into the focused widget, one key per character (accents included).
 void teclear(const QString& texto);
+// Selects the whole text of the focused control and deletes it, with the keys.
+void borrarTodo();
 // Puts the focus on the named control of `w` the way Tab would reach it, then types.
 void escribirEn(QWidget* w, const char* control, const QString& texto);
 // Clicks the visible button with the mouse and returns the texts of the message boxes the click
