@@ -2,6 +2,7 @@
 
 #include "platform/ui/DataControls.h"
 #include "sales/data/dZarvek.h"
+#include "sales/screens/uPedidoAcciones.h"
 #include "ui_fCancelarPedido.h"
 
 const QString kDetalleCancelacion = QStringLiteral("DETALLE DE LA CANCELACIÓN");
@@ -16,14 +17,11 @@ TfrmCancelarPedido::TfrmCancelarPedido(QWidget* AOwner)
     Validacion()->OnSuccess = [this](QObject*) { AgregarDetalleCancelacion(); };
 
     TdmZarvek& dm = *dmZarvek;
-    ui->dlcTipoCancelacion->setDataSource(&dm.dtsPedidos);
-    ui->dlcTipoCancelacion->setDataField(QStringLiteral("id_tipocancelacion"));
+    EnlazarPedido({{ui->dlcTipoCancelacion, "id_tipocancelacion"},
+                   {ui->dbtIDPedido, "id_pedido"},
+                   {ui->dbtUID, "UID"}});
     ui->dlcTipoCancelacion->setListSource(&dm.dtsTiposCancelacion, QStringLiteral("id_tipocancelacion"),
                                           QStringLiteral("Descripcion"));
-    ui->dbtIDPedido->setDataSource(&dm.dtsPedidos);
-    ui->dbtIDPedido->setDataField(QStringLiteral("id_pedido"));
-    ui->dbtUID->setDataSource(&dm.dtsPedidos);
-    ui->dbtUID->setDataField(QStringLiteral("UID"));
     connect(ui->btnAceptar, &QPushButton::clicked, this,
             [this] { zv::ui::guarded([this] { btnAceptarClick(); }); });
     connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);

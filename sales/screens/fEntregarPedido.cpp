@@ -15,14 +15,9 @@ TfrmEntregarPedido::TfrmEntregarPedido(QWidget* AOwner)
     Validacion()->Agregar(QStringLiteral("Fecha de salida"), ui->ddeFecha);
     Validacion()->Agregar(kNumeroSalida, ui->dbtNumeroSalida);
 
-    zv::data::DataSource* pedidos = &dmZarvek->dtsPedidos;
-    const std::pair<zv::ui::FieldBinding*, const char*> campos[] = {{ui->ddeFecha, "Fecha_Salida"},
-                                                                    {ui->dbtNumeroSalida, "Numero_Salida"},
-                                                                    {ui->dbtIDPedido, "id_pedido"}};
-    for (const auto& [control, campo] : campos) {
-        control->setDataSource(pedidos);
-        control->setDataField(QString::fromLatin1(campo));
-    }
+    EnlazarPedido({{ui->ddeFecha, "Fecha_Salida"},
+                   {ui->dbtNumeroSalida, "Numero_Salida"},
+                   {ui->dbtIDPedido, "id_pedido"}});
     connect(ui->btnAceptar, &QPushButton::clicked, this,
             [this] { zv::ui::guarded([this] { btnAceptarClick(); }); });
     connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);

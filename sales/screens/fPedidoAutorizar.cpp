@@ -17,12 +17,7 @@ TfrmPedidoAutorizar::TfrmPedidoAutorizar(QWidget* AOwner)
     Validacion()->Agregar(QStringLiteral("Fecha de entrega"), ui->ddeFecha);
 
     TdmZarvek& dm = *dmZarvek;
-    ui->ddeFecha->setDataSource(&dm.dtsPedidos);
-    ui->ddeFecha->setDataField(QStringLiteral("Fecha_Entrega"));
-    ui->dbtIDPedido->setDataSource(&dm.dtsPedidos);
-    ui->dbtIDPedido->setDataField(QStringLiteral("id_pedido"));
-    ui->dbtUID->setDataSource(&dm.dtsPedidos);
-    ui->dbtUID->setDataField(QStringLiteral("UID"));
+    EnlazarPedido({{ui->ddeFecha, "Fecha_Entrega"}, {ui->dbtIDPedido, "id_pedido"}, {ui->dbtUID, "UID"}});
 
     // The addresses of the order's client, for the address frame.
     dm.fdqDirecciones.close();

@@ -3,19 +3,14 @@
 #include "platform/ui/ControlText.h"
 #include "platform/ui/DataControls.h"
 #include "sales/data/dZarvek.h"
+#include "sales/screens/uPedidoAcciones.h"
 #include "ui_fPedidoCobranza.h"
 
 TfrmPedidoCobranza::TfrmPedidoCobranza(QWidget* AOwner)
     : QDialog(AOwner), ui(std::make_unique<Ui::TfrmPedidoCobranza>())
 {
     ui->setupUi(this);
-    zv::data::DataSource* pedidos = &dmZarvek->dtsPedidos;
-    const std::pair<zv::ui::FieldBinding*, const char*> campos[] = {
-        {ui->dbtIDPedido, "id_pedido"}, {ui->dbtUID, "UID"}, {ui->dbtCobranza, "Cobranza"}};
-    for (const auto& [control, campo] : campos) {
-        control->setDataSource(pedidos);
-        control->setDataField(QString::fromLatin1(campo));
-    }
+    EnlazarPedido({{ui->dbtIDPedido, "id_pedido"}, {ui->dbtUID, "UID"}, {ui->dbtCobranza, "Cobranza"}});
     connect(ui->btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }

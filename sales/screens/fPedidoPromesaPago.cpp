@@ -4,17 +4,14 @@
 #include "platform/ui/DataControls.h"
 #include "sales/data/dZarvek.h"
 #include "sales/screens/fPedidoCondicionesPago.h"
+#include "sales/screens/uPedidoAcciones.h"
 #include "ui_fPedidoPromesaPago.h"
 
 TfrmPedidoPromesaPago::TfrmPedidoPromesaPago(QWidget* AOwner)
     : QDialog(AOwner), ui(std::make_unique<Ui::TfrmPedidoPromesaPago>())
 {
     ui->setupUi(this);
-    zv::data::DataSource* pedidos = &dmZarvek->dtsPedidos;
-    ui->dbtIDPedido->setDataSource(pedidos);
-    ui->dbtIDPedido->setDataField(QStringLiteral("id_pedido"));
-    ui->dbtUID->setDataSource(pedidos);
-    ui->dbtUID->setDataField(QStringLiteral("UID"));
+    EnlazarPedido({{ui->dbtIDPedido, "id_pedido"}, {ui->dbtUID, "UID"}});
     ui->fraPedidoCondicionesPago->SetCampos();
     connect(ui->btnAceptar, &QPushButton::clicked, this,
             [this] { zv::ui::guarded([this] { btnAceptarClick(); }); });

@@ -1,6 +1,7 @@
 #include "sales/screens/uPedidoAcciones.h"
 
 #include "platform/ui/DataControls.h"
+#include "sales/data/dZarvek.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -11,6 +12,14 @@ void FormatoFecha(zv::ui::DBDateEdit* AFecha, const QString& AFormato)
     AFecha->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
     AFecha->setTimeShown(false);
     AFecha->setDisplayFormat(AFormato);
+}
+
+void EnlazarPedido(std::initializer_list<std::pair<zv::ui::FieldBinding*, const char*>> ACampos)
+{
+    for (const auto& [control, campo] : ACampos) {
+        control->setDataSource(&dmZarvek->dtsPedidos);
+        control->setDataField(QString::fromLatin1(campo));
+    }
 }
 
 namespace {
