@@ -56,14 +56,11 @@ zv::data::ConnectionParams ParametrosConexion(const TKvoDatosBaseCustom& ADatosB
         throw zv::data::EDatabaseError(
             QStringLiteral("Controlador de base de datos desconocido: %1").arg(driver));
 
-    if (p.engine == Engine::SQLite) {
-        p.database = ADatosBase.Base().trimmed().isEmpty()
-                         ? QString()
-                         : QDir(zv::configFolder()).filePath(ADatosBase.Base());
+    const auto dialecto = zv::data::Dialect::forEngine(p.engine);
+    p.database = dialecto->databaseFrom(ADatosBase.Base(), zv::configFolder());
+    if (!dialecto->onServer())
         return p;
-    }
     p.server = ADatosBase.Servidor();
-    p.database = ADatosBase.Base();
     p.user = ADatosBase.Usuario();
     // No stored password means none: there is nothing to decipher.
     if (!ADatosBase.ClaveGuardada().isEmpty())
@@ -149,8 +146,8 @@ bool TdmBase::AbrirDB(const TKvoDatosBaseCustom& ADatosBase)
     try {
         FfdcMain.close();
         const zv::data::ConnectionParams p = ParametrosConexion(ADatosBase);
-        if (p.engine == zv::data::Engine::SQLite)
-            destino = p.database.isEmpty() ? ADatosBase.Base() : p.database;
+        destino = zv::data::Dialect::forEngine(p.engine)->target(
+            ADatosBase.Servidor(), p.database.isEmpty() ? ADatosBase.Base() : p.database);
         FfdcMain.open(p);
         return FfdcMain.isOpen();
     } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 #include "platform/data/Dialect.h"
 
+#include <QDir>
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -139,6 +141,13 @@ public:
     {
         return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
     }
+
+    QString databaseFrom(const QString& base, const QString& folder) const override
+    {
+        return base.trimmed().isEmpty() ? QString() : QDir(folder).filePath(base);
+    }
+    bool onServer() const override { return false; }
+    QString target(const QString&, const QString& database) const override { return database; }
 };
 
 class SqlServerDialect final : public Dialect {
@@ -201,6 +210,10 @@ public:
     {
         return u'[' + QString(name).replace(u']', QStringLiteral("]]")) + u']';
     }
+
+    QString databaseFrom(const QString& base, const QString&) const override { return base; }
+    bool onServer() const override { return true; }
+    QString target(const QString& server, const QString&) const override { return server; }
 };
 
 } // namespace

@@ -67,6 +67,14 @@ public:
     virtual QVariant toDb(const QVariant& value) const = 0;
 
     virtual QString quoteIdentifier(const QString& name) const = 0;
+
+    // How the connection data's database reads for this engine: a file, taken from `folder` when
+    // relative (empty stays empty), or the server's own database name.
+    virtual QString databaseFrom(const QString& base, const QString& folder) const = 0;
+    // Whether the engine is reached on a server, with a user, a password and driver options.
+    virtual bool onServer() const = 0;
+    // What a connection message names: the file of an embedded database, or the server.
+    virtual QString target(const QString& server, const QString& database) const = 0;
 };
 
 } // namespace zv::data

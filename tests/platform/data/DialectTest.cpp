@@ -95,4 +95,20 @@ TEST(Dialect, SqlitePagingIdentityAndDates)
               "2026-01-02 03:04:05.006");
 }
 
+// What the connection data mean for each engine: where the database is, whether a login reaches it,
+// and what a connection message names.
+TEST(Dialect, ConnectionDataPerEngine)
+{
+    const auto lite = Dialect::forEngine(Engine::SQLite);
+    const auto server = Dialect::forEngine(Engine::SQLServer);
+    EXPECT_EQ(lite->databaseFrom("erp.sqlite", "/etc/zarvek"), "/etc/zarvek/erp.sqlite");
+    EXPECT_EQ(lite->databaseFrom("/datos/erp.sqlite", "/etc/zarvek"), "/datos/erp.sqlite");
+    EXPECT_EQ(lite->databaseFrom("  ", "/etc/zarvek"), "");
+    EXPECT_EQ(server->databaseFrom("ERP", "/etc/zarvek"), "ERP");
+    EXPECT_FALSE(lite->onServer());
+    EXPECT_TRUE(server->onServer());
+    EXPECT_EQ(lite->target("srv", "/datos/erp.sqlite"), "/datos/erp.sqlite");
+    EXPECT_EQ(server->target("srv", "ERP"), "srv");
+}
+
 } // namespace
