@@ -4,6 +4,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/SchemaAdapter.h"
+#include "tests/support/DocSchema.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -46,80 +47,14 @@ inline void exec(sqlite3* db, const char* sql)
 
 inline void createSchema(const QString& path)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        throw std::runtime_error("cannot create the database");
-    exec(db, "PRAGMA journal_mode = WAL");
-    exec(db, "CREATE TABLE config (id_config INTEGER PRIMARY KEY, Categoria TEXT, Clave TEXT, Valor TEXT)");
-    exec(db, "CREATE TABLE Doc (id_doc INTEGER PRIMARY KEY AUTOINCREMENT, Folio INTEGER, Cliente TEXT, "
-             "Total NUMERIC, Fecha TEXT)");
-    exec(db,
-         "CREATE TABLE Elem (id_elem INTEGER PRIMARY KEY AUTOINCREMENT, id_doc INTEGER NOT NULL REFERENCES "
-         "Doc(id_doc), Descripcion TEXT)");
-    exec(
-        db,
-        "CREATE TABLE Linea (id_linea INTEGER PRIMARY KEY AUTOINCREMENT, id_doc INTEGER NOT NULL REFERENCES "
-        "Doc(id_doc), id_elem INTEGER, Cantidad NUMERIC, Precio NUMERIC, Importe NUMERIC, Descripcion TEXT)");
-    exec(db,
-         "CREATE TABLE Sub (id_sub INTEGER PRIMARY KEY AUTOINCREMENT, id_linea INTEGER NOT NULL REFERENCES "
-         "Linea(id_linea), Descripcion TEXT)");
-    exec(db, "CREATE INDEX ix_elem ON Elem(id_doc)");
-    exec(db, "CREATE INDEX ix_linea ON Linea(id_doc)");
-    exec(db, "CREATE INDEX ix_sub ON Sub(id_linea)");
-    sqlite3_close(db);
+    zv::test::createDocSchema(path);
 }
 
-struct Doc {
-    zv::data::Dataset doc{"doc"}, elem{"elem"}, linea{"linea"}, sub{"sub"};
-    zv::data::SchemaAdapter adapter;
+// The document datasets the tests use, with the filling the benchmarks share.
+struct Doc : zv::test::DocDatasets {
+    using zv::test::DocDatasets::DocDatasets;
 
-    explicit Doc(zv::data::Connection& c)
-    {
-        using zv::data::FieldType;
-        for (auto* d : {&doc, &elem, &linea, &sub}) {
-            d->setConnection(&c);
-            d->setCachedUpdates(true);
-        }
-        doc.setSql("select * from Doc where id_doc = :ID");
-        doc.addField("id_doc", FieldType::Int64).setKey().setAutoIncrement().setReadOnly();
-        doc.addField("Folio", FieldType::Int64);
-        doc.addField("Cliente", FieldType::String, 100);
-        doc.addField("Total", FieldType::Currency);
-        doc.addField("Fecha", FieldType::DateTime);
-        elem.setSql("select * from Elem where id_doc = :id_doc");
-        elem.addField("id_elem", FieldType::Int64).setKey().setAutoIncrement().setReadOnly();
-        elem.addField("id_doc", FieldType::Int64);
-        elem.addField("Descripcion", FieldType::String, 255);
-        elem.setMaster(&doc, {{"id_doc"}});
-        linea.setSql("select * from Linea where id_doc = :id_doc");
-        linea.addField("id_linea", FieldType::Int64).setKey().setAutoIncrement().setReadOnly();
-        linea.addField("id_doc", FieldType::Int64);
-        linea.addField("id_elem", FieldType::Int64);
-        linea.addField("Cantidad", FieldType::Decimal).setScale(4);
-        linea.addField("Precio", FieldType::Currency);
-        linea.addField("Importe", FieldType::Currency);
-        linea.addField("Descripcion", FieldType::String, 255);
-        linea.setMaster(&doc, {{"id_doc"}});
-        linea.addAggregate("TotalImporte", "Importe");
-        sub.setSql("select * from Sub where id_linea = :id_linea");
-        sub.addField("id_sub", FieldType::Int64).setKey().setAutoIncrement().setReadOnly();
-        sub.addField("id_linea", FieldType::Int64);
-        sub.addField("Descripcion", FieldType::Memo);
-        sub.setMaster(&linea, {{"id_linea"}});
-        for (auto* d : {&doc, &elem, &linea, &sub})
-            adapter.add(d);
-        adapter.addReference(&linea, "id_elem", &elem);
-    }
-
-    void open(qint64 id)
-    {
-        doc.close();
-        doc.setParam("ID", id);
-        doc.open();
-        elem.open();
-        linea.open();
-        sub.open();
-    }
+    void open(qint64 id) { openDoc(id); }
 
     // A new document in the cache: `lines` lines, each with one sub-item.
     void buildNew(int lines)
