@@ -25,8 +25,12 @@ double rawSelect(sqlite3* db, sqlite3_int64 id, size_t& rows)
     sqlite3_prepare_v2(db, "select * from Elem where id_doc = ?", -1, &e, nullptr);
     sqlite3_prepare_v2(db, "select * from Linea where id_doc = ?", -1, &l, nullptr);
     sqlite3_prepare_v2(db, "select * from Sub where id_linea = ?", -1, &s, nullptr);
-    auto readAll = [&](sqlite3_stmt* st) {
+    // Each query runs once; the lines' ids are taken as the lines are read.
+    std::vector<sqlite3_int64> lineIds;
+    auto readAll = [&](sqlite3_stmt* st, std::vector<sqlite3_int64>* keys) {
         while (sqlite3_step(st) == SQLITE_ROW) {
+            if (keys)
+                keys->push_back(sqlite3_column_int64(st, 0));
             RawRow r;
             const int n = sqlite3_column_count(st);
             int ni = 0, nd = 0;
@@ -50,16 +54,12 @@ double rawSelect(sqlite3* db, sqlite3_int64 id, size_t& rows)
     };
     for (auto* st : {d, e, l}) {
         sqlite3_bind_int64(st, 1, id);
-        readAll(st);
+        readAll(st, st == l ? &lineIds : nullptr);
     }
-    std::vector<sqlite3_int64> lineIds;
-    sqlite3_reset(l);
-    while (sqlite3_step(l) == SQLITE_ROW)
-        lineIds.push_back(sqlite3_column_int64(l, 0));
     for (sqlite3_int64 line : lineIds) {
         sqlite3_reset(s);
         sqlite3_bind_int64(s, 1, line);
-        readAll(s);
+        readAll(s, nullptr);
     }
     for (auto* st : {d, e, l, s})
         sqlite3_finalize(st);

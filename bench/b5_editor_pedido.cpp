@@ -1,5 +1,5 @@
 // A large order through the order editor. Opening: AbrirPedidos plus building and showing the editor
-// on an order of 1,000 lines with a sub-item each, against raw sqlite3 SELECTs of the order's rows.
+// on an order of 1,000 lines with a sub-item each, against raw sqlite3 SELECTs of the rows it reads.
 // Editing: one change of a line's quantity in the shown editor, as its grid makes it, with the screen
 // brought up to date, in an order of 10,000 lines against one of 100 lines. Prints
 // `b5_editor_pedido: <worst ratio>` last.
@@ -67,8 +67,8 @@ qint64 crearPedido(zv::data::Connection& c, qint64 cliente, int lineas)
     return id;
 }
 
-// The same rows the editor holds, read into native values: header, elements, lines, and the
-// sub-items of every line.
+// The same rows the editor reads, into native values: header, elements, lines, and the sub-items of
+// the focused line (the first), which are all the editor loads when it opens.
 double selectCrudo(sqlite3* db, sqlite3_int64 id, size_t& filas)
 {
     struct Fila {
@@ -112,9 +112,8 @@ double selectCrudo(sqlite3* db, sqlite3_int64 id, size_t& filas)
         sqlite3_bind_int64(st, 1, id);
         leer(st, st == l);
     }
-    for (sqlite3_int64 linea : lineas) {
-        sqlite3_reset(s);
-        sqlite3_bind_int64(s, 1, linea);
+    if (!lineas.empty()) {
+        sqlite3_bind_int64(s, 1, lineas.front());
         leer(s, false);
     }
     for (auto* st : {p, e, l, s})
