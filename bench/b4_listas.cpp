@@ -5,6 +5,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/ServerListModel.h"
 #include "platform/data/ServerListSource.h"
+#include "platform/data/SqliteLike.h"
 
 #include <sqlite3.h>
 
@@ -324,15 +325,44 @@ int main(int argc, char** argv)
                 showFirstPage(model);
             });
 
+        // One raw scan of the same find: the list's own count statement for the rare text, with no
+        // limit, run once through sqlite3 with the same LIKE function installed.
+        double rawScan = 0;
+        {
+            ServerListSource probe(connection, ListSql, QStringLiteral("id_pedido_embarque"), deliveryColumns());
+            probe.setFindText(QString::fromUtf8(RareText));
+            const ListStatement st = probe.countStatement();
+            const QByteArray sql = connection.dialect().prepare(st.sql).toUtf8();
+            sqlite3* raw = nullptr;
+            check(sqlite3_open(path.toUtf8().constData(), &raw), raw);
+            if (!zv::data::installLike(raw))
+                throw std::runtime_error("no se pudo instalar LIKE");
+            sqlite3_stmt* q = nullptr;
+            check(sqlite3_prepare_v2(raw, sql.constData(), -1, &q, nullptr), raw);
+            for (auto it = st.params.cbegin(); it != st.params.cend(); ++it) {
+                const QByteArray name = ':' + it.key().toUtf8();
+                const QByteArray value = it.value().toString().toUtf8();
+                sqlite3_bind_text(q, sqlite3_bind_parameter_index(q, name.constData()), value.constData(),
+                                  int(value.size()), SQLITE_TRANSIENT);
+            }
+            rawScan = best(3, [&] {
+                sqlite3_reset(q);
+                check(sqlite3_step(q), raw);
+            });
+            sqlite3_finalize(q);
+            sqlite3_close(raw);
+        }
+
         const double rOpen = open / allByFecha;
         const double rSort = sort / allByFolio;
         const double rFind = find / allByFecha;
         std::printf("  abrir y primera pagina: %.4f s  ratio %.4f\n", open, rOpen);
         std::printf("  ordenar por folio: %.4f s  ratio %.4f\n", sort, rSort);
         std::printf("  buscar \"%s\" (%d filas): %.4f s  ratio %.4f\n", FindText, found, find, rFind);
-        std::printf("  (informativo) buscar \"%s\" (%d filas): %.4f s  ratio %.4f\n", RareText, rare,
-                    findRare, findRare / allByFecha);
+        std::printf("  buscar \"%s\" (%d filas): %.4f s, un recorrido crudo del mismo LIKE %.4f s\n", RareText,
+                    rare, findRare, rawScan);
         std::printf("  paginas en memoria: %d de %d filas\n", source.cachedPages(), source.pageSize());
+        std::printf("b4_buscar_raro_vs_recorrido_crudo: %.2f\n", findRare / rawScan);
         std::printf("b4_listas: %.4f\n", std::max({rOpen, rSort, rFind}));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "b4_listas: %s\n", e.what());

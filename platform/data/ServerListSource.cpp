@@ -245,8 +245,10 @@ void ServerListSource::setMaxPages(int pages)
 
 void ServerListSource::invalidate(bool keepCount)
 {
-    if (!keepCount)
+    if (!keepCount) {
         count_.reset();
+        findKeys_.reset();
+    }
     pages_.clear();
 }
 
@@ -310,7 +312,17 @@ ServerListSource::Where ServerListSource::where() const
         }
     }
 
-    if (!findText_.isEmpty()) {
+    if (findKeys_) {
+        // The keys the find's one pass gave: integers read from the server, written as literals so
+        // that any number of them fits the statement.
+        QStringList keys;
+        keys.reserve(findKeys_->size());
+        for (qint64 k : *findKeys_)
+            keys << QString::number(k);
+        conditions << (keys.isEmpty() ? QStringLiteral("1 = 0")
+                                      : quoted(keyColumn_) + QStringLiteral(" IN (") +
+                                            keys.join(u',') + u')');
+    } else if (!findText_.isEmpty()) {
         QStringList words;
         for (const QString& word : findText_.split(u' ', Qt::SkipEmptyParts)) {
             if (!words.contains(word, Qt::CaseInsensitive) && words.size() < MaxFindWords)
@@ -413,6 +425,8 @@ qint64 ServerListSource::rowCount()
 {
     if (!open_)
         return 0;
+    if (!count_ && !findText_.isEmpty() && countFindByKeys())
+        return *count_;
     if (!count_) {
         const qint64 limit = findText_.isEmpty() ? -1 : findCountLimit_;
         QSqlQuery q = run(countStatement(limit));
@@ -420,6 +434,36 @@ qint64 ServerListSource::rowCount()
         countExact_ = limit < 0 || *count_ < limit;
     }
     return *count_;
+}
+
+// A find's first pass reads the keys of its rows, stopping past FindKeysLimit: a text many rows hold
+// stops early and goes on as any find; one few rows hold was read in full, once, and its pages come by
+// key without reading the table again.
+bool ServerListSource::countFindByKeys()
+{
+    const bool integerKey = keyListed_ ? columns_[keyIndex_].type == ListColumnType::Integer : false;
+    if (!integerKey)
+        return false;
+    // Never more than the count would stop at.
+    const qint64 cap = std::min<qint64>(FindKeysLimit, findCountLimit_ - 1);
+    if (cap < 1)
+        return false;
+    const Where w = where();
+    QSqlQuery q = run({QStringLiteral("SELECT TOP %1 ").arg(cap + 1) + quoted(keyColumn_) +
+                           fromClause() + w.sql,
+                       w.params});
+    QList<qint64> keys;
+    while (q.next()) {
+        bool ok = false;
+        const qint64 k = q.value(0).toLongLong(&ok);
+        if (!ok || keys.size() >= cap)
+            return false;
+        keys << k;
+    }
+    count_ = keys.size();
+    countExact_ = true;
+    findKeys_ = std::move(keys);
+    return true;
 }
 
 qint64 ServerListSource::countExactly()

@@ -126,6 +126,9 @@ public:
     qint64 countExactly();
     void setFindCountLimit(qint64 rows) { findCountLimit_ = std::max<qint64>(1, rows); }
     static constexpr qint64 DefaultFindCountLimit = 10000;
+    // A find that keeps at most this many rows reads the table once: the keys of its rows come back
+    // with the count, and the pages fetch those rows by key.
+    static constexpr int FindKeysLimit = 1000;
     const Row& row(qint64 index);
     QVariant value(qint64 index, int column) { return row(index).value(column); }
     QVariant key(qint64 index) { return value(index, keyIndex_); }
@@ -173,6 +176,7 @@ private:
     QSqlQuery run(const ListStatement& st);
     Row readRow(const QSqlQuery& q) const;
     void invalidate(bool keepCount = false);
+    bool countFindByKeys();
     qint64 scanForKey(const QVariant& key);
     bool covers(qint64 index);
 
@@ -193,6 +197,7 @@ private:
     int pageSize_ = DefaultPageSize;
     int maxPages_ = DefaultMaxPages;
     std::optional<qint64> count_;
+    std::optional<QList<qint64>> findKeys_; // the rows of a find that keeps few, while count_ holds
     bool countExact_ = true;
     qint64 findCountLimit_ = DefaultFindCountLimit;
     std::list<Page> pages_; // most recently used first

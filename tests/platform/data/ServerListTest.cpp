@@ -584,6 +584,9 @@ TEST_F(ServerListTest, AFindCountsUpToItsLimitAndTheRestWhenAsked)
     s->setFindText(QStringLiteral("o'brien"));
     EXPECT_EQ(s->rowCount(), 1);
     EXPECT_TRUE(s->pageStatement(0, 100).sql.contains(QStringLiteral("zv_pocas")));
+    // The find's one pass gave its rows' keys: pages fetch them by key, the text is not searched again.
+    EXPECT_FALSE(s->pageStatement(0, 100).sql.contains(QStringLiteral("LIKE")));
+    EXPECT_TRUE(s->pageStatement(0, 100).sql.contains(QStringLiteral("IN (17)")));
     EXPECT_EQ(s->key(0).toLongLong(), 17);
     s->setFindText(QStringLiteral("ruiz"));
     ServerListModel model(s.get());
