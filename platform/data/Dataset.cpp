@@ -762,7 +762,13 @@ void Dataset::fetchInto(Group& g, const std::vector<QVariant>& masterVals)
     if (!conn_)
         return;
     conn_->ensureOpen();
-    const QString sql = conn_->dialect().prepare(sqlText());
+    if (statementEngine_ != conn_->dialect().engine() || statementFrom_ != sql_) {
+        statement_ = conn_->dialect().prepare(sqlText());
+        statementPlaceholders_ = placeholders(statement_);
+        statementFrom_ = sql_;
+        statementEngine_ = conn_->dialect().engine();
+    }
+    const QString& sql = statement_;
     if (!query_ || preparedSql_ != sql || query_->driver() != conn_->database().driver()) {
         query_ = std::make_unique<QSqlQuery>(conn_->database());
         query_->setForwardOnly(true);
@@ -776,7 +782,7 @@ void Dataset::fetchInto(Group& g, const std::vector<QVariant>& masterVals)
         columnOf_.clear();
     }
     QSqlQuery& q = *query_;
-    for (const QString& ph : placeholders(sql)) {
+    for (const QString& ph : statementPlaceholders_) {
         QVariant v;
         bool linked = false;
         for (size_t i = 0; i < links_.size(); ++i) {

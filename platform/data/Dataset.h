@@ -398,6 +398,12 @@ private:
     std::vector<int> columnOf_; // result column per field
     std::unique_ptr<QSqlQuery> query_;
     QString preparedSql_;
+    // The statement as the engine takes it and its placeholders, worked out once per text and dialect:
+    // a detail runs it again for every master row the cursor visits.
+    QStringList statementFrom_;
+    std::optional<Engine> statementEngine_;
+    QString statement_;
+    QStringList statementPlaceholders_;
 
     QString updateTable_;
     bool canInsert_ = true, canModify_ = true, canDelete_ = true, readOnly_ = false, checkRequired_ = true;
