@@ -122,12 +122,26 @@ public:
     void leave(bool forward)
     {
         commitValue();
+        // Dropped before the focus moves: the next control may depend on the rows (an enabled grid).
+        grid_->dropUntouchedRow();
         for (int guard = 0; guard < 8; ++guard) {
             QAbstractScrollArea::focusNextPrevChild(forward);
             QWidget* now = QApplication::focusWidget();
             if (!now || !grid_->isAncestorOf(now))
                 break;
         }
+    }
+    // Tab walks the cells, past the last one into a new row; where there is nothing further (an
+    // empty grid, the end of a new row nobody typed into) it goes on to the next control.
+    void tabForward()
+    {
+        commitValue();
+        const QModelIndex from = currentIndex();
+        const QModelIndex next = grid_->nextCell(from, true);
+        if (next.isValid() && next != from)
+            openCell(next);
+        else
+            leave(true);
     }
     QPointer<QWidget> editor_;
     bool editable_ = false;
@@ -213,6 +227,16 @@ protected:
             const QModelIndex next = grid_->nextCell(currentIndex(), true);
             if (next.isValid() && next != currentIndex())
                 openCell(next);
+            e->accept();
+            return;
+        }
+        if (key == Qt::Key_Tab && mods == Qt::NoModifier) {
+            tabForward();
+            e->accept();
+            return;
+        }
+        if (key == Qt::Key_Backtab && model() && model()->rowCount() == 0) {
+            leave(false);
             e->accept();
             return;
         }
@@ -497,6 +521,10 @@ protected:
             auto* editor = qobject_cast<QWidget*>(object);
             const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
             const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+            if (editor && k->key() == Qt::Key_Tab && mods == Qt::NoModifier && view_->editable_) {
+                view_->tabForward();
+                return true;
+            }
             if (editor && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
                 (mods & Qt::ControlModifier)) {
                 view_->leave(k->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
@@ -1302,6 +1330,9 @@ QModelIndex DataGrid::nextCell(const QModelIndex& from, bool allowNewRow)
             static_cast<QAbstractProxyModel*>(shown_)->mapToSource(shown_->index(0, m)).column());
         return !(c && c->readOnly);
     };
+    // An empty grid has no cell to walk to; its first row comes from an insert.
+    if (!from.isValid() && shown_->rowCount() == 0)
+        return {};
     int row = from.isValid() ? from.row() : 0;
     int visual = from.isValid() ? h->visualIndex(from.column()) + 1 : 0;
     for (int guard = 0; guard < 2; ++guard) {

@@ -56,6 +56,8 @@ int indiceDeColor(const QComboBox& box, const QColor& c)
 TDBRichEdit::TDBRichEdit(QWidget* parent) : QTextEdit(parent), FieldBinding(this)
 {
     document()->setDefaultFont(QFont(QStringLiteral("Arial"), 9));
+    // Tab moves on to the next control, as in the screen's other edits; the text takes no tab.
+    setTabChangesFocus(true);
     link_.onDataChange = [this] {
         // Another field of the row changing leaves the caret and the undo history alone.
         if (!loading_ && (modified_ || shown_ != storedText()))

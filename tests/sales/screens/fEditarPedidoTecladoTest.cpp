@@ -2,6 +2,8 @@
 // clicks sent to the focused widget.
 #include "sales/screens/fEditarPedido.h"
 
+#include "sales/exports/CallFrame.h"
+
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
@@ -318,13 +320,14 @@ TEST_F(fEditarPedidoTeclado, GridKeysAndEscFromTheCellOutwards)
              EXPECT_EQ(t.dm->fdqSubpartidas.recordCount(), 0);
              EXPECT_EQ(t.d().recordCount(), 2);
          }},
-        {"Tab past the last cell: a new line; Up leaves it and it is dropped silently",
+        {"Tab past the last cell: a new line; Shift+Tab back leaves it and it is dropped silently",
          [](fEditarPedidoTeclado& t) {
              t.clic(t.lineas(), "grdDetalleDBTVMoneda", 1);
              tecla(Qt::Key_Tab);
              EXPECT_EQ(t.d().recordCount(), 3);
              EXPECT_EQ(t.d().state(), Dataset::State::Insert);
-             tecla(Qt::Key_Up);
+             EXPECT_TRUE(t.enCelda(t.lineas(), "grdDetalleDBTVCantidad"));
+             tecla(Qt::Key_Backtab);
          },
          [](fEditarPedidoTeclado& t) {
              EXPECT_EQ(t.d().recordCount(), 2);
@@ -363,6 +366,11 @@ TEST_F(fEditarPedidoTeclado, RowsComeOnlyFromTheUser)
     frm->findChild<QWidget*>("dbtTiempoEntrega")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(dm->fdqElementos.recordCount(), 0);
     EXPECT_EQ(elementos->navigatorInfo(), "0 de 0");
+    // Tab in the empty grid goes on to the next control.
+    elementos->view()->setFocus(Qt::TabFocusReason);
+    tecla(Qt::Key_Tab);
+    EXPECT_FALSE(elementos->isAncestorOf(foco()));
+    EXPECT_EQ(dm->fdqElementos.recordCount(), 0);
 
     // Typing into the empty grid starts the element with that keystroke.
     elementos->view()->setFocus(Qt::TabFocusReason);
@@ -506,6 +514,72 @@ TEST_F(fEditarPedidoTeclado, AceptarPostsATypedLineOrRefusesIt)
     EXPECT_TRUE(boxes.shown.empty()) << textos().join('\n').toStdString();
     EXPECT_EQ(frm->result(), QDialog::Accepted);
     EXPECT_EQ(p()["Subtotal"].asCurrency(), Currency::fromDouble(200));
+}
+
+// A quotation typed from start to end without the mouse: the client chosen by typing its name, the
+// validity typed, Tab from control to control, an element and two lines typed into the grids, Space on
+// Aceptar; then saved as the export saves it, with its totals.
+TEST_F(fEditarPedidoTeclado, AQuotationTypedEntirelyFromTheKeyboardIsSavedWithItsTotals)
+{
+    nuevoPedido(0);
+    mostrar();
+    auto tabHasta = [&](std::function<bool(QWidget*)> llegada, const char* que) {
+        for (int i = 0; i < 40 && !llegada(foco()); ++i)
+            tecla(Qt::Key_Tab);
+        ASSERT_TRUE(llegada(foco())) << que;
+    };
+    auto nombrado = [](const char* n) { return [n](QWidget* w) { return w && w->objectName() == n; }; };
+    auto dentro = [](DataGrid* g) { return [g](QWidget* w) { return w && g->isAncestorOf(w); }; };
+
+    ASSERT_EQ(foco()->objectName(), "dlcCliente");
+    escribir("Banda");
+    tabHasta(nombrado("dbeVigencia"), "Vigencia");
+    escribir("30 días");
+    tabHasta(dentro(grid("grdElementos")), "elementos");
+    escribir("Tablero");
+    tecla(Qt::Key_Return);
+    tecla(Qt::Key_Tab); // past the new row nobody typed into: on to the lines
+    ASSERT_TRUE(lineas()->isAncestorOf(foco()));
+    // Quantity, description, (product button), price, discount, currency.
+    for (const char* linea : {"5\rTablero de control\r\r40\r10\r", "2\rClemas\r\r12.5"}) {
+        for (const QString& parte : QString::fromUtf8(linea).split(u'\r')) {
+            escribir(parte);
+            tecla(Qt::Key_Return);
+        }
+    }
+    tabHasta(nombrado("btnAceptar"), "Aceptar");
+    tecla(Qt::Key_Space);
+
+    EXPECT_TRUE(boxes.shown.empty()) << textos().join('\n').toStdString();
+    ASSERT_EQ(frm->result(), QDialog::Accepted);
+    EXPECT_EQ(p()["id_cliente"].asLargeInt(), kClienteSinDir);
+    EXPECT_EQ(p()["Vigencia"].asString(), "30 días");
+    ASSERT_EQ(dm->fdqElementos.recordCount(), 1);
+    ASSERT_EQ(d().recordCount(), 2);
+    const Currency iva = Currency::fromDouble(205 * p()["Porcentaje_IVA"].asCurrency().toDouble() / 100);
+    frm.reset();
+    // As the export saves: what is still in edit is posted, the header last.
+    for (Dataset* ds : {&dm->fdqSubpartidas, &dm->fdqDetalle, &dm->fdqElementos, &dm->fdqPedidos})
+        ds->post();
+    ASSERT_TRUE(zv::sales::GuardarDocumento(dm->fdcMain(), dm->fsaPedidos, QStringLiteral("Guardar")));
+
+    const QVariant id = p()["id_pedido"].value();
+    EXPECT_EQ(scalar("select count(*) from Pedidos_Elementos where id_pedido = :id", {{"id", id}}).toInt(), 1);
+    EXPECT_EQ(scalar("select group_concat(Cantidad || ' ' || Descripcion || ' ' || Precio_Unitario || ' ' || "
+                     "coalesce(Porcentaje_Descuento, 0) || ' ' || Importe, '; ') from (select * from Pedidos_Detalle "
+                     "where id_pedido = :id order by id_pedidodetalle)",
+                     {{"id", id}})
+                  .toString(),
+              "5 Tablero de control 40 10 180; 2 Clemas 12.5 0 25");
+    EXPECT_EQ(Currency::fromText(scalar("select Subtotal from Pedidos where id_pedido = :id", {{"id", id}})
+                                     .toString()),
+              Currency::fromDouble(205));
+    EXPECT_EQ(Currency::fromText(scalar("select DESCUENTO from Pedidos where id_pedido = :id", {{"id", id}})
+                                     .toString()),
+              Currency::fromDouble(20));
+    EXPECT_EQ(Currency::fromText(scalar("select Total from Pedidos where id_pedido = :id", {{"id", id}})
+                                     .toString()),
+              Currency::fromDouble(205) + iva);
 }
 
 } // namespace
