@@ -785,7 +785,7 @@ void Dataset::fetchInto(Group& g, const std::vector<QVariant>& masterVals)
     for (const QString& ph : statementPlaceholders_) {
         QVariant v;
         bool linked = false;
-        for (size_t i = 0; i < links_.size(); ++i) {
+        for (size_t i = 0; i < links_.size() && i < masterVals.size(); ++i) {
             if (links_[i].param.compare(ph, Qt::CaseInsensitive) == 0) {
                 v = masterVals[i];
                 linked = true;
@@ -897,7 +897,9 @@ void Dataset::open()
 {
     if (active())
         return;
-    if (master_) {
+    // A detail follows its master's row; while the master is closed it opens on its own parameters,
+    // as a caller that sets them expects.
+    if (master_ && master_->active()) {
         state_ = State::Browse;
         followMaster();
         emit stateChanged();

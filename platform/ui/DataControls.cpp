@@ -643,7 +643,32 @@ int DBLookupCombo::indexOfKey(const QVariant& key) const
 
 QVariant DBLookupCombo::keyValue() const
 {
+    if (!bound())
+        return value_;
     return currentIndex() < 0 ? QVariant() : itemData(currentIndex());
+}
+
+void DBLookupCombo::setKeyValue(const QVariant& key)
+{
+    if (bound())
+        return;
+    value_ = key;
+    reset();
+}
+
+void DBLookupCombo::keyPressEvent(QKeyEvent* e)
+{
+    if (clearOnDelete_ && e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) {
+        if (bound()) {
+            QScopedValueRollback guard(loading_, true);
+            guarded([&] { link_.write(QVariant()); });
+        } else {
+            value_ = QVariant();
+        }
+        reset();
+        return;
+    }
+    QComboBox::keyPressEvent(e);
 }
 
 void DBLookupCombo::reset()
@@ -651,7 +676,7 @@ void DBLookupCombo::reset()
     {
         QScopedValueRollback guard(loading_, true);
         const Field* f = link_.field();
-        const QVariant key = f && link_.hasRow() ? f->value() : QVariant();
+        const QVariant key = !bound() ? value_ : f && link_.hasRow() ? f->value() : QVariant();
         setCurrentIndex(indexOfKey(key));
         if (syncList_ && list_ && list_->active() && !key.isNull())
             list_->locate(keyField_, key);
@@ -665,6 +690,11 @@ void DBLookupCombo::reset()
 
 void DBLookupCombo::chosen(int index)
 {
+    if (!bound()) {
+        value_ = itemData(index);
+        reset();
+        return;
+    }
     {
         QScopedValueRollback guard(loading_, true);
         guarded([&] {

@@ -265,17 +265,26 @@ public:
     // Keep the list's cursor on the row of the bound value.
     void setSyncListCursor(bool on) { syncList_ = on; }
 
-    // The key of the shown row; null when none.
+    // The key of the shown row; null when none. Without a bound field, the value the control holds.
     QVariant keyValue() const;
+    // Without a bound field the control holds its own value (a look-up that is not data-bound); a
+    // value that differs from the one held emits keyChanged, as a user's choice does.
+    void setKeyValue(const QVariant& key);
+    // The Delete key clears the value.
+    void setClearOnDelete(bool on) { clearOnDelete_ = on; }
     void reset();
     void reloadList();
 
 signals:
     void keyChanged(const QVariant& key);
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void chosen(int index);
     int indexOfKey(const QVariant& key) const;
+    bool bound() const { return !link_.dataField().isEmpty(); }
 
     QPointer<zv::data::Dataset> list_;
     QString keyField_;
@@ -283,7 +292,9 @@ private:
     QVariant lastKey_; // the key last shown, to tell a change
     bool immediatePost_ = false;
     bool syncList_ = false;
+    bool clearOnDelete_ = false;
     bool loading_ = false;
+    QVariant value_; // the value of a control without a bound field
     QMetaObject::Connection listConns_[4];
 };
 

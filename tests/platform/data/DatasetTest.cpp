@@ -250,4 +250,23 @@ TEST_F(DatasetTest, WithoutCachedUpdatesEachPostAndDeleteIsWrittenAtOnce)
     EXPECT_EQ(conn.scalar("select count(*) from Doc").toLongLong(), 3);
 }
 
+// A detail opened while its master is closed reads the rows of its own parameter; once the master is
+// open, it follows the master's row again.
+TEST_F(DatasetTest, ADetailOpensOnItsOwnParameterWhileTheMasterIsClosed)
+{
+    conn.exec("insert into Elem (id_elem, id_doc, Descripcion) values (1, 1, 'uno'), (2, 2, 'dos'), "
+              "(3, 2, 'tres')");
+    DocDatasets d(conn);
+    d.elem.addParam("id_doc", ParamType::Int64);
+    d.elem.setParam("id_doc", 2);
+    d.elem.open();
+    EXPECT_EQ(d.elem.recordCount(), 2);
+    EXPECT_EQ(d.elem["Descripcion"].asString(), "dos");
+
+    d.doc.setParam("ID", 1);
+    d.doc.open();
+    EXPECT_EQ(d.elem.recordCount(), 1);
+    EXPECT_EQ(d.elem["Descripcion"].asString(), "uno");
+}
+
 } // namespace

@@ -1,0 +1,89 @@
+#include "sales/screens/fPedidoDatos.h"
+
+#include "platform/ui/BusyCursor.h"
+#include "sales/data/PasoActual.h"
+#include "sales/data/dZarvek.h"
+#include "sales/screens/fListaPedido.h"
+#include "ui_fPedidoDatos.h"
+
+#include <QStyle>
+
+namespace {
+const QString kIdPedido = QStringLiteral("id_pedido");
+}
+
+TfraPedidoDatos::TfraPedidoDatos(QWidget* AOwner)
+    : QFrame(AOwner), ui(std::make_unique<Ui::TfraPedidoDatos>())
+{
+    ui->setupUi(this);
+    ui->btnQuitarPedido->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+    ui->btnBuscarPedido->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui->lcbPedidos->setSyncListCursor(true);
+    ui->lcbPedidos->setClearOnDelete(true);
+    const std::pair<zv::ui::DBLabel*, const char*> textos[] = {
+        {ui->dbtFecha, "Fecha"},          {ui->dbtRazonComercial, "Razon_Social"},
+        {ui->dbtVendedor, "Vendedor"},    {ui->dbtIDPedido, "id_pedido"},
+        {ui->dbtIDCliente, "id_cliente"},
+    };
+    for (const auto& [texto, campo] : textos)
+        texto->setDataField(QString::fromLatin1(campo));
+    setDataSource();
+    // A new frame says nothing until its value first changes.
+    ui->lblSinPedido->hide();
+    connect(ui->lcbPedidos, &zv::ui::DBLookupCombo::keyChanged, this,
+            [this] { zv::ui::guarded([this] { lcbPedidosPropertiesChange(); }); });
+    connect(ui->btnBuscarPedido, &QToolButton::clicked, this,
+            [this] { zv::ui::guarded([this] { btnBuscarPedidoClick(); }); });
+    connect(ui->btnQuitarPedido, &QToolButton::clicked, this,
+            [this] { zv::ui::guarded([this] { btnQuitarPedidoClick(); }); });
+}
+
+TfraPedidoDatos::~TfraPedidoDatos() = default;
+
+void TfraPedidoDatos::setDataSource()
+{
+    zv::data::Dataset* lista = dmZarvek ? &dmZarvek->fdqListaPedidos : nullptr;
+    ui->lcbPedidos->setListSource(lista, kIdPedido, QStringLiteral("Folio"));
+    for (zv::ui::DBLabel* t :
+         {ui->dbtFecha, ui->dbtRazonComercial, ui->dbtVendedor, ui->dbtIDPedido, ui->dbtIDCliente})
+        t->setDataSource(dmZarvek ? &dmZarvek->dtsListaPedidos : nullptr);
+}
+
+qint64 TfraPedidoDatos::IDPedido() const
+{
+    const QVariant v = ui->lcbPedidos->keyValue();
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const qint64 id = v.toString().toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+void TfraPedidoDatos::SetIDPedido(qint64 Value)
+{
+    PasoActual = QStringLiteral("LCB");
+    ui->lcbPedidos->setKeyValue(QVariant::fromValue<qint64>(Value));
+}
+
+void TfraPedidoDatos::lcbPedidosPropertiesChange()
+{
+    const bool hayPedido = !ui->lcbPedidos->keyValue().isNull();
+    for (QWidget* t : std::initializer_list<QWidget*>{ui->dbtIDPedido, ui->dbtIDCliente, ui->dbtFecha,
+                                                      ui->dbtRazonComercial, ui->dbtVendedor})
+        t->setVisible(hayPedido);
+    ui->lblSinPedido->setVisible(!hayPedido);
+    if (OnChange)
+        OnChange(ui->lcbPedidos);
+}
+
+void TfraPedidoDatos::btnBuscarPedidoClick()
+{
+    TfrmListaPedido lista(this);
+    if (zv::ui::execModal(lista) == QDialog::Accepted)
+        ui->lcbPedidos->setKeyValue(dmZarvek->fdqListaPedidos[kIdPedido].value());
+}
+
+void TfraPedidoDatos::btnQuitarPedidoClick()
+{
+    ui->lcbPedidos->setKeyValue(QVariant());
+}

@@ -1,0 +1,288 @@
+#include "sales/screens/fPedidoDatos.h"
+
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/DataControls.h"
+#include "sales/screens/fEditarNota.h"
+#include "sales/screens/fSeleccionarPedidoPartida.h"
+#include "tests/sales/data/dZarvekPedidosFixture.h"
+#include "tests/sales/screens/SelectoresTestUtil.h"
+#include "tests/support/ModalDriver.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace zv::test {
+namespace {
+
+// Two authorised orders and a new one, which the authorised list leaves out.
+class fPedidoDatos : public dZarvekPedidosFixture {
+public:
+    void SetUp() override
+    {
+        dZarvekPedidosFixture::SetUp();
+        dmZarvek = dm.get();
+        sql("insert into Pedidos (id_pedido, Folio, Status, id_cliente, Fecha, id_usuariovendedor) values "
+            "(11, 501, 1, 1, '2026-03-01', 1), (12, 502, 1, 2, '2026-03-02', 1), "
+            "(13, 503, 0, 1, '2026-03-03', 1)");
+        dm->AbrirPedidos(true);
+        frame = std::make_unique<TfraPedidoDatos>();
+        frame->OnChange = [this](QObject*) { ++cambios; };
+        frame->resize(640, 59);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        dmZarvek = nullptr;
+        dZarvekPedidosFixture::TearDown();
+    }
+    // The frame's controls by their component names.
+    struct Controles {
+        QWidget* f;
+        template <typename T = QWidget> T* w(const char* n) const
+        {
+            T* r = f->findChild<T*>(QString::fromLatin1(n));
+            EXPECT_NE(r, nullptr) << n;
+            return r;
+        }
+        QLabel* lblSinPedido = w<QLabel>("lblSinPedido");
+        zv::ui::DBLookupCombo* lcbPedidos = w<zv::ui::DBLookupCombo>("lcbPedidos");
+        QToolButton* btnQuitarPedido = w<QToolButton>("btnQuitarPedido");
+        QToolButton* btnBuscarPedido = w<QToolButton>("btnBuscarPedido");
+        QLabel* dbtFecha = w<QLabel>("dbtFecha");
+        QLabel* dbtRazonComercial = w<QLabel>("dbtRazonComercial");
+        QLabel* dbtVendedor = w<QLabel>("dbtVendedor");
+        QLabel* dbtIDPedido = w<QLabel>("dbtIDPedido");
+        QLabel* dbtIDCliente = w<QLabel>("dbtIDCliente");
+    };
+    Controles c() { return Controles{frame.get()}; }
+    // Which of the label and the five order texts show.
+    bool muestraPedido()
+    {
+        for (QWidget* t : {static_cast<QWidget*>(c().dbtFecha), static_cast<QWidget*>(c().dbtRazonComercial),
+                           static_cast<QWidget*>(c().dbtVendedor), static_cast<QWidget*>(c().dbtIDPedido),
+                           static_cast<QWidget*>(c().dbtIDCliente)})
+            EXPECT_NE(t->isVisible(), c().lblSinPedido->isVisible()) << t->objectName().toStdString();
+        return c().dbtRazonComercial->isVisible();
+    }
+    qint64 filaLista() { return dm->fdqListaPedidos["id_pedido"].asLargeInt(); }
+
+    std::unique_ptr<TfraPedidoDatos> frame;
+    int cambios = 0;
+};
+
+TEST_F(fPedidoDatos, ANewFrameSaysNothingUntilItsValueChanges)
+{
+    EXPECT_FALSE(c().lblSinPedido->isVisible());
+    EXPECT_EQ(frame->IDPedido(), 0);
+    EXPECT_EQ(c().lcbPedidos->count(), 2) << "only authorised orders";
+    EXPECT_EQ(cambios, 0);
+}
+
+TEST_F(fPedidoDatos, SettingTheIdShowsTheOrderAndTellsTheOwnerOnce)
+{
+    frame->SetIDPedido(12);
+    EXPECT_EQ(frame->IDPedido(), 12);
+    EXPECT_EQ(filaLista(), 12);
+    EXPECT_TRUE(muestraPedido());
+    EXPECT_EQ(c().dbtRazonComercial->text(), "Banda Sur SC");
+    EXPECT_EQ(c().lcbPedidos->currentText(), "502");
+    EXPECT_EQ(cambios, 1);
+
+    frame->SetIDPedido(12);
+    EXPECT_EQ(cambios, 1) << "the same value again is no change";
+
+    frame->SetIDPedido(0x1'0000'000C); // 2^32 + 12: not in the list, never cut to 12
+    EXPECT_EQ(frame->IDPedido(), 0x1'0000'000C);
+    EXPECT_EQ(filaLista(), 12) << "an id not in the list leaves the list where it was";
+    EXPECT_EQ(cambios, 2);
+}
+
+// The keys and buttons that clear or choose, as a table of roads from an order shown to the result.
+TEST_F(fPedidoDatos, KeysAndButtonsClearOrChoose)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(fPedidoDatos&)> accion;
+        qint64 esperado;
+    };
+    const Caso casos[] = {
+        {"Delete in the look-up",
+         [](fPedidoDatos& t) {
+             t.c().lcbPedidos->setFocus();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+         },
+         0},
+        {"clear button", [](fPedidoDatos& t) { QTest::mouseClick(t.c().btnQuitarPedido, Qt::LeftButton); },
+         0},
+        {"arrow down in the look-up",
+         [](fPedidoDatos& t) {
+             t.c().lcbPedidos->setFocus();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+         },
+         12},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        frame->SetIDPedido(11);
+        cambios = 0;
+        caso.accion(*this);
+        EXPECT_EQ(frame->IDPedido(), caso.esperado);
+        EXPECT_EQ(muestraPedido(), caso.esperado != 0);
+        EXPECT_EQ(cambios, 1);
+        if (caso.esperado) {
+            EXPECT_EQ(filaLista(), caso.esperado);
+        }
+    }
+}
+
+TEST_F(fPedidoDatos, ThePickerChoosesFromTheKeyboard)
+{
+    ModalDriver driver([](QWidget* w) {
+        auto* vista = w->findChild<QTableView*>("grdPedidosDBTV");
+        ASSERT_NE(vista, nullptr);
+        w->activateWindow();
+        vista->setFocus();
+        QTest::keyClick(vista, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(vista, Qt::Key_Return);
+    });
+    c().btnBuscarPedido->setFocus();
+    QTest::keyClick(c().btnBuscarPedido, Qt::Key_Space);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(driver.title(), "Lista de pedidos");
+    EXPECT_EQ(frame->IDPedido(), 12);
+    EXPECT_EQ(c().dbtRazonComercial->text(), "Banda Sur SC");
+    EXPECT_EQ(cambios, 1);
+}
+
+TEST_F(fPedidoDatos, ACancelledPickerChangesNothing)
+{
+    frame->SetIDPedido(11);
+    cambios = 0;
+    ModalDriver driver([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    QTest::mouseClick(c().btnBuscarPedido, Qt::LeftButton);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(frame->IDPedido(), 11);
+    EXPECT_EQ(cambios, 0);
+}
+
+// The order-line picker and the note dialog, on the lines of order 11.
+class DialogosEntrega : public fPedidoDatos {
+protected:
+    void SetUp() override
+    {
+        fPedidoDatos::SetUp();
+        sql("insert into Pedidos_Detalle (id_pedidodetalle, id_pedido, Cantidad, Descripcion) values "
+            "(21, 11, 2, 'Motor'), (22, 11, 1, 'Chasis')");
+    }
+    void abrirPartidas(qint64 pedido)
+    {
+        zv::data::Dataset& d = dm->fdqPedidoDetalle;
+        d.close();
+        d.setParam(QStringLiteral("id_pedido"), pedido);
+        d.open();
+    }
+};
+
+TEST_F(DialogosEntrega, ThePickerLeavesTheChosenLineCurrent)
+{
+    abrirPartidas(11);
+    struct Caso {
+        const char* nombre;
+        std::function<void(QTableView*)> elegir;
+        int resultado;
+        qint64 linea;
+    };
+    const Caso casos[] = {
+        {"Down and Enter",
+         [](QTableView* v) {
+             QTest::keyClick(v, Qt::Key_Down);
+             QTest::keyClick(v, Qt::Key_Return);
+         },
+         QDialog::Accepted, 22},
+        {"double click",
+         [](QTableView* v) {
+             QTest::keyClick(v, Qt::Key_Down);
+             dobleClicEnFilaActual(v);
+         },
+         QDialog::Accepted, 22},
+        {"Esc",
+         [](QTableView* v) {
+             QTest::keyClick(v, Qt::Key_Down);
+             QTest::keyClick(v, Qt::Key_Escape);
+         },
+         QDialog::Rejected, -1},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        dm->fdqPedidoDetalle.first();
+        ModalDriver driver([&](QWidget* w) {
+            auto* v = w->findChild<QTableView*>("grdPartidasDBTV");
+            ASSERT_NE(v, nullptr);
+            v->setFocus();
+            caso.elegir(v);
+        });
+        TfrmSeleccionarPedidoPartida dlg;
+        EXPECT_EQ(zv::ui::execModal(dlg), caso.resultado);
+        EXPECT_EQ(driver.title(), "Seleccionar partida");
+        if (caso.linea > 0) {
+            EXPECT_EQ(dm->fdqPedidoDetalle["id_pedidodetalle"].asLargeInt(), caso.linea);
+        }
+    }
+}
+
+TEST_F(DialogosEntrega, ADoubleClickOnAnEmptyPickerStillAccepts)
+{
+    abrirPartidas(12);
+    ModalDriver driver([](QWidget* w) {
+        auto* v = w->findChild<QTableView*>("grdPartidasDBTV");
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    });
+    TfrmSeleccionarPedidoPartida dlg;
+    EXPECT_EQ(zv::ui::execModal(dlg), QDialog::Accepted);
+    EXPECT_TRUE(driver.ran());
+}
+
+TEST_F(DialogosEntrega, TheNoteComesBackAsTyped)
+{
+    struct Caso {
+        const char* nombre;
+        const char* teclas;
+        Qt::Key cierre;
+        int resultado;
+        const char* nota;
+    };
+    const Caso casos[] = {
+        {"accepted untouched", "", Qt::Key_Return, QDialog::Accepted, "Llamar antes"},
+        {"typed over", "Tocar en bodega", Qt::Key_Return, QDialog::Accepted, "Tocar en bodega"},
+        {"Esc", "otra", Qt::Key_Escape, QDialog::Rejected, nullptr},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        TfrmEditarNota dlg;
+        dlg.SetNota(QStringLiteral("Llamar antes"));
+        ModalDriver driver([&](QWidget* w) {
+            auto* txt = w->findChild<QLineEdit*>("txtNota");
+            w->activateWindow();
+            txt->setFocus();
+            if (*caso.teclas) {
+                txt->selectAll();
+                QTest::keyClicks(txt, QString::fromUtf8(caso.teclas));
+            }
+            QTest::keyClick(txt, caso.cierre);
+        });
+        EXPECT_EQ(zv::ui::execModal(dlg), caso.resultado);
+        EXPECT_EQ(driver.title(), "Editar nota");
+        if (caso.nota) {
+            EXPECT_EQ(dlg.Nota(), QString::fromUtf8(caso.nota));
+        }
+    }
+}
+
+} // namespace
+} // namespace zv::test
