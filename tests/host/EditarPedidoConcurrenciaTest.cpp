@@ -51,24 +51,20 @@ void cuandoAparezca(std::function<bool(QWidget*)> es, std::function<void(QWidget
 {
     auto reloj = std::make_shared<QElapsedTimer>();
     reloj->start();
+    // The step knows itself only weakly: the pending timer owns it, so it is freed when it stops polling.
     auto paso = std::make_shared<std::function<void()>>();
-    *paso = [=] {
+    *paso = [=, yo = std::weak_ptr(paso)] {
         QWidget* m = QApplication::activeModalWidget();
         if (m && m->isVisible() && es(m)) {
-            auto hacer = accion; // clearing the step frees this closure
-            *paso = nullptr;
-            hacer(m);
+            accion(m);
             return;
         }
         if (auto* caja = qobject_cast<QMessageBox*>(m); caja && caja->isVisible())
             caja->defaultButton() ? caja->defaultButton()->click() : caja->buttons().first()->click();
         if (reloj->elapsed() < 20000)
-            QTimer::singleShot(5, [paso] {
-                if (*paso)
-                    (*paso)();
-            });
+            QTimer::singleShot(5, [siguiente = yo.lock()] { (*siguiente)(); });
     };
-    QTimer::singleShot(0, *paso);
+    QTimer::singleShot(0, [paso] { (*paso)(); });
 }
 
 bool esEditor(QWidget* w)
