@@ -111,13 +111,19 @@ TdmZarvekMovimientos::TdmZarvekMovimientos(TdmBase& ABase)
                           QStringLiteral("id_salidainterna"), columnasInternas()),
       FBase(ABase), FReloj(&QDateTime::currentDateTime)
 {
+    // Datasets and lists are children of the module, so its catalogue can be listed (they still die as
+    // members).
     smqEntregas.setObjectName(QStringLiteral("smqEntregas"));
     smqSalidasInternas.setObjectName(QStringLiteral("smqSalidasInternas"));
     smqEntradasInternas.setObjectName(QStringLiteral("smqEntradasInternas"));
+    for (zv::data::ServerListSource* lista : {&smqEntregas, &smqSalidasInternas, &smqEntradasInternas})
+        lista->setParent(&ABase);
     for (Dataset* ds : {&fdqEntregas, &fdqEntregasDetalle, &fdqClientesDirecciones, &fdqSalidasInternas,
                         &fdqSalidasInternasDetalle, &fdqCalendario, &fdqCalendarioPersonal, &fdqPersonal,
-                        &fdqComisiones, &fdqProduccion})
+                        &fdqComisiones, &fdqProduccion}) {
         ds->setConnection(&ABase.fdcMain());
+        ds->setParent(&ABase);
+    }
     for (zv::data::DataSource* consulta : {&dtsClientesDirecciones, &dtsPersonal, &dtsProduccion})
         consulta->setAutoEdit(false);
     DefinirEntregas();

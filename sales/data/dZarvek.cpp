@@ -139,8 +139,11 @@ void TdmZarvek::CrearCatalogo()
                        &fdqTotalPedidos,
                        &fdqListaPedidos,
                        &fdqPedidoDetalle,
-                       &fdqPedidoSubdetalle})
+                       &fdqPedidoSubdetalle}) {
         d->setConnection(&fdcMain());
+        // Children of the module, so its catalogue can be listed (they still die as members).
+        d->setParent(this);
+    }
 
     // A. Order document.
     {

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Checks every statement of a statements file with sqlfluff's T-SQL grammar.
+
+The file holds sections "-- N. origin", the statement, then "GO" (tests/golden/sqlserver.sql). Each statement
+is parsed on its own, so one fault does not hide the statements after it; the statements are spread over a few
+sqlfluff processes, since the parser is slow. Fails naming each unparsable statement and where it came from.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SECTION = re.compile(r"^-- (\d+)\. ([^\n]*)\n(.*?)^GO$", re.M | re.S)
+
+# Valid T-SQL that the grammar of Debian's sqlfluff (1.4.5) does not know yet. Each clause is matched whole
+# here, in the one form the module writes, and taken out before the rest of the statement is parsed.
+GAPS = [
+    # Paging of SQL Server 2012: only as the last clause, after an ORDER BY.
+    (re.compile(r"(?s)(\bORDER BY\b.*\S)\s+OFFSET \d+ ROWS FETCH NEXT \d+ ROWS ONLY\s*$"), r"\1\n"),
+]
+
+
+def without_gaps(sql):
+    """The statement without the clauses of GAPS, and whether any was taken out."""
+    taken = False
+    for pattern, replacement in GAPS:
+        sql, n = pattern.subn(replacement, sql)
+        taken = taken or n > 0
+    return sql, taken
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: check_tsql.py STATEMENTS.sql")
+    sqlfluff = shutil.which("sqlfluff")
+    if not sqlfluff:
+        sys.exit("sqlfluff is not installed: run scripts/setup")
+    with open(sys.argv[1], encoding="utf-8") as f:
+        text = f.read()
+    sections = [(int(m.group(1)), m.group(2), m.group(3)) for m in SECTION.finditer(text)]
+    if not sections:
+        sys.exit("no statements in " + sys.argv[1])
+
+    groups = int(os.environ.get("ZV_SQLFLUFF_PROCESSES", "4"))
+    origin = {}
+    bridged = 0
+    with tempfile.TemporaryDirectory() as tmp:
+        dirs = [os.path.join(tmp, "g%d" % g) for g in range(groups)]
+        for d in dirs:
+            os.mkdir(d)
+        for i, (number, where, sql) in enumerate(sections):
+            name = "%04d.sql" % number
+            sql, taken = without_gaps(sql)
+            bridged += taken
+            with open(os.path.join(dirs[i % groups], name), "w", encoding="utf-8") as out:
+                out.write(sql)
+            origin[name] = "%d. %s" % (number, where)
+        # The raw templater: the statements are plain SQL, and braces in them are not template tags.
+        runs = [subprocess.Popen([sqlfluff, "parse", "--dialect", "tsql", "--templater", "raw", "--format", "yaml",
+                                  "--nocolor", "."], cwd=d, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                for d in dirs if os.listdir(d)]
+        outputs = [r.communicate() for r in runs]
+
+    read, failures = set(), {}
+    for stdout, _ in outputs:
+        current = None
+        lines = stdout.splitlines()
+        for i, line in enumerate(lines):
+            if line.startswith("- filepath: "):
+                current = os.path.basename(line[len("- filepath: "):].strip())
+                read.add(current)
+            elif line.strip().startswith("unparsable:"):
+                failures.setdefault(current, []).append("\n".join(lines[i:i + 4]))
+    missing = sorted(set(origin) - read)
+    for name in sorted(failures):
+        print("statement %s is not valid T-SQL:\n%s\n" % (origin.get(name, name), "\n".join(failures[name])))
+    for name in missing:
+        print("sqlfluff did not read statement %s" % origin[name])
+    if missing:
+        for _, stderr in outputs:
+            sys.stdout.write(stderr)
+    print("%d statements checked with sqlfluff's T-SQL grammar (%d with a paging clause it does not know, checked "
+          "here), %d unparsable, %d not read" % (len(sections), bridged, len(failures), len(missing)))
+    sys.exit(1 if failures or missing else 0)
+
+
+if __name__ == "__main__":
+    main()
