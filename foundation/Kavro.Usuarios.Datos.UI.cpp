@@ -2,19 +2,10 @@
 
 #include "foundation/fCambiarPassword.h"
 #include "foundation/fEditarPerfil.h"
+#include "foundation/fUsuariosPermisos.h"
 #include "platform/ui/ModalShow.h"
 
 #include <QDialog>
-
-namespace {
-
-[[noreturn]] void pantallaNoDisponible(const QString& pantalla)
-{
-    throw EPantallaNoDisponible(
-        QStringLiteral("La pantalla \"%1\" todavía no está disponible en esta versión").arg(pantalla));
-}
-
-} // namespace
 
 bool TFDUsuarioUI::CambiarClave()
 {
@@ -31,8 +22,8 @@ bool TFDUsuarioUI::EditarPerfil()
 
 int TFDUsuarioUI::EditarPermisos()
 {
-    if (!Administrador())
-        throw EPermisoDenegado(
-            QStringLiteral("Solo un administrador puede administrar los permisos de los usuarios"));
-    pantallaNoDisponible(QStringLiteral("Permisos de usuarios"));
+    // The screen refuses anyone but an administrator, and its data module checks again on every write.
+    TfrmUsuariosPermisos frm(*this);
+    frm.SetFDConnection(&FDConnection());
+    return zv::ui::showModal(frm);
 }

@@ -128,7 +128,8 @@ bool TFDUsuario::CambiarClave(const QString& AClave)
 bool TFDUsuario::VerificarClave(const QString& AClave) const
 {
     const QVariant total = FFDConnection->scalar(
-        QStringLiteral("select count(*) from Usuarios WITH (NOLOCK) where id_usuario = :id and Clave = :Clave"),
+        QStringLiteral(
+            "select count(*) from Usuarios WITH (NOLOCK) where id_usuario = :id and Clave = :Clave"),
         {{QStringLiteral("id"), FIDUsuario}, {QStringLiteral("Clave"), AClave}});
     return FIDUsuario != 0 && total.toLongLong() > 0;
 }

@@ -31,14 +31,38 @@ void TKavroValidarClave::SetClave(const QString& Value)
     AutoValidar();
 }
 
-void TKavroValidarClave::SetAnterior(const QString& Value) { Cambiar(FAnterior, Value); }
-void TKavroValidarClave::SetMinimo(std::int32_t Value) { Cambiar(FMinimo, Value); }
-void TKavroValidarClave::SetMaximo(std::int32_t Value) { Cambiar(FMaximo, Value); }
-void TKavroValidarClave::SetMayusculas(std::int32_t Value) { Cambiar(FMayusculas, Value); }
-void TKavroValidarClave::SetMinusculas(std::int32_t Value) { Cambiar(FMinusculas, Value); }
-void TKavroValidarClave::SetNumeros(std::int32_t Value) { Cambiar(FNumeros, Value); }
-void TKavroValidarClave::SetSimbolos(std::int32_t Value) { Cambiar(FSimbolos, Value); }
-void TKavroValidarClave::SetMaxSimilitud(std::int32_t Value) { Cambiar(FMaxSimilitud, Value); }
+void TKavroValidarClave::SetAnterior(const QString& Value)
+{
+    Cambiar(FAnterior, Value);
+}
+void TKavroValidarClave::SetMinimo(std::int32_t Value)
+{
+    Cambiar(FMinimo, Value);
+}
+void TKavroValidarClave::SetMaximo(std::int32_t Value)
+{
+    Cambiar(FMaximo, Value);
+}
+void TKavroValidarClave::SetMayusculas(std::int32_t Value)
+{
+    Cambiar(FMayusculas, Value);
+}
+void TKavroValidarClave::SetMinusculas(std::int32_t Value)
+{
+    Cambiar(FMinusculas, Value);
+}
+void TKavroValidarClave::SetNumeros(std::int32_t Value)
+{
+    Cambiar(FNumeros, Value);
+}
+void TKavroValidarClave::SetSimbolos(std::int32_t Value)
+{
+    Cambiar(FSimbolos, Value);
+}
+void TKavroValidarClave::SetMaxSimilitud(std::int32_t Value)
+{
+    Cambiar(FMaxSimilitud, Value);
+}
 
 void TKavroValidarClave::EndUpdate()
 {

@@ -24,12 +24,12 @@ using TValidacionEvent = std::function<void(TKavroValidarClave* Sender)>;
 
 // The rule messages, also read by the screens that show them.
 namespace MensajesClave {
-extern const QString Longitud;      // %1 minimum, %2 maximum
+extern const QString Longitud; // %1 minimum, %2 maximum
 extern const QString NoPermitido;
-extern const QString Mayusculas;    // %1 count
-extern const QString Minusculas;    // %1 count
-extern const QString Numeros;       // %1 count
-extern const QString Simbolos;      // %1 count
+extern const QString Mayusculas; // %1 count
+extern const QString Minusculas; // %1 count
+extern const QString Numeros;    // %1 count
+extern const QString Simbolos;   // %1 count
 extern const QString Similar;
 extern const QString YaUtilizada;
 } // namespace MensajesClave

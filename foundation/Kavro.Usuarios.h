@@ -1,7 +1,12 @@
 #pragma once
+#include "platform/os/Error.h"
+
 #include <QString>
 
 #include <cstdint>
+
+// The signed-in user lacks the right the operation needs.
+ZV_DECLARE_EXCEPTION(EPermisoDenegado, zv::Exception);
 
 enum class TLoginResult {
     lrCorrecto, // signed in

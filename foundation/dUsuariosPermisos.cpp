@@ -1,6 +1,7 @@
 #include "foundation/dUsuariosPermisos.h"
 
 #include "foundation/Kavro.Tools.h"
+#include "foundation/Kavro.Usuarios.h"
 #include "platform/data/SchemaAdapter.h"
 
 #include <utility>
@@ -146,8 +147,16 @@ void TdmUsuariosPermisos::SetFDConnection(Connection* Value)
         ds->setConnection(Value);
 }
 
+void TdmUsuariosPermisos::RequerirAdministrador() const
+{
+    if (!FUsuario || !FUsuario->Administrador())
+        throw EPermisoDenegado(
+            QStringLiteral("Solo un administrador puede administrar los permisos de los usuarios"));
+}
+
 void TdmUsuariosPermisos::AbrirTablas()
 {
+    RequerirAdministrador();
     fdqListaUsuarios.open();
     fdqPermisosCategorias.openIfClosed();
 }
@@ -185,6 +194,7 @@ void TdmUsuariosPermisos::GuardarPermisos()
         fdqPermisos.post();
     if (!fdqPermisos.updatesPending())
         return;
+    RequerirAdministrador();
     zv::data::SchemaAdapter cambios;
     cambios.add(&fdqPermisos);
     EnTransaccion(*FFDConnection, [&] {
@@ -197,6 +207,7 @@ void TdmUsuariosPermisos::GuardarPermisos()
 
 void TdmUsuariosPermisos::EjecutarDuplicar(qint64 AIDOrigen, qint64 AIDDestino)
 {
+    RequerirAdministrador();
     memDuplicar.close();
     memDuplicar.open();
     fdqDuplicar.close();

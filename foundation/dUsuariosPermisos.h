@@ -12,6 +12,8 @@
 // A save of the pending permission changes that the server refused; the changes stay in the cache.
 ZV_DECLARE_EXCEPTION(EGuardarPermisos, zv::Exception);
 
+class TUsuarioBase;
+
 class TdmUsuariosPermisos : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +22,12 @@ public:
 
     zv::data::Connection* FDConnection() const { return FFDConnection; }
     void SetFDConnection(zv::data::Connection* Value);
+
+    // The signed-in user, whose rights decide what may be read and written here; not owned.
+    void SetUsuario(const TUsuarioBase* AUsuario) { FUsuario = AUsuario; }
+    // Administering permissions is an administrator's: anyone else (or no user) raises
+    // EPermisoDenegado.
+    void RequerirAdministrador() const;
 
     // Opens the users, then the categories; each opening moves a list, which loads the permission rows.
     void AbrirTablas();
@@ -69,6 +77,7 @@ private:
     void VolverAlParCargado();
 
     zv::data::Connection* FFDConnection = nullptr;
+    const TUsuarioBase* FUsuario = nullptr;
     qint64 FUsuarioCargado = 0;
     QString FCategoriaCargada;
     bool FCategoriasRegresan = false;

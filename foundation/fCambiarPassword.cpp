@@ -89,7 +89,10 @@ TfrmCambiarPassword::TfrmCambiarPassword(TFDUsuario& AUsuario, QWidget* AParent)
     connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TfrmCambiarPassword::~TfrmCambiarPassword() { Limpiar(); }
+TfrmCambiarPassword::~TfrmCambiarPassword()
+{
+    Limpiar();
+}
 
 void TfrmCambiarPassword::AlternarEco(QLineEdit* AEdit)
 {

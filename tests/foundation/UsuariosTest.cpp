@@ -197,8 +197,6 @@ TEST_F(UsuariosTest, ScreensAreRefusedClearly)
     TFDUsuarioUI u(&con);
     u.SetIDUsuario(2);
     EXPECT_THROW(u.EditarPermisos(), EPermisoDenegado);
-    u.SetIDUsuario(1);
-    EXPECT_THROW(u.EditarPermisos(), EPantallaNoDisponible);
 }
 
 } // namespace

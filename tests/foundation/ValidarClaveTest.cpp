@@ -17,7 +17,10 @@ struct CasoClave {
 const QString kLongitud = QStringLiteral("La contraseña debe tener entre 8 y 64 caracteres.");
 const QString kNoPermitido = QStringLiteral("La contraseña contiene un carácter no permitido.");
 
-QString tomar(char16_t ch, int n) { return QString(n, QChar(ch)); }
+QString tomar(char16_t ch, int n)
+{
+    return QString(n, QChar(ch));
+}
 
 // Full mode under the default limits (8 to 64, one of each class, no previous password).
 TEST(ValidarClave, RulesInOrderWithTheirMessagesAndLevel)
@@ -40,8 +43,8 @@ TEST(ValidarClave, RulesInOrderWithTheirMessagesAndLevel)
         {"sin mayúscula", "abcdef1!", false, "La contraseña debe incluir al menos 1 mayúscula(s).", 8},
         {"sin minúscula", "ABCDEF1!", false, "La contraseña debe incluir al menos 1 minúscula(s).", 8},
         {"sin número", "Abcdefg!", false, "La contraseña debe incluir al menos 1 número(s).", 8},
-        {"sin símbolo", "Abcdefg1", false,
-         "La contraseña debe incluir al menos 1 símbolo(s) especial(es).", 8},
+        {"sin símbolo", "Abcdefg1", false, "La contraseña debe incluir al menos 1 símbolo(s) especial(es).",
+         8},
         // Rule order: length before the forbidden character, that before the classes.
         {"corta y prohibida", "a~", false, kLongitud, 4},
         {"prohibida y sin mayúscula", "abcdef1!~", false, kNoPermitido, 8},

@@ -1,4 +1,5 @@
 #include "foundation/dUsuariosPermisos.h"
+#include "foundation/Kavro.Usuarios.Datos.UI.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@ protected:
                  "(2, 'Clientes', 'Nuevo', 1), (2, 'Clientes', 'Editar', 0), (2, 'Clientes', 'Borrar', 1), "
                  "(2, 'Pedidos', 'Autorizar', 1), (3, 'Clientes', 'Editar', 1)");
         dm.SetFDConnection(&con);
+        administrador.SetIDUsuario(3);
+        dm.SetUsuario(&administrador);
     }
 
     qint64 contar(const QString& where)
@@ -44,6 +47,7 @@ protected:
 
     zv::test::TestDatabase db;
     Connection con;
+    TFDUsuarioUI administrador{&con};
     TdmUsuariosPermisos dm;
 };
 
@@ -167,6 +171,30 @@ TEST_F(UsuariosPermisosTest, ACopyThatFailsPartWayLeavesNothing)
     con.exec("drop trigger rechazo");
     dm.EjecutarDuplicar(2, 1);
     EXPECT_EQ(contar("id_usuario = 1"), 4);
+}
+
+TEST_F(UsuariosPermisosTest, OnlyAnAdministratorReadsSavesOrCopies)
+{
+    TFDUsuarioUI ana(&con);
+    ana.SetIDUsuario(2);
+    TdmUsuariosPermisos otro;
+    otro.SetFDConnection(&con);
+    EXPECT_THROW(otro.AbrirTablas(), EPermisoDenegado); // no user at all
+    otro.SetUsuario(&ana);
+    EXPECT_THROW(otro.AbrirTablas(), EPermisoDenegado);
+    EXPECT_FALSE(otro.fdqListaUsuarios.active());
+    EXPECT_THROW(otro.EjecutarDuplicar(2, 1), EPermisoDenegado);
+    EXPECT_EQ(contar("id_usuario = 1"), 0);
+
+    // Rights lost while the screen is open: the pending change is not written.
+    dm.AbrirTablas();
+    dm.fdqPermisos.edit();
+    dm.fdqPermisos["Permiso"].setAsBoolean(false);
+    dm.fdqPermisos.post();
+    dm.SetUsuario(&ana);
+    EXPECT_THROW(dm.GuardarPermisos(), EPermisoDenegado);
+    EXPECT_TRUE(dm.fdqPermisos.updatesPending());
+    EXPECT_EQ(contar("id_usuario = 2 and Permiso = 0"), 1);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "foundation/Kavro.Usuarios.Datos.UI.h"
 #include "foundation/fCambiarPassword.h"
+#include "foundation/Kavro.Usuarios.Datos.UI.h"
 #include "tests/host/Capturas.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/RecordingPresenter.h"
@@ -44,10 +44,7 @@ protected:
         usuario.SetIDUsuario(2);
     }
 
-    QString guardada()
-    {
-        return con.scalar("select Clave from Usuarios where id_usuario = 2").toString();
-    }
+    QString guardada() { return con.scalar("select Clave from Usuarios where id_usuario = 2").toString(); }
 
     static void listo(QWidget* modal)
     {
@@ -105,7 +102,8 @@ TEST_F(CambiarPasswordTest, LiveFeedbackFollowsTheRulesAndTheConfirmation)
         };
         const Paso pasos[] = {
             {"txtNuevoPassword", "abc", kLongitud, 36, false},
-            {"txtNuevoPassword", "abcdefg1", "La contraseña debe incluir al menos 1 mayúscula(s).", 63, false},
+            {"txtNuevoPassword", "abcdefg1", "La contraseña debe incluir al menos 1 mayúscula(s).", 63,
+             false},
             // Passing the rules compares with the confirmation, still empty.
             {"txtNuevoPassword", "Abcdef1!", TfrmCambiarPassword::MsgDiferentes, 81, true},
             {"txtConfirmar", "Abcdef1", TfrmCambiarPassword::MsgDiferentes, 81, true},
@@ -176,8 +174,8 @@ TEST_F(CambiarPasswordTest, RefusalsKeepTheScreenOpenAndThePasswordStored)
          "Debe escribir o seleccionar contraseña para poder continuar", "txtClave"},
         {"sin confirmación", kActual, "Nueva#2025", "",
          "Debe escribir o seleccionar Confirmar contraseña para poder continuar", "txtConfirmar"},
-        {"actual incorrecta", "Otra#2024", "Nueva#2025", "Nueva#2025", TfrmCambiarPassword::MsgActualIncorrecta,
-         "txtClave"},
+        {"actual incorrecta", "Otra#2024", "Nueva#2025", "Nueva#2025",
+         TfrmCambiarPassword::MsgActualIncorrecta, "txtClave"},
         {"nueva débil", kActual, "nueva2025", "nueva2025",
          "La contraseña debe incluir al menos 1 mayúscula(s).", "txtNuevoPassword"},
         {"confirmación distinta", kActual, "Nueva#2025", "Nueva#2026", TfrmCambiarPassword::MsgNoIguales,

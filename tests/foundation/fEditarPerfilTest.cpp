@@ -1,4 +1,5 @@
 #include "foundation/Kavro.Usuarios.Datos.UI.h"
+#include "tests/host/Capturas.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestDatabase.h"
@@ -75,6 +76,7 @@ TEST_F(EditarPerfilTest, SavesTheTypedColumnsOfTheOwnRow)
     ModalDriver driver([](QWidget* modal) {
         listo(modal);
         EXPECT_EQ(modal->windowTitle(), "Editar Mi Perfil de usuario");
+        zv::test::capturar(modal, QStringLiteral("fEditarPerfil"));
         EXPECT_EQ(QApplication::focusWidget()->objectName(), "dbtNombre");
         escribir("Ana María López");
         tab();
