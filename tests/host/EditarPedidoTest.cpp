@@ -234,6 +234,8 @@ qint64 nuevaCotizacion(ExportHarness& host, std::function<void(QWidget*)> alAcep
     int64_t id = 0;
     EXPECT_EQ(editar(host.window(), 1, &id), !alAceptar);
     EXPECT_TRUE(mostrado);
+    // The screen is gone: what still polls for it must not take the boxes of a later call.
+    ++generacion;
     return id;
 }
 
