@@ -919,12 +919,12 @@ SELECT COUNT(*) FROM (SELECT 1 AS zv_uno FROM (select * from vw_lista_pedidosemb
 GO
 
 -- 66. TdmZarvek.AbrirComisiones(seller)
-select id_pedido, id_usuariovendedor, Fecha, Folio, Razon_Social, Moneda, Total, Saldo, Es_Comercializacion, Porcentaje_Comision, Comision, Comision_Pagada, u.Nombre
+select p.id_pedido, p.id_usuariovendedor, p.Fecha, p.Folio, p.Razon_Social, p.Moneda, p.Total, p.Saldo, p.Es_Comercializacion, p.Porcentaje_Comision, p.Comision, p.Comision_Pagada, u.Nombre
 from Pedidos p
   left join Usuarios u on p.id_usuariovendedor = u.id_usuario
-where (status < 3) and ( (Comision_Pagada is null) or (Comision_Pagada = 0) )  
+where (p.Status < 3) and ( (p.Comision_Pagada is null) or (p.Comision_Pagada = 0) )  
   and (p.id_usuariovendedor = @P1)
-order by Folio
+order by p.Folio
 GO
 
 -- 67. TdmZarvek.AbrirSalidasInternas
@@ -982,32 +982,30 @@ SELECT [id_salidainterna] FROM (select * from vw_entradas_internas with (nolock)
 GO
 
 -- 77. smqEntradasInternas: find
-SELECT COUNT(*) FROM (SELECT TOP (10000) 1 AS zv_uno FROM (SELECT 1 AS zv_uno FROM (select * from vw_entradas_internas with (nolock)
+SELECT TOP 1001 [id_salidainterna] FROM (select * from vw_entradas_internas with (nolock)
 ) AS zv_t WHERE ([StatusTexto] LIKE @P1 ESCAPE '\' OR [Tipo] LIKE @P2 ESCAPE '\' OR [Folio] LIKE @P3 ESCAPE '\' OR [Transporte] LIKE @P4 ESCAPE '\' OR [Placas] LIKE @P5 ESCAPE '\' OR [Conductor] LIKE @P6 ESCAPE '\' OR [Destinatario] LIKE @P7 ESCAPE '\') AND ([StatusTexto] LIKE @P8 ESCAPE '\' OR [Tipo] LIKE @P9 ESCAPE '\' OR [Folio] LIKE @P10 ESCAPE '\' OR [Transporte] LIKE @P11 ESCAPE '\' OR [Placas] LIKE @P12 ESCAPE '\' OR [Conductor] LIKE @P13 ESCAPE '\' OR [Destinatario] LIKE @P14 ESCAPE '\')
-) AS zv_filas) AS zv_cuenta
 GO
 
 -- 78. smqEntradasInternas: find
 SELECT * FROM (SELECT [id_salidainterna], [StatusTexto], [Tipo], [Folio], [Fecha], [Fecha_Retorno], [Transporte], [Placas], [Conductor], [Destinatario], [Observaciones], [Factura], [Fecha_Autorizacion], [Notas], [UID], [Status], [Es_Entrada] FROM (select * from vw_entradas_internas with (nolock)
-) AS zv_t WHERE ([StatusTexto] LIKE @P1 ESCAPE '\' OR [Tipo] LIKE @P2 ESCAPE '\' OR [Folio] LIKE @P3 ESCAPE '\' OR [Transporte] LIKE @P4 ESCAPE '\' OR [Placas] LIKE @P5 ESCAPE '\' OR [Conductor] LIKE @P6 ESCAPE '\' OR [Destinatario] LIKE @P7 ESCAPE '\') AND ([StatusTexto] LIKE @P8 ESCAPE '\' OR [Tipo] LIKE @P9 ESCAPE '\' OR [Folio] LIKE @P10 ESCAPE '\' OR [Transporte] LIKE @P11 ESCAPE '\' OR [Placas] LIKE @P12 ESCAPE '\' OR [Conductor] LIKE @P13 ESCAPE '\' OR [Destinatario] LIKE @P14 ESCAPE '\')
+) AS zv_t WHERE [id_salidainterna] IN (7,8)
 ) AS zv_pocas ORDER BY [id_salidainterna] OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
 -- 79. smqEntradasInternas: find within a range of Fecha
-SELECT COUNT(*) FROM (SELECT TOP (10000) 1 AS zv_uno FROM (SELECT 1 AS zv_uno FROM (select * from vw_entradas_internas with (nolock)
+SELECT TOP 1001 [id_salidainterna] FROM (select * from vw_entradas_internas with (nolock)
 ) AS zv_t WHERE [Fecha] >= @P1 AND [Fecha] <= @P2 AND ([StatusTexto] LIKE @P3 ESCAPE '\' OR [Tipo] LIKE @P4 ESCAPE '\' OR [Folio] LIKE @P5 ESCAPE '\' OR [Transporte] LIKE @P6 ESCAPE '\' OR [Placas] LIKE @P7 ESCAPE '\' OR [Conductor] LIKE @P8 ESCAPE '\' OR [Destinatario] LIKE @P9 ESCAPE '\') AND ([StatusTexto] LIKE @P10 ESCAPE '\' OR [Tipo] LIKE @P11 ESCAPE '\' OR [Folio] LIKE @P12 ESCAPE '\' OR [Transporte] LIKE @P13 ESCAPE '\' OR [Placas] LIKE @P14 ESCAPE '\' OR [Conductor] LIKE @P15 ESCAPE '\' OR [Destinatario] LIKE @P16 ESCAPE '\')
-) AS zv_filas) AS zv_cuenta
 GO
 
 -- 80. smqEntradasInternas: find within a range of Fecha
 SELECT * FROM (SELECT [id_salidainterna], [StatusTexto], [Tipo], [Folio], [Fecha], [Fecha_Retorno], [Transporte], [Placas], [Conductor], [Destinatario], [Observaciones], [Factura], [Fecha_Autorizacion], [Notas], [UID], [Status], [Es_Entrada] FROM (select * from vw_entradas_internas with (nolock)
-) AS zv_t WHERE [Fecha] >= @P1 AND [Fecha] <= @P2 AND ([StatusTexto] LIKE @P3 ESCAPE '\' OR [Tipo] LIKE @P4 ESCAPE '\' OR [Folio] LIKE @P5 ESCAPE '\' OR [Transporte] LIKE @P6 ESCAPE '\' OR [Placas] LIKE @P7 ESCAPE '\' OR [Conductor] LIKE @P8 ESCAPE '\' OR [Destinatario] LIKE @P9 ESCAPE '\') AND ([StatusTexto] LIKE @P10 ESCAPE '\' OR [Tipo] LIKE @P11 ESCAPE '\' OR [Folio] LIKE @P12 ESCAPE '\' OR [Transporte] LIKE @P13 ESCAPE '\' OR [Placas] LIKE @P14 ESCAPE '\' OR [Conductor] LIKE @P15 ESCAPE '\' OR [Destinatario] LIKE @P16 ESCAPE '\')
+) AS zv_t WHERE [Fecha] >= @P1 AND [Fecha] <= @P2 AND [id_salidainterna] IN (7,8)
 ) AS zv_pocas ORDER BY [id_salidainterna] OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
 -- 81. smqEntradasInternas: every row (exports)
 SELECT [id_salidainterna], [StatusTexto], [Tipo], [Folio], [Fecha], [Fecha_Retorno], [Transporte], [Placas], [Conductor], [Destinatario], [Observaciones], [Factura], [Fecha_Autorizacion], [Notas], [UID], [Status], [Es_Entrada] FROM (select * from vw_entradas_internas with (nolock)
-) AS zv_t WHERE [Fecha] >= @P1 AND [Fecha] <= @P2 AND ([StatusTexto] LIKE @P3 ESCAPE '\' OR [Tipo] LIKE @P4 ESCAPE '\' OR [Folio] LIKE @P5 ESCAPE '\' OR [Transporte] LIKE @P6 ESCAPE '\' OR [Placas] LIKE @P7 ESCAPE '\' OR [Conductor] LIKE @P8 ESCAPE '\' OR [Destinatario] LIKE @P9 ESCAPE '\') AND ([StatusTexto] LIKE @P10 ESCAPE '\' OR [Tipo] LIKE @P11 ESCAPE '\' OR [Folio] LIKE @P12 ESCAPE '\' OR [Transporte] LIKE @P13 ESCAPE '\' OR [Placas] LIKE @P14 ESCAPE '\' OR [Conductor] LIKE @P15 ESCAPE '\' OR [Destinatario] LIKE @P16 ESCAPE '\') ORDER BY [id_salidainterna]
+) AS zv_t WHERE [Fecha] >= @P1 AND [Fecha] <= @P2 AND [id_salidainterna] IN (7,8) ORDER BY [id_salidainterna]
 GO
 
 -- 82. smqEntregas: count and first page
@@ -1061,37 +1059,35 @@ SELECT [id_pedido_embarque] FROM (select * from vw_lista_pedidosembarque with (n
 GO
 
 -- 90. smqEntregas: find
-SELECT COUNT(*) FROM (SELECT TOP (10000) 1 AS zv_uno FROM (SELECT 1 AS zv_uno FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
+SELECT TOP 1001 [id_pedido_embarque] FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
 ) AS zv_t WHERE ([StatusTexto] LIKE @P2 ESCAPE '\' OR [Tipo] LIKE @P3 ESCAPE '\' OR [Folio] LIKE @P4 ESCAPE '\' OR [Transporte] LIKE @P5 ESCAPE '\' OR [Placas] LIKE @P6 ESCAPE '\' OR [Conductor] LIKE @P7 ESCAPE '\' OR [Destinatario] LIKE @P8 ESCAPE '\' OR [FolioPedido] LIKE @P9 ESCAPE '\' OR [Razon_Social] LIKE @P10 ESCAPE '\') AND ([StatusTexto] LIKE @P11 ESCAPE '\' OR [Tipo] LIKE @P12 ESCAPE '\' OR [Folio] LIKE @P13 ESCAPE '\' OR [Transporte] LIKE @P14 ESCAPE '\' OR [Placas] LIKE @P15 ESCAPE '\' OR [Conductor] LIKE @P16 ESCAPE '\' OR [Destinatario] LIKE @P17 ESCAPE '\' OR [FolioPedido] LIKE @P18 ESCAPE '\' OR [Razon_Social] LIKE @P19 ESCAPE '\')
-) AS zv_filas) AS zv_cuenta
 GO
 
 -- 91. smqEntregas: find
 SELECT * FROM (SELECT [id_pedido_embarque], [id_pedido], [Status], [StatusTexto], [Tipo], [Folio], [Fecha], [Transporte], [Placas], [Conductor], [Observaciones], [Destinatario], [Factura], [id_cliente], [FolioPedido], [Razon_Social], [Fecha_Autorizacion], [Notas] FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
-) AS zv_t WHERE ([StatusTexto] LIKE @P2 ESCAPE '\' OR [Tipo] LIKE @P3 ESCAPE '\' OR [Folio] LIKE @P4 ESCAPE '\' OR [Transporte] LIKE @P5 ESCAPE '\' OR [Placas] LIKE @P6 ESCAPE '\' OR [Conductor] LIKE @P7 ESCAPE '\' OR [Destinatario] LIKE @P8 ESCAPE '\' OR [FolioPedido] LIKE @P9 ESCAPE '\' OR [Razon_Social] LIKE @P10 ESCAPE '\') AND ([StatusTexto] LIKE @P11 ESCAPE '\' OR [Tipo] LIKE @P12 ESCAPE '\' OR [Folio] LIKE @P13 ESCAPE '\' OR [Transporte] LIKE @P14 ESCAPE '\' OR [Placas] LIKE @P15 ESCAPE '\' OR [Conductor] LIKE @P16 ESCAPE '\' OR [Destinatario] LIKE @P17 ESCAPE '\' OR [FolioPedido] LIKE @P18 ESCAPE '\' OR [Razon_Social] LIKE @P19 ESCAPE '\')
+) AS zv_t WHERE [id_pedido_embarque] IN (7,8)
 ) AS zv_pocas ORDER BY [id_pedido_embarque] OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
 -- 92. smqEntregas: find within a range of Fecha
-SELECT COUNT(*) FROM (SELECT TOP (10000) 1 AS zv_uno FROM (SELECT 1 AS zv_uno FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
+SELECT TOP 1001 [id_pedido_embarque] FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
 ) AS zv_t WHERE [Fecha] >= @P2 AND [Fecha] <= @P3 AND ([StatusTexto] LIKE @P4 ESCAPE '\' OR [Tipo] LIKE @P5 ESCAPE '\' OR [Folio] LIKE @P6 ESCAPE '\' OR [Transporte] LIKE @P7 ESCAPE '\' OR [Placas] LIKE @P8 ESCAPE '\' OR [Conductor] LIKE @P9 ESCAPE '\' OR [Destinatario] LIKE @P10 ESCAPE '\' OR [FolioPedido] LIKE @P11 ESCAPE '\' OR [Razon_Social] LIKE @P12 ESCAPE '\') AND ([StatusTexto] LIKE @P13 ESCAPE '\' OR [Tipo] LIKE @P14 ESCAPE '\' OR [Folio] LIKE @P15 ESCAPE '\' OR [Transporte] LIKE @P16 ESCAPE '\' OR [Placas] LIKE @P17 ESCAPE '\' OR [Conductor] LIKE @P18 ESCAPE '\' OR [Destinatario] LIKE @P19 ESCAPE '\' OR [FolioPedido] LIKE @P20 ESCAPE '\' OR [Razon_Social] LIKE @P21 ESCAPE '\')
-) AS zv_filas) AS zv_cuenta
 GO
 
 -- 93. smqEntregas: find within a range of Fecha
 SELECT * FROM (SELECT [id_pedido_embarque], [id_pedido], [Status], [StatusTexto], [Tipo], [Folio], [Fecha], [Transporte], [Placas], [Conductor], [Observaciones], [Destinatario], [Factura], [id_cliente], [FolioPedido], [Razon_Social], [Fecha_Autorizacion], [Notas] FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
-) AS zv_t WHERE [Fecha] >= @P2 AND [Fecha] <= @P3 AND ([StatusTexto] LIKE @P4 ESCAPE '\' OR [Tipo] LIKE @P5 ESCAPE '\' OR [Folio] LIKE @P6 ESCAPE '\' OR [Transporte] LIKE @P7 ESCAPE '\' OR [Placas] LIKE @P8 ESCAPE '\' OR [Conductor] LIKE @P9 ESCAPE '\' OR [Destinatario] LIKE @P10 ESCAPE '\' OR [FolioPedido] LIKE @P11 ESCAPE '\' OR [Razon_Social] LIKE @P12 ESCAPE '\') AND ([StatusTexto] LIKE @P13 ESCAPE '\' OR [Tipo] LIKE @P14 ESCAPE '\' OR [Folio] LIKE @P15 ESCAPE '\' OR [Transporte] LIKE @P16 ESCAPE '\' OR [Placas] LIKE @P17 ESCAPE '\' OR [Conductor] LIKE @P18 ESCAPE '\' OR [Destinatario] LIKE @P19 ESCAPE '\' OR [FolioPedido] LIKE @P20 ESCAPE '\' OR [Razon_Social] LIKE @P21 ESCAPE '\')
+) AS zv_t WHERE [Fecha] >= @P2 AND [Fecha] <= @P3 AND [id_pedido_embarque] IN (7,8)
 ) AS zv_pocas ORDER BY [id_pedido_embarque] OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
 -- 94. smqEntregas: every row (exports)
 SELECT [id_pedido_embarque], [id_pedido], [Status], [StatusTexto], [Tipo], [Folio], [Fecha], [Transporte], [Placas], [Conductor], [Observaciones], [Destinatario], [Factura], [id_cliente], [FolioPedido], [Razon_Social], [Fecha_Autorizacion], [Notas] FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
-) AS zv_t WHERE [Fecha] >= @P2 AND [Fecha] <= @P3 AND ([StatusTexto] LIKE @P4 ESCAPE '\' OR [Tipo] LIKE @P5 ESCAPE '\' OR [Folio] LIKE @P6 ESCAPE '\' OR [Transporte] LIKE @P7 ESCAPE '\' OR [Placas] LIKE @P8 ESCAPE '\' OR [Conductor] LIKE @P9 ESCAPE '\' OR [Destinatario] LIKE @P10 ESCAPE '\' OR [FolioPedido] LIKE @P11 ESCAPE '\' OR [Razon_Social] LIKE @P12 ESCAPE '\') AND ([StatusTexto] LIKE @P13 ESCAPE '\' OR [Tipo] LIKE @P14 ESCAPE '\' OR [Folio] LIKE @P15 ESCAPE '\' OR [Transporte] LIKE @P16 ESCAPE '\' OR [Placas] LIKE @P17 ESCAPE '\' OR [Conductor] LIKE @P18 ESCAPE '\' OR [Destinatario] LIKE @P19 ESCAPE '\' OR [FolioPedido] LIKE @P20 ESCAPE '\' OR [Razon_Social] LIKE @P21 ESCAPE '\') ORDER BY [id_pedido_embarque]
+) AS zv_t WHERE [Fecha] >= @P2 AND [Fecha] <= @P3 AND [id_pedido_embarque] IN (7,8) ORDER BY [id_pedido_embarque]
 GO
 
 -- 95. smqSalidasInternas: count and first page
@@ -1137,32 +1133,30 @@ SELECT [id_salidainterna] FROM (select * from vw_salidas_internas with (nolock)
 GO
 
 -- 103. smqSalidasInternas: find
-SELECT COUNT(*) FROM (SELECT TOP (10000) 1 AS zv_uno FROM (SELECT 1 AS zv_uno FROM (select * from vw_salidas_internas with (nolock)
+SELECT TOP 1001 [id_salidainterna] FROM (select * from vw_salidas_internas with (nolock)
 ) AS zv_t WHERE ([StatusTexto] LIKE @P1 ESCAPE '\' OR [Tipo] LIKE @P2 ESCAPE '\' OR [Folio] LIKE @P3 ESCAPE '\' OR [Transporte] LIKE @P4 ESCAPE '\' OR [Placas] LIKE @P5 ESCAPE '\' OR [Conductor] LIKE @P6 ESCAPE '\' OR [Destinatario] LIKE @P7 ESCAPE '\') AND ([StatusTexto] LIKE @P8 ESCAPE '\' OR [Tipo] LIKE @P9 ESCAPE '\' OR [Folio] LIKE @P10 ESCAPE '\' OR [Transporte] LIKE @P11 ESCAPE '\' OR [Placas] LIKE @P12 ESCAPE '\' OR [Conductor] LIKE @P13 ESCAPE '\' OR [Destinatario] LIKE @P14 ESCAPE '\')
-) AS zv_filas) AS zv_cuenta
 GO
 
 -- 104. smqSalidasInternas: find
 SELECT * FROM (SELECT [id_salidainterna], [StatusTexto], [Tipo], [Folio], [Fecha], [Fecha_Retorno], [Transporte], [Placas], [Conductor], [Destinatario], [Observaciones], [Factura], [Fecha_Autorizacion], [Notas], [UID], [Status], [Es_Entrada] FROM (select * from vw_salidas_internas with (nolock)
-) AS zv_t WHERE ([StatusTexto] LIKE @P1 ESCAPE '\' OR [Tipo] LIKE @P2 ESCAPE '\' OR [Folio] LIKE @P3 ESCAPE '\' OR [Transporte] LIKE @P4 ESCAPE '\' OR [Placas] LIKE @P5 ESCAPE '\' OR [Conductor] LIKE @P6 ESCAPE '\' OR [Destinatario] LIKE @P7 ESCAPE '\') AND ([StatusTexto] LIKE @P8 ESCAPE '\' OR [Tipo] LIKE @P9 ESCAPE '\' OR [Folio] LIKE @P10 ESCAPE '\' OR [Transporte] LIKE @P11 ESCAPE '\' OR [Placas] LIKE @P12 ESCAPE '\' OR [Conductor] LIKE @P13 ESCAPE '\' OR [Destinatario] LIKE @P14 ESCAPE '\')
+) AS zv_t WHERE [id_salidainterna] IN (7,8)
 ) AS zv_pocas ORDER BY [id_salidainterna] OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
 -- 105. smqSalidasInternas: find within a range of Fecha
-SELECT COUNT(*) FROM (SELECT TOP (10000) 1 AS zv_uno FROM (SELECT 1 AS zv_uno FROM (select * from vw_salidas_internas with (nolock)
+SELECT TOP 1001 [id_salidainterna] FROM (select * from vw_salidas_internas with (nolock)
 ) AS zv_t WHERE [Fecha] >= @P1 AND [Fecha] <= @P2 AND ([StatusTexto] LIKE @P3 ESCAPE '\' OR [Tipo] LIKE @P4 ESCAPE '\' OR [Folio] LIKE @P5 ESCAPE '\' OR [Transporte] LIKE @P6 ESCAPE '\' OR [Placas] LIKE @P7 ESCAPE '\' OR [Conductor] LIKE @P8 ESCAPE '\' OR [Destinatario] LIKE @P9 ESCAPE '\') AND ([StatusTexto] LIKE @P10 ESCAPE '\' OR [Tipo] LIKE @P11 ESCAPE '\' OR [Folio] LIKE @P12 ESCAPE '\' OR [Transporte] LIKE @P13 ESCAPE '\' OR [Placas] LIKE @P14 ESCAPE '\' OR [Conductor] LIKE @P15 ESCAPE '\' OR [Destinatario] LIKE @P16 ESCAPE '\')
-) AS zv_filas) AS zv_cuenta
 GO
 
 -- 106. smqSalidasInternas: find within a range of Fecha
 SELECT * FROM (SELECT [id_salidainterna], [StatusTexto], [Tipo], [Folio], [Fecha], [Fecha_Retorno], [Transporte], [Placas], [Conductor], [Destinatario], [Observaciones], [Factura], [Fecha_Autorizacion], [Notas], [UID], [Status], [Es_Entrada] FROM (select * from vw_salidas_internas with (nolock)
-) AS zv_t WHERE [Fecha] >= @P1 AND [Fecha] <= @P2 AND ([StatusTexto] LIKE @P3 ESCAPE '\' OR [Tipo] LIKE @P4 ESCAPE '\' OR [Folio] LIKE @P5 ESCAPE '\' OR [Transporte] LIKE @P6 ESCAPE '\' OR [Placas] LIKE @P7 ESCAPE '\' OR [Conductor] LIKE @P8 ESCAPE '\' OR [Destinatario] LIKE @P9 ESCAPE '\') AND ([StatusTexto] LIKE @P10 ESCAPE '\' OR [Tipo] LIKE @P11 ESCAPE '\' OR [Folio] LIKE @P12 ESCAPE '\' OR [Transporte] LIKE @P13 ESCAPE '\' OR [Placas] LIKE @P14 ESCAPE '\' OR [Conductor] LIKE @P15 ESCAPE '\' OR [Destinatario] LIKE @P16 ESCAPE '\')
+) AS zv_t WHERE [Fecha] >= @P1 AND [Fecha] <= @P2 AND [id_salidainterna] IN (7,8)
 ) AS zv_pocas ORDER BY [id_salidainterna] OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
 -- 107. smqSalidasInternas: every row (exports)
 SELECT [id_salidainterna], [StatusTexto], [Tipo], [Folio], [Fecha], [Fecha_Retorno], [Transporte], [Placas], [Conductor], [Destinatario], [Observaciones], [Factura], [Fecha_Autorizacion], [Notas], [UID], [Status], [Es_Entrada] FROM (select * from vw_salidas_internas with (nolock)
-) AS zv_t WHERE [Fecha] >= @P1 AND [Fecha] <= @P2 AND ([StatusTexto] LIKE @P3 ESCAPE '\' OR [Tipo] LIKE @P4 ESCAPE '\' OR [Folio] LIKE @P5 ESCAPE '\' OR [Transporte] LIKE @P6 ESCAPE '\' OR [Placas] LIKE @P7 ESCAPE '\' OR [Conductor] LIKE @P8 ESCAPE '\' OR [Destinatario] LIKE @P9 ESCAPE '\') AND ([StatusTexto] LIKE @P10 ESCAPE '\' OR [Tipo] LIKE @P11 ESCAPE '\' OR [Folio] LIKE @P12 ESCAPE '\' OR [Transporte] LIKE @P13 ESCAPE '\' OR [Placas] LIKE @P14 ESCAPE '\' OR [Conductor] LIKE @P15 ESCAPE '\' OR [Destinatario] LIKE @P16 ESCAPE '\') ORDER BY [id_salidainterna]
+) AS zv_t WHERE [Fecha] >= @P1 AND [Fecha] <= @P2 AND [id_salidainterna] IN (7,8) ORDER BY [id_salidainterna]
 GO
 
 -- 108. TdmZarvek.CambiarNota: note of a delivery
@@ -1222,11 +1216,11 @@ select top 1 [Autorizar_Pedidos] from Usuarios WITH (NOLOCK) where id_usuario = 
 GO
 
 -- 122. TdmZarvek.AbrirComisiones(administrator)
-select id_pedido, id_usuariovendedor, Fecha, Folio, Razon_Social, Moneda, Total, Saldo, Es_Comercializacion, Porcentaje_Comision, Comision, Comision_Pagada, u.Nombre
+select p.id_pedido, p.id_usuariovendedor, p.Fecha, p.Folio, p.Razon_Social, p.Moneda, p.Total, p.Saldo, p.Es_Comercializacion, p.Porcentaje_Comision, p.Comision, p.Comision_Pagada, u.Nombre
 from Pedidos p
   left join Usuarios u on p.id_usuariovendedor = u.id_usuario
-where (status < 3) and ( (Comision_Pagada is null) or (Comision_Pagada = 0) )  
-order by Folio
+where (p.Status < 3) and ( (p.Comision_Pagada is null) or (p.Comision_Pagada = 0) )  
+order by p.Folio
 GO
 
 -- 123. TdmZarvek.fdqCalendario: update of calendario_servicios

@@ -280,6 +280,14 @@ public:
                 filas = {{QVariant(qint64(500))}};
                 return true;
             }
+            // A find's first pass asks only for the keys of what it finds: two of them, so its pages
+            // are fetched by key.
+            if (sql.startsWith(QLatin1String("SELECT TOP ")) &&
+                !sql.section(QLatin1String(" FROM "), 0, 0).contains(QLatin1Char(','))) {
+                columnas = QStringList{QStringLiteral("k")};
+                filas = {{QVariant(qint64(7))}, {QVariant(qint64(8))}};
+                return true;
+            }
             if (sql.endsWith(QLatin1String(" = :zv_key"))) {
                 columnas = QStringList{QStringLiteral("v")};
                 filas = {{QVariant(qint64(7))}};
