@@ -165,17 +165,17 @@ void TfrmCambiarPassword::ValidarExtra(bool& ACorrecto)
 void TfrmCambiarPassword::btnIniciarClick()
 {
     zv::ui::handOverFocus(ui->btnIniciar);
-    if (!FValidacion.Validar())
-        return;
-    bool cambiada = false;
     try {
-        cambiada = FUsuario.CambiarClave(TKavroCrypt::Md5(ui->txtNuevoPassword->text()));
+        if (!FValidacion.Validar())
+            return;
+        if (!FUsuario.CambiarClave(TKavroCrypt::Md5(ui->txtNuevoPassword->text()))) {
+            KavroMsg.ShowMsgError(MsgNoActualizada);
+            return;
+        }
     } catch (const std::exception& e) {
+        // The check of the current password and the update reach the database and the hashing library:
+        // their failures are shown and the dialog stays open.
         KavroMsg.MostrarExcepcion(e, MsgNoActualizada);
-        return;
-    }
-    if (!cambiada) {
-        KavroMsg.ShowMsgError(MsgNoActualizada);
         return;
     }
     accept();

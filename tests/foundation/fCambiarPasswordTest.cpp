@@ -1,4 +1,5 @@
 #include "foundation/fCambiarPassword.h"
+#include "foundation/Kavro.Crypt.h"
 #include "foundation/Kavro.Usuarios.Datos.UI.h"
 #include "tests/host/Capturas.h"
 #include "tests/support/ModalDriver.h"
@@ -223,6 +224,30 @@ TEST_F(CambiarPasswordTest, TheEyeButtonShowsAndHidesThePassword)
     });
     EXPECT_FALSE(usuario.CambiarClave());
     EXPECT_TRUE(driver.ran());
+}
+
+// A hashing library that cannot be loaded is reported; nothing is stored and the screen stays open.
+TEST_F(CambiarPasswordTest, AFailureOfTheHashIsShownAndTheScreenStaysOpen)
+{
+    TKavroCrypt::SetLibraryPath(QStringLiteral("/no/existe/libKavroCrypt.so"));
+    ModalDriver driver([](QWidget* modal) {
+        listo(modal);
+        escribir(kActual);
+        tecla(Qt::Key_Tab);
+        escribir(QStringLiteral("Nueva#2025"));
+        tecla(Qt::Key_Tab);
+        escribir(QStringLiteral("Nueva#2025"));
+        tecla(Qt::Key_Return);
+        EXPECT_TRUE(modal->isVisible());
+        tecla(Qt::Key_Escape);
+    });
+    const bool cambiada = usuario.CambiarClave();
+    TKavroCrypt::SetLibraryPath(QString());
+    EXPECT_FALSE(cambiada);
+    EXPECT_TRUE(driver.ran());
+    ASSERT_EQ(mensajes.shown.size(), 1u);
+    EXPECT_TRUE(mensajes.shown[0].text.startsWith(TfrmCambiarPassword::MsgNoActualizada));
+    EXPECT_EQ(guardada(), md5(kActual));
 }
 
 } // namespace
