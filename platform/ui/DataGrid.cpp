@@ -1161,6 +1161,11 @@ bool DataGrid::cancelRow()
     return true;
 }
 
+void DataGrid::discardCellEdit()
+{
+    view_->discardEdit();
+}
+
 void DataGrid::dropUntouchedRow()
 {
     if (untouchedNewRow())

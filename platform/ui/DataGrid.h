@@ -200,6 +200,8 @@ public:
     // A row being inserted or edited: hands an open cell over and posts it. A new row nobody typed
     // into is dropped instead. Throws the dataset's refusal, leaving the row as it was typed.
     void finishRow();
+    // Closes an open cell editor without handing its value over (a screen going away).
+    void discardCellEdit();
     // The dataset holds a new row that nothing was typed into.
     bool untouchedNewRow() const;
     void setSortingAllowed(bool on);

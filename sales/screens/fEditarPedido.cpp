@@ -184,6 +184,10 @@ TfrmEditarPedido::TfrmEditarPedido(QWidget* AOwner)
 
 TfrmEditarPedido::~TfrmEditarPedido()
 {
+    // An editor still open would hand its value over while the window closes, after the grids'
+    // models are gone.
+    for (zv::ui::DataGrid* g : {ui->grdElementos, ui->grdDetalle, ui->grdSubpartidas})
+        g->discardCellEdit();
     ui->grdDetalle->storeLayout(RutaLayoutDetalle());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DatasetModel.h"
 #include "platform/data/ServerListModel.h"
 #include "platform/ui/GridLayoutStore.h"
 #include "tests/platform/ui/DataFixtureUi.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
@@ -374,6 +376,55 @@ TEST(DataGrid, CellEditorsAndShownTexts)
     const QModelIndex check = grid.view()->model()->index(0, 3);
     QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, grid.view()->visualRect(check).center());
     EXPECT_TRUE(m.data(m.index(0, 3)).toBool());
+}
+
+// Over a dataset: an editor opens on the stored value (an amount kept as Currency too), a confirm
+// nobody changed starts no edit and runs no rule, and two columns on one field are columns of their own.
+TEST(DataGrid, DatasetCellsOpenOnTheirValueAndTwoColumnsOnOneFieldStayApart)
+{
+    Dataset d("fdqLineas");
+    d.addField("id", FieldType::Int64).setKey();
+    d.addField("Cantidad", FieldType::Decimal).setScale(4);
+    d.addField("Precio", FieldType::Currency);
+    d.open();
+    int cambios = 0;
+    d.field("Cantidad").onChange = [&](Field&) { ++cambios; };
+    d.append();
+    d["id"].setAsLargeInt(7);
+    d["Cantidad"].setValue("2.5");
+    d["Precio"].setValue("40");
+    d.post();
+    cambios = 0;
+    DatasetModel m(&d);
+    m.setColumns({"Cantidad", "Precio", "id", "id"});
+    DataGrid grid;
+    grid.setModel(&m);
+    grid.addColumn(GridColumn("cantidad", "Cantidad").spin(0, 999999));
+    grid.addColumn(GridColumn("precio", "Precio").currency());
+    grid.addColumn(GridColumn("idA", "id"));
+    grid.addColumn(GridColumn("idB", "id").hidden());
+    grid.setEditable(true);
+    zv::test::showActive(grid);
+
+    EXPECT_NE(grid.modelColumn("idA"), grid.modelColumn("idB"));
+    EXPECT_TRUE(grid.columnVisible("idA"));
+    EXPECT_FALSE(grid.columnVisible("idB"));
+
+    for (const char* columna : {"cantidad", "precio"}) {
+        SCOPED_TRACE(columna);
+        const QModelIndex i = grid.view()->model()->index(0, grid.modelColumn(columna));
+        grid.view()->setFocus();
+        grid.view()->setCurrentIndex(i);
+        QTest::keyClick(grid.view(), Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        auto* spin = qobject_cast<QAbstractSpinBox*>(editor);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        ASSERT_TRUE(spin || line);
+        EXPECT_EQ(spin ? spin->text() : line->text(), std::string(columna) == "cantidad" ? "2.5" : "40");
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(d.state(), Dataset::State::Browse);
+        EXPECT_EQ(cambios, 0);
+    }
 }
 
 } // namespace
