@@ -103,6 +103,9 @@ QByteArray pdfBytes(const PreparedReport& report, const PdfSettings& settings)
         put("/Creator", settings.creator);
         QPDFWriter w(pdf);
         w.setOutputMemory();
+        // Only the document information changes: the page streams go through as Qt compressed them.
+        w.setDecodeLevel(qpdf_dl_none);
+        w.setCompressStreams(false);
         w.forcePDFVersion(settings.version.toStdString());
         w.write();
         auto buffer = w.getBufferSharedPointer();

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -24,6 +25,11 @@ void paintFrame(QPainter& p, const PreparedItem& it)
         return;
     p.setPen(penOf(it.frameColor, it.frameWidth));
     const QRectF r = it.rect;
+    if (it.frameSides == (FrameLeft | FrameRight | FrameTop | FrameBottom)) {
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r); // one path instead of four
+        return;
+    }
     if (it.frameSides & FrameLeft)
         p.drawLine(r.topLeft(), r.bottomLeft());
     if (it.frameSides & FrameRight)
@@ -49,19 +55,29 @@ void paintText(QPainter& p, const PreparedItem& it)
         y = inner.bottom() - textHeight;
     else if (it.vAlign == VAlign::Center)
         y = inner.top() + (inner.height() - textHeight) / 2;
-    p.save();
-    p.setClipRect(it.rect.adjusted(-1, -1, 1, 1));
-    for (const QString& line : it.lines) {
-        const double w = fm.horizontalAdvance(line);
+    QVarLengthArray<double, 8> widths;
+    bool overflows = textHeight > inner.height() + it.gapY + 1;
+    for (qsizetype i = 0; i < it.lines.size(); ++i) {
+        widths.append(i < it.widths.size() ? it.widths[i] : fm.horizontalAdvance(it.lines[i]));
+        overflows = overflows || widths.back() > inner.width() + it.gapX + 1;
+    }
+    // Clipping costs every device a state change; only text that spills over its object needs it.
+    if (overflows) {
+        p.save();
+        p.setClipRect(it.rect.adjusted(-1, -1, 1, 1));
+    }
+    for (qsizetype i = 0; i < it.lines.size(); ++i) {
+        const double w = widths[i];
         double x = inner.left();
         if (it.hAlign == HAlign::Right)
             x = inner.right() - w;
         else if (it.hAlign == HAlign::Center)
             x = inner.left() + (inner.width() - w) / 2;
-        p.drawText(QPointF(x, y + fm.ascent()), line);
+        p.drawText(QPointF(x, y + fm.ascent()), it.lines[i]);
         y += lineHeight;
     }
-    p.restore();
+    if (overflows)
+        p.restore();
 }
 
 void paintPicture(QPainter& p, const PreparedItem& it)

@@ -21,6 +21,7 @@ struct PreparedItem {
     QRectF rect; // page pixels at 96 per inch, from the paper's top-left corner
 
     QStringList lines;
+    QList<double> widths; // of each line as measured when preparing; measured again when missing
     QFont font;
     QColor fontColor = Qt::black;
     HAlign hAlign = HAlign::Left;

@@ -112,41 +112,52 @@ std::vector<Piece> splitText(const QString& text)
     return out;
 }
 
-QStringList breakLines(const QString& text, const QFontMetricsF& fm, double width, bool wrap)
+// Lines of a text as they fit the object's width, with the width each one measured: painting aligns
+// and clips with these instead of measuring every line again.
+QStringList breakLines(const QString& text, const QFontMetricsF& fm, double width, bool wrap,
+                       QList<double>& widths)
 {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(u'\r', u'\n');
     const QStringList paragraphs = t.split(u'\n');
-    if (!wrap || width <= 1)
-        return paragraphs;
     QStringList lines;
+    auto add = [&](const QString& line, double w) {
+        lines << line;
+        widths << w;
+    };
     for (const QString& para : paragraphs) {
-        if (fm.horizontalAdvance(para) <= width) {
-            lines << para;
+        const double whole = fm.horizontalAdvance(para);
+        if (!wrap || width <= 1 || whole <= width) {
+            add(para, whole);
             continue;
         }
         QString line;
+        double lineWidth = 0;
         const QStringList words = para.split(u' ');
         for (const QString& word : words) {
             const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-            if (fm.horizontalAdvance(candidate) <= width) {
+            const double w = fm.horizontalAdvance(candidate);
+            if (w <= width) {
                 line = candidate;
+                lineWidth = w;
                 continue;
             }
             if (!line.isEmpty())
-                lines << line;
+                add(line, lineWidth);
             line = word;
+            lineWidth = fm.horizontalAdvance(line);
             // A word wider than the object is cut where it reaches the edge.
-            while (line.size() > 1 && fm.horizontalAdvance(line) > width) {
+            while (line.size() > 1 && lineWidth > width) {
                 qsizetype fit = 1;
                 while (fit < line.size() && fm.horizontalAdvance(line.left(fit + 1)) <= width)
                     ++fit;
-                lines << line.left(fit);
+                add(line.left(fit), fm.horizontalAdvance(line.left(fit)));
                 line = line.mid(fit);
+                lineWidth = fm.horizontalAdvance(line);
             }
         }
-        lines << line;
+        add(line, lineWidth);
     }
     return lines;
 }
@@ -392,8 +403,12 @@ public:
         const QString total = QString::number(out_->pages.size());
         for (PreparedPage& p : out_->pages)
             for (PreparedItem& it : p.items)
-                for (QString& line : it.lines)
-                    line.replace(TotalPagesMark, total);
+                for (qsizetype i = 0; i < it.lines.size(); ++i)
+                    if (it.lines[i].contains(TotalPagesMark)) {
+                        it.lines[i].replace(TotalPagesMark, total);
+                        if (i < it.widths.size())
+                            it.widths[i] = QFontMetricsF(it.font).horizontalAdvance(it.lines[i]);
+                    }
         return out_;
     }
 
@@ -568,6 +583,8 @@ private:
                     std::clamp<qsizetype>(qsizetype(std::floor(usable / lineHeight)), 1, it.lines.size());
                 after.lines = it.lines.mid(fit);
                 it.lines = it.lines.first(fit);
+                after.widths = it.widths.mid(fit);
+                it.widths = it.widths.first(std::min(fit, it.widths.size()));
                 const double needed = after.lines.size() * lineHeight - it.lineSpacing + 2 * it.gapY;
                 if (!after.lines.isEmpty() && after.rect.height() < needed)
                     after.rect.setHeight(needed);
@@ -626,7 +643,7 @@ private:
                 const QString text = o.allowExpressions ? evaluateText(o) : o.text;
                 if (!text.isEmpty()) {
                     const QFontMetricsF fm(o.font);
-                    it.lines = breakLines(text, fm, o.rect.width() - 2 * o.gapX, o.wordWrap);
+                    it.lines = breakLines(text, fm, o.rect.width() - 2 * o.gapX, o.wordWrap, it.widths);
                     if (o.stretch != StretchMode::None) {
                         const double needed =
                             it.lines.size() * (fm.height() + o.lineSpacing) - o.lineSpacing + 2 * o.gapY;
