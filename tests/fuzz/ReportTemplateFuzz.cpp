@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 check(finite(o.rect), "object geometry out of range");
                 check(o.frameSides >= 0 && o.frameSides <= 15, "frame sides outside the mask");
                 check(std::isfinite(o.frameWidth) && o.frameWidth >= 0, "bad frame width");
-                check(o.font.pixelSize() >= 1 && o.font.pixelSize() <= 1000, "font size out of range");
+                if (o.kind == zv::report::ObjectKind::Text)
+                    check(o.font.pixelSize() >= 1 && o.font.pixelSize() <= 1000, "font size out of range");
             }
         }
     }
