@@ -267,6 +267,8 @@ void TdmZarvek::fdqDetalleid_productoChange(Field& Sender)
     const Currency precio = lista.isEmpty() ? catalogo["Precio"].asCurrency()
                                             : catalogo[QStringLiteral("Precio") + lista].asCurrency();
     linea["Precio_Unitario"].setAsCurrency(precio);
+    if (!FPreguntarPartidas)
+        return;
 
     CierraAlSalir cierra(fdqProductosPartidas);
     fdqProductosPartidas.close();

@@ -63,6 +63,10 @@ public:
     // The file the order types are read from, in the server folder as this workstation reaches it; raises
     // when that folder is a Windows path that config.ini does not map.
     QString ArchivoTiposPedido();
+    // Whether the line's product rule offers to load the product's standard items (on by default); off
+    // while lines are being made from those very items.
+    bool PreguntarPartidas() const { return FPreguntarPartidas; }
+    void SetPreguntarPartidas(bool AValor) { FPreguntarPartidas = AValor; }
 
     // Order document, adapter fsaPedidos.
     zv::data::Dataset fdqPedidos{QStringLiteral("fdqPedidos")};
@@ -145,6 +149,7 @@ private:
     QDateTime Ahora() const;
 
     QString FUIDPedido;
+    bool FPreguntarPartidas = true;
     std::function<QDateTime()> FReloj;
     std::unique_ptr<TdmImpresion> FdmImpresion;
 };

@@ -653,26 +653,32 @@ void TfrmEditarPedido::CargarPartidas()
                                 q[QStringLiteral("Precio_Venta")].asCurrency()});
         q.close();
     }
-    // Type and description come from the catalogue row of the product, found by its id; the rule's
-    // own question and item loading would repeat this walk for every line, so it does not run here.
+    // The element's product is a product, never a raw material of the same id: its type goes on the
+    // line first, and the line's product rule finds the catalogue row by id and kind.
     Dataset& catalogo = dm().fdqComercializacion;
-    const bool enCatalogo = dm().LocalizarArticulo(producto, false);
-    const QString tipo = enCatalogo ? catalogo[QStringLiteral("Tipo")].asString() : QString();
-    const QString descripcion = enCatalogo ? catalogo[QStringLiteral("Descripcion")].asString()
-                                           : e[QStringLiteral("Descripcion")].asString();
+    const QString tipo =
+        dm().LocalizarArticulo(producto, false) ? catalogo[QStringLiteral("Tipo")].asString() : QString();
+    // Each line gets what the line's product rule gives (type, description, list price, the product's
+    // specifications as a sub-item); the rule's own offer to load these same items is not made again.
+    struct PreguntaRestaurada {
+        TdmZarvek& m;
+        bool antes;
+        ~PreguntaRestaurada() { m.SetPreguntarPartidas(antes); }
+    } pregunta{dm(), dm().PreguntarPartidas()};
+    dm().SetPreguntarPartidas(false);
 
     Dataset& subQ = dm().fdqProductosSubpartidas;
     for (const Partida& partida : partidas) {
         d.append();
-        {
-            zv::data::ScopedDetach sinRegla(d[QStringLiteral("id_producto")].onChange);
-            d[QStringLiteral("id_producto")].setAsLargeInt(producto);
-        }
         d[QStringLiteral("id_pedidoelemento")].setValue(e[QStringLiteral("id_pedidoelemento")].value());
         d[QStringLiteral("id_pedido")].setValue(e[QStringLiteral("id_pedido")].value());
+        if (!tipo.isEmpty())
+            d[QStringLiteral("Tipo_Comercializacion")].setAsString(tipo);
+        d[QStringLiteral("id_producto")].setAsLargeInt(producto);
+        // A product the catalogue does not sell still needs a description to be posted.
+        if (d[QStringLiteral("Descripcion")].asString().isEmpty())
+            d[QStringLiteral("Descripcion")].setAsString(e[QStringLiteral("Descripcion")].asString());
         d[QStringLiteral("UID")].setValue(e[QStringLiteral("UID")].value());
-        d[QStringLiteral("Tipo_Comercializacion")].setAsString(tipo);
-        d[QStringLiteral("Descripcion")].setAsString(descripcion);
         d[QStringLiteral("Cantidad")].setAsInteger(1);
         d[QStringLiteral("Precio_Unitario")].setAsCurrency(
             partida.precio.isZero() ? zv::Currency::fromDouble(1) : partida.precio);

@@ -218,21 +218,29 @@ TEST_F(fEditarPedido, ProductSearchMakesAnElementAndLoadsTheStandardItems)
     EXPECT_TRUE(control<QWidget>("grdDetalle")->isEnabled());
     EXPECT_FALSE(control<QWidget>("lblElemento")->isVisible());
 
-    // Two items in their order; the first ("Chasis") has two sub-items, and a price of 0 gives 1.
+    // Two items in their order, each line as the product rule makes it (type, description, the
+    // machine's specifications as its first sub-item) without the rule's own items question; the
+    // first ("Chasis") has two sub-items of its own, and a price of 0 gives 1.
     Dataset& d = dm->fdqDetalle;
     ASSERT_EQ(d.recordCount(), 2);
     const qint64 elemento = dm->fdqElementos["id_pedidoelemento"].asLargeInt();
-    int subpartidas[2] = {};
+    QStringList subpartidas[2];
     for (int i = 0; i < 2; ++i) {
         d.moveTo(i);
         EXPECT_EQ(d["id_pedidoelemento"].asLargeInt(), elemento);
         EXPECT_EQ(d["id_producto"].asLargeInt(), kMaquina);
+        EXPECT_EQ(d["Tipo_Comercializacion"].asString(), "PT");
+        EXPECT_EQ(d["Descripcion"].asString(), "Maquina dobladora");
         EXPECT_EQ(d["Precio_Unitario"].asCurrency(), Currency::fromDouble(1));
         EXPECT_EQ(d["Cantidad"].asCurrency(), Currency::fromDouble(1));
-        subpartidas[i] = dm->fdqSubpartidas.recordCount();
+        Dataset& s = dm->fdqSubpartidas;
+        for (s.first(); !s.eof(); s.next())
+            subpartidas[i] << s["Descripcion"].asString();
     }
-    EXPECT_EQ(subpartidas[0], 2);
-    EXPECT_EQ(subpartidas[1], 1);
+    EXPECT_EQ(subpartidas[0], (QStringList{"Motor de 5 HP", "Placa de acero", "Tornillería"}));
+    EXPECT_EQ(subpartidas[1], (QStringList{"Motor de 5 HP", "Cableado"}));
+    EXPECT_EQ(textos(), QStringList{"¿Deseas cargar las partidas del producto?"});
+    EXPECT_TRUE(dm->PreguntarPartidas());
     EXPECT_EQ(p()["Subtotal"].asCurrency(), Currency::fromDouble(2));
 
     // A text no product has: product 0, that text, no question.
