@@ -10,6 +10,7 @@
 #include "platform/ui/ControlText.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/RecordEditForm.h"
 #include "sales/data/dZarvek.h"
 #include "sales/screens/Selectores.h"
 #include "sales/screens/fDBRichEdit.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
@@ -37,6 +39,7 @@ const QString kFoliosRelacionados = QStringLiteral("Folios relacionados");
 const QString kCargarPartidas = QStringLiteral("¿Deseas cargar las partidas del producto?");
 const QString kEliminarPartidas = QStringLiteral("¿Eliminar todas las partidas?");
 const QString kNotasPartida = QStringLiteral("Editar notas de la partida");
+const QString kEditarSubpartida = QStringLiteral("Editar detalle de subpartida");
 const QString kFormatoVigencia = QStringLiteral("ddd dd mmmm yyyy");
 const QString kLayoutDetalle = QStringLiteral("\\Editar Pedido v02");
 
@@ -329,6 +332,21 @@ void TfrmEditarPedido::CrearColumnas()
     s->setNavigatorButtons(kBotonesEdicion);
     s->setNavigatorVisible(true);
     s->setConfirmDelete(true);
+    // Sub-items are inserted and edited in their edit form: Insert, Enter, F2, a double click and
+    // the navigator's insert and edit open it.
+    s->view()->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
+    s->view()->installEventFilter(this);
+    s->onNavigatorClick = [this](int boton) {
+        if (boton != int(zv::ui::NavButton::Insert) && boton != int(zv::ui::NavButton::Edit))
+            return false;
+        EditarSubpartida(boton == int(zv::ui::NavButton::Insert));
+        return true;
+    };
+    connect(s, &zv::ui::DataGrid::rowDoubleClicked, this, [this] { EditarSubpartida(false); });
+    // Long texts wrap in the narrow panel instead of being cut.
+    s->view()->setWordWrap(true);
+    s->view()->setTextElideMode(Qt::ElideNone);
+    s->view()->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void TfrmEditarPedido::ActualizarDataSource()
@@ -555,6 +573,19 @@ bool TfrmEditarPedido::eventFilter(QObject* AObjeto, QEvent* AEvento)
         danVigenciaKeyPress(Qt::Key_Escape);
         return true;
     }
+    if (AObjeto == ui->grdSubpartidas->view() && AEvento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(AEvento);
+        const bool sinModificador = (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (sinModificador && k->key() == Qt::Key_Insert) {
+            EditarSubpartida(true);
+            return true;
+        }
+        if (sinModificador &&
+            (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_F2)) {
+            EditarSubpartida(false);
+            return true;
+        }
+    }
     if (AObjeto == ui->pnlPedido && AEvento->type() == QEvent::MouseButtonPress)
         btnCerrarFechaClick();
     if (AEvento->type() == QEvent::FocusOut && ui->pnlFecha->isVisible() &&
@@ -776,6 +807,32 @@ void TfrmEditarPedido::grdDetalleDBTVNotasPropertiesButtonClick()
     memo.setDataSource(&dm().fdqDetalle);
     memo.setDataField(campo);
     memo.ShowModal();
+}
+
+void TfrmEditarPedido::grdDetalleDBTVSubpartidasDetachedEditFormInitialize(QDialog& AForm)
+{
+    AForm.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    AForm.setWindowTitle(kEditarSubpartida);
+    AForm.resize(540, 480);
+}
+
+void TfrmEditarPedido::EditarSubpartida(bool ANueva)
+{
+    protegido([&] {
+        Dataset& d = dm().fdqDetalle;
+        Dataset& s = dm().fdqSubpartidas;
+        // A sub-item belongs to a line that is posted; the line being typed is posted first.
+        if (d.isEmpty() || (!ANueva && s.isEmpty()))
+            return;
+        if (enEdicion(d))
+            d.post();
+        zv::ui::RecordEditForm forma(this);
+        forma.setObjectName(QStringLiteral("grdDetalleDBTVSubpartidasEditForm"));
+        forma.addMemo(QStringLiteral("Descripcion"), 3);
+        grdDetalleDBTVSubpartidasDetachedEditFormInitialize(forma);
+        forma.editRecord(s, ANueva);
+    });
+    ui->grdSubpartidas->view()->setFocus();
 }
 
 QString TfrmEditarPedido::grdDetalleDBTVEspecificacionesGetDisplayText(const QString& AText)

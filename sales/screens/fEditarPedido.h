@@ -53,6 +53,7 @@ public:
     bool grdDetalleDBTVNavigatorButtonsButtonClick(int AButtonIndex);
     void grdDetalleDBTVNotasPropertiesButtonClick();
     static QString grdDetalleDBTVEspecificacionesGetDisplayText(const QString& AText);
+    void grdDetalleDBTVSubpartidasDetachedEditFormInitialize(QDialog& AForm);
 
     // The registry key of the lines view's layout.
     static QString RutaLayoutDetalle();
@@ -70,6 +71,8 @@ private:
     void ValidarPedido(bool& ACorrecto);
     void PedidoValidado();
     void CrearColumnas();
+    // The focused sub-item, or a new one when `ANueva`, in its edit form.
+    void EditarSubpartida(bool ANueva);
     void OcultarFecha();
 
     std::unique_ptr<Ui::TfrmEditarPedido> ui;
