@@ -7,6 +7,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
+#include "tests/support/ModalDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -394,12 +395,17 @@ TEST_F(fEditarPedidoTeclado, RowsComeOnlyFromTheUser)
     EXPECT_EQ(dm->fdqSubpartidas.recordCount(), 0);
     EXPECT_TRUE(boxes.shown.empty()) << textos().join('\n').toStdString();
 
-    // The navigator's insert button starts a sub-item; typed and posted from the navigator.
+    // The navigator's insert button opens the sub-item's edit form; typed there and accepted.
+    ModalDriver forma([](QWidget* f) {
+        QWidget* memo = f->findChild<QWidget*>("Descripcion");
+        ASSERT_NE(memo, nullptr);
+        QTest::keyClicks(memo, "Tapa lateral");
+        QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    });
     QTest::mouseClick(sub->navigator()->findChild<QToolButton*>("navInsert"), Qt::LeftButton);
-    ASSERT_EQ(dm->fdqSubpartidas.state(), Dataset::State::Insert);
-    escribir("Tapa lateral");
-    QTest::mouseClick(sub->navigator()->findChild<QToolButton*>("navPost"), Qt::LeftButton);
+    EXPECT_TRUE(forma.ran());
     EXPECT_EQ(dm->fdqSubpartidas.state(), Dataset::State::Browse);
+    EXPECT_EQ(dm->fdqSubpartidas["Descripcion"].asString(), "Tapa lateral");
     EXPECT_EQ(dm->fdqSubpartidas.recordCount(), 1);
     EXPECT_EQ(sub->navigatorInfo(), "1 de 1");
 }
