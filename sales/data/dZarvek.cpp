@@ -494,8 +494,8 @@ void TdmZarvek::CrearCatalogo()
         campo(d, "Fecha", FT::DateTime).setDisplayFormat(kFormatoFecha);
         campo(d, "Folio", FT::Int64);
         texto(d, "Razon_Social", 100).setReadOnly();
-        moneda(d, "Total");
-        moneda(d, "Saldo");
+        monedaConFormato(d, "Total");
+        monedaConFormato(d, "Saldo");
         campo(d, "Observaciones", FT::Memo);
         texto(d, "Contacto", 100).setReadOnly();
         texto(d, "StatusTexto", 50).setReadOnly();
@@ -504,10 +504,10 @@ void TdmZarvek::CrearCatalogo()
         fechaHora(d, "Fecha_Entrega");
         texto(d, "Moneda", 20);
         texto(d, "Vendedor", 100);
-        moneda(d, "Pagado");
+        monedaConFormato(d, "Pagado");
         campo(d, "id_usuariovendedor", FT::Int64);
         decimal(d, "Porcentaje_Comision", 8, 2);
-        moneda(d, "Comision");
+        monedaConFormato(d, "Comision");
         campo(d, "Comision_Pagada", FT::Boolean);
         fechaHora(d, "Fecha_Promesa_Pago");
         texto(d, "Cobranza", 50);

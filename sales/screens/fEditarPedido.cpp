@@ -267,10 +267,13 @@ void TfrmEditarPedido::CrearColumnas()
                             .notEditable(),
                         dm().styReadOnly));
     const TEstiloGrid& verde = dm().styFondoVerdeContenido;
+    // Amounts up to tens of millions show whole at the default size.
+    const int ancho = d->fontMetrics().horizontalAdvance(QStringLiteral("$ 99,999,999.00")) + 20;
     d->addColumn(
         estilo(GridColumn(QStringLiteral("grdDetalleDBTVPrecio_Unitario"), QStringLiteral("Precio_Unitario"))
                    .currency()
-                   .withCaption(QStringLiteral("P. U.")),
+                   .withCaption(QStringLiteral("P. U."))
+                   .withWidth(ancho),
                verde));
     d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVPorcentaje_Descuento"),
                                    QStringLiteral("Porcentaje_Descuento"))
@@ -279,11 +282,13 @@ void TfrmEditarPedido::CrearColumnas()
                         verde));
     d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVDescuento"), QStringLiteral("Descuento"))
                             .currency()
-                            .notEditable(),
+                            .notEditable()
+                            .withWidth(ancho),
                         verde));
     d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVImporte"), QStringLiteral("Importe"))
                             .currency()
-                            .notEditable(),
+                            .notEditable()
+                            .withWidth(ancho),
                         verde));
     d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVIVA"), QStringLiteral("IVA")).hidden().fixed());
     d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVMoneda"), QStringLiteral("Moneda"))
@@ -306,6 +311,9 @@ void TfrmEditarPedido::CrearColumnas()
     d->setEditable(true);
     d->setAllowInsert(true);
     d->setSortingAllowed(false);
+    // The user shows and hides columns from the header, but does not move or size them.
+    d->view()->horizontalHeader()->setSectionsMovable(false);
+    d->view()->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     d->setFindPanelVisible(false);
     d->setNavigatorButtons(kBotonesEdicion);
     d->setNavigatorVisible(true);

@@ -6,6 +6,7 @@
 #include "ui_fPedidosProduccion.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -43,7 +44,12 @@ TfrmPedidosProduccion::TfrmPedidosProduccion(TdmZarvek& dm, QWidget* parent)
     grid->addColumn(
         GridColumn(QStringLiteral("grdProduccionDBTVid_produccion"), QStringLiteral("id_produccion"))
             .hidden());
-    grid->addColumn(GridColumn(QStringLiteral("grdProduccionDBTVStatus"), QStringLiteral("Status")));
+    GridColumn status(QStringLiteral("grdProduccionDBTVStatus"), QStringLiteral("Status"));
+    // The status is shown as its text, which reads from the left like any text.
+    status.customDraw = [](const QModelIndex&, QStyleOptionViewItem& o) {
+        o.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    };
+    grid->addColumn(status);
     grid->addColumn(GridColumn(QStringLiteral("grdProduccionDBTVFolio"), QStringLiteral("Folio")));
     grid->addColumn(GridColumn(QStringLiteral("grdProduccionDBTVFecha"), QStringLiteral("Fecha")));
     grid->addColumn(
@@ -62,7 +68,9 @@ TfrmPedidosProduccion::TfrmPedidosProduccion(TdmZarvek& dm, QWidget* parent)
     const int avance = grid->modelColumn(QStringLiteral("grdProduccionDBTVAvance"));
     if (avance >= 0)
         grid->view()->setItemDelegateForColumn(avance, new BarraAvance(grid->view()));
-    grid->setColumnsFitWidth(true);
+    // Each column as wide as its caption and dates, the progress bar taking the rest of the width.
+    grid->sizeColumnsFromFirstRows();
+    grid->view()->horizontalHeader()->setStretchLastSection(true);
     ui->lblPromedioAvance->setText(PromedioAvance());
 }
 

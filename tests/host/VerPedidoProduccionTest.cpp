@@ -1,6 +1,7 @@
 #include "tests/host/Capturas.h"
 #include "tests/host/ExportHarness.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/ScreenshotCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSqlDatabase>
@@ -91,6 +93,14 @@ TEST(VerPedidoProduccion, ShowsTheOrdersProductionReadOnlyAndWritesNothing)
             if (vista->model()->headerData(c, Qt::Horizontal).toString() == "Status")
                 estado = vista->model()->index(0, c).data().toString();
         promedio = w->findChild<QLabel*>("lblPromedioAvance")->text();
+        // Every caption shows whole; "Promesa entrega" was cut.
+        QHeaderView* h = vista->horizontalHeader();
+        for (int c = 0; c < vista->model()->columnCount(); ++c)
+            if (!vista->isColumnHidden(c)) {
+                const QString t = vista->model()->headerData(c, Qt::Horizontal).toString();
+                EXPECT_GE(h->sectionSize(c), h->fontMetrics().horizontalAdvance(t) + 8) << t.toStdString();
+            }
+        EXPECT_TRUE(zv::test::matchesReference(w, "sales/fPedidosProduccion/demo"));
         zv::test::capturar(w, "VerPedidoProduccion");
         ModalDriver::clickButton("btnCancelar")(w);
     });

@@ -1,12 +1,14 @@
 // The picker exports driven as the host drives them: through libZarvek.so, on a fresh database.
 #include "tests/host/ExportHarness.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/ScreenshotCompare.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -21,8 +23,8 @@ using zv::test::ModalDriver;
 
 using SeleccionarFn = bool (*)(ZvVentana, int32_t, int64_t*);
 
-constexpr int64_t kGrande = 3000000000LL;   // an id past 2^31
-constexpr int64_t kEnorme = 4294967373LL;   // past 2^32: its low 32 bits are 77
+constexpr int64_t kGrande = 3000000000LL; // an id past 2^31
+constexpr int64_t kEnorme = 4294967373LL; // past 2^32: its low 32 bits are 77
 constexpr int64_t kSinTocar = 77;
 
 // Runs `sql` on the test database outside the module; a query's first value when it has one.
@@ -124,6 +126,33 @@ TEST_F(PickerExports, AllOrdersOrOnlyTheAuthorisedOnes)
     }
 }
 
+// Money reads as money in the picker, and the picker on the demo orders looks as its reference.
+TEST_F(PickerExports, TotalYSaldoConFormatoDeMonedaYReferencia)
+{
+    QStringList textos;
+    bool igual = false;
+    ModalDriver driver([&](QWidget* w) {
+        QAbstractItemModel* m = vista(w)->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString h = m->headerData(c, Qt::Horizontal).toString();
+            if ((h == "Total" || h == "Saldo") && !vista(w)->isColumnHidden(c))
+                for (int r = 0; r < std::min(5, m->rowCount()); ++r)
+                    textos << m->index(r, c).data().toString();
+        }
+        w->resize(900, 601);
+        igual = zv::test::matchesReference(w, "sales/fSelecionarPedido/demo");
+        ModalDriver::clickButton("btnCancelar")(w);
+    });
+    int64_t id = kSinTocar;
+    EXPECT_FALSE(exportacion("SeleccionarPedido")(host.window(), 1, &id));
+    EXPECT_TRUE(driver.ran());
+    ASSERT_EQ(textos.size(), 10);
+    for (const QString& t : textos)
+        EXPECT_TRUE(QRegularExpression(R"(^\$ \d{1,3}(,\d{3})*\.\d\d$)").match(t).hasMatch())
+            << t.toStdString();
+    EXPECT_TRUE(igual);
+}
+
 TEST_F(PickerExports, AChosenIdPast32BitsReachesTheHostWhole)
 {
     const struct {
@@ -131,25 +160,25 @@ TEST_F(PickerExports, AChosenIdPast32BitsReachesTheHostWhole)
         const char* folio;
     } grandes[] = {{kGrande, "98765431"}, {kEnorme, "98765432"}};
     for (const auto& grande : grandes)
-    for (const char* nombre : {"SeleccionarPedido", "SeleccionarPedidoAutorizados"}) {
-        SCOPED_TRACE(nombre);
-        SCOPED_TRACE(grande.folio);
-        int filas = -1;
-        ModalDriver driver([&](QWidget* w) {
-            // The picker starts on another row: the find panel narrows the list to the big one.
-            auto* find = w->findChild<QLineEdit*>("findPanel");
-            ASSERT_NE(find, nullptr);
-            find->setText(grande.folio);
-            // Typing filters after a pause.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return vista(w)->model()->rowCount() == 1; }, 5000));
-            filas = vista(w)->model()->rowCount();
-            qobject_cast<QAbstractButton*>(zv::test::findChildOrFail(w, "btnSeleccionar"))->click();
-        });
-        int64_t id = kSinTocar;
-        EXPECT_TRUE(exportacion(nombre)(host.window(), 1, &id));
-        EXPECT_EQ(filas, 1);
-        EXPECT_EQ(id, grande.id);
-    }
+        for (const char* nombre : {"SeleccionarPedido", "SeleccionarPedidoAutorizados"}) {
+            SCOPED_TRACE(nombre);
+            SCOPED_TRACE(grande.folio);
+            int filas = -1;
+            ModalDriver driver([&](QWidget* w) {
+                // The picker starts on another row: the find panel narrows the list to the big one.
+                auto* find = w->findChild<QLineEdit*>("findPanel");
+                ASSERT_NE(find, nullptr);
+                find->setText(grande.folio);
+                // Typing filters after a pause.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return vista(w)->model()->rowCount() == 1; }, 5000));
+                filas = vista(w)->model()->rowCount();
+                qobject_cast<QAbstractButton*>(zv::test::findChildOrFail(w, "btnSeleccionar"))->click();
+            });
+            int64_t id = kSinTocar;
+            EXPECT_TRUE(exportacion(nombre)(host.window(), 1, &id));
+            EXPECT_EQ(filas, 1);
+            EXPECT_EQ(id, grande.id);
+        }
 }
 
 TEST_F(PickerExports, ANullVariableIsRefusedWithoutShowingAnything)

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QTest>
 
 namespace zv::test {
@@ -172,6 +173,33 @@ TEST_F(fEditarPedidoSubpartida, FormaDeSubpartidaDesdeElTeclado)
             cajas << b.text;
         EXPECT_EQ(cajas, c.cajas);
         EXPECT_TRUE(frm->isVisible());
+    }
+}
+
+// The editor opens whole on a 1366 x 768 screen, and the lines grid shows a large amount whole in its
+// amount columns, which the user neither moves nor sizes.
+TEST_F(fEditarPedidoSubpartida, TamanoYColumnasDeImportes)
+{
+    EXPECT_LE(frm->width(), 1366);
+    EXPECT_LE(frm->height(), 768 - 80); // task bar and title bar
+    EXPECT_LE(frm->minimumSizeHint().width(), 1366);
+    EXPECT_LE(frm->minimumSizeHint().height(), 768 - 80);
+
+    Dataset& d = dm->fdqDetalle;
+    d.first();
+    d.edit();
+    d["Precio_Unitario"].setValue("17479721.1");
+    d.post();
+    auto* lineas = frm->findChild<zv::ui::DataGrid*>("grdDetalle");
+    QHeaderView* h = lineas->view()->horizontalHeader();
+    EXPECT_FALSE(h->sectionsMovable());
+    for (const char* columna : {"grdDetalleDBTVPrecio_Unitario", "grdDetalleDBTVImporte"}) {
+        SCOPED_TRACE(columna);
+        const QString texto = lineas->cellText(0, QLatin1String(columna));
+        EXPECT_EQ(texto, "$ 17,479,721.10");
+        EXPECT_EQ(h->sectionResizeMode(lineas->modelColumn(QLatin1String(columna))), QHeaderView::Fixed);
+        EXPECT_GE(lineas->columnWidth(QLatin1String(columna)),
+                  lineas->view()->fontMetrics().horizontalAdvance(texto) + 8);
     }
 }
 
