@@ -244,9 +244,10 @@ void TfrmEditarPedido::CrearColumnas()
         d->addColumn(
             GridColumn(QStringLiteral("grdDetalleDBTV") + QLatin1String(oculto), QLatin1String(oculto))
                 .hidden());
-    d->addColumn(estilo(
-        GridColumn(QStringLiteral("grdDetalleDBTVCantidad"), QStringLiteral("Cantidad")).spin(0, 999999),
-        dm().styFondoAzulContenido));
+    d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVCantidad"), QStringLiteral("Cantidad"))
+                            .spin(0, 999999)
+                            .withWidth(70),
+                        dm().styFondoAzulContenido));
     d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVDescripcion"), QStringLiteral("Descripcion"))
                      .withWidth(260));
     d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVid_producto"), QStringLiteral("id_producto"))
@@ -264,7 +265,8 @@ void TfrmEditarPedido::CrearColumnas()
     d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVTipo_Comercializacion"),
                                    QStringLiteral("Tipo_Comercializacion"))
                             .withCaption(QStringLiteral("Tipo"))
-                            .notEditable(),
+                            .notEditable()
+                            .withWidth(80),
                         dm().styReadOnly));
     const TEstiloGrid& verde = dm().styFondoVerdeContenido;
     // Amounts up to tens of millions show whole at the default size.
@@ -278,7 +280,8 @@ void TfrmEditarPedido::CrearColumnas()
     d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVPorcentaje_Descuento"),
                                    QStringLiteral("Porcentaje_Descuento"))
                             .spin(0, 100, false)
-                            .withCaption(QStringLiteral("Porc desc")),
+                            .withCaption(QStringLiteral("Porc desc"))
+                            .withWidth(70),
                         verde));
     d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVDescuento"), QStringLiteral("Descuento"))
                             .currency()
@@ -292,7 +295,8 @@ void TfrmEditarPedido::CrearColumnas()
                         verde));
     d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVIVA"), QStringLiteral("IVA")).hidden().fixed());
     d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVMoneda"), QStringLiteral("Moneda"))
-                     .lookup(&dm().fdqMonedas, QStringLiteral("Moneda"), QStringLiteral("Moneda")));
+                     .lookup(&dm().fdqMonedas, QStringLiteral("Moneda"), QStringLiteral("Moneda"))
+                     .withWidth(60));
     auto notas = [this](int) { protegido([this] { grdDetalleDBTVNotasPropertiesButtonClick(); }); };
     GridColumn especificaciones(QStringLiteral("grdDetalleDBTVEspecificaciones"),
                                 QStringLiteral("Especificaciones"));
@@ -422,6 +426,10 @@ void TfrmEditarPedido::AjustarVista()
     ui->grdElementos->setVisible(!dm().Config().Ventas().ElementosDefault());
     ui->grdDetalle->restoreLayout(RutaLayoutDetalle());
     ui->grdDetalle->setColumnVisible(QStringLiteral("grdDetalleDBTVid_producto"), false);
+    // The description takes the width the fixed columns leave, so the amounts show whole.
+    const int descripcion = ui->grdDetalle->modelColumn(QStringLiteral("grdDetalleDBTVDescripcion"));
+    if (descripcion >= 0)
+        ui->grdDetalle->view()->horizontalHeader()->setSectionResizeMode(descripcion, QHeaderView::Stretch);
 }
 
 void TfrmEditarPedido::btnAceptarClick()

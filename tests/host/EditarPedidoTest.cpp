@@ -458,8 +458,9 @@ TEST(EditarPedido, IdsPast32BitsOpenAndSaveTheirOwnOrder)
         EXPECT_EQ(pedido, id);
         EXPECT_TRUE(folio.contains(QString::number(5000 + id % 1000))) << folio.toStdString();
     }
-    EXPECT_EQ(consulta(path, "select id_pedido, Tiempo_Entrega from Pedidos order by id_pedido"),
-              (QStringList{"77|Entrega 77", "2147483725|Entrega 2147483725", "4294967373|Entrega 4294967373"}));
+    EXPECT_EQ(
+        consulta(path, "select id_pedido, Tiempo_Entrega from Pedidos order by id_pedido"),
+        (QStringList{"77|Entrega 77", "2147483725|Entrega 2147483725", "4294967373|Entrega 4294967373"}));
 }
 
 } // namespace
@@ -481,7 +482,8 @@ TEST(EditarPedido, CapturaDelEditor)
     ASSERT_EQ(pedidos.size(), 1);
     bool guardada = false;
     cuandoAparezca(porNombre("TfrmEditarPedido"), [&](QWidget* w) {
-        w->resize(1200, 820);
+        if (!qEnvironmentVariableIsSet("ZV_CAPTURA_TAMANO_INICIAL"))
+            w->resize(1200, 820);
         QTest::qWait(300);
         guardada = w->grab().save(destino);
         w->findChild<QAbstractButton*>("btnCancelar")->click();

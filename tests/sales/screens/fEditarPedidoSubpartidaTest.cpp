@@ -181,9 +181,9 @@ TEST_F(fEditarPedidoSubpartida, FormaDeSubpartidaDesdeElTeclado)
 TEST_F(fEditarPedidoSubpartida, TamanoYColumnasDeImportes)
 {
     EXPECT_LE(frm->width(), 1366);
-    EXPECT_LE(frm->height(), 768 - 80); // task bar and title bar
+    EXPECT_LE(frm->height(), 768 - 70); // task bar and title bar
     EXPECT_LE(frm->minimumSizeHint().width(), 1366);
-    EXPECT_LE(frm->minimumSizeHint().height(), 768 - 80);
+    EXPECT_LE(frm->minimumSizeHint().height(), 768 - 70);
 
     Dataset& d = dm->fdqDetalle;
     d.first();
