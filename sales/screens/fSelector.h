@@ -37,6 +37,9 @@ protected:
     void ElegirConDobleClic();
     // The user may not drag the columns into another order.
     void FijarColumnas();
+    // Columns fitted to the grid's width from their texts when shown: short columns whole, and when
+    // the width is short only the longest texts are cut, equally.
+    void AjustarAnchos();
 
     // The dataset row behind the focused visible row, -1 when there is none.
     int FilaElegida() const;
@@ -56,4 +59,5 @@ private:
     QPointer<QAbstractButton> FSeleccionar;
     std::unique_ptr<zv::data::DatasetModel> FModelo;
     QString FVista;
+    bool FAjustarAnchos = false;
 };
