@@ -26,6 +26,14 @@
 
 namespace {
 
+// "/<orders>/<text>", built by appending: GCC 12 at -O3 warns falsely on a string put in front of another.
+std::string sufijoDe(int pedidos, const char* busqueda)
+{
+    std::string s(1, '/');
+    s.append(std::to_string(pedidos)).append(1, '/').append(busqueda);
+    return s;
+}
+
 class SinCajas : public zv::ui::MessagePresenter {
 public:
     int show(const zv::ui::MessageRequest& r) override { return zv::ui::defaultResultOf(r.style); }
@@ -227,7 +235,7 @@ int main(int argc, char** argv)
         auto* grid = t->selector->findChild<zv::ui::DataGrid*>(QStringLiteral("grdPedidos"));
         for (const char* b : kBusquedas) {
             const QString texto = QString::fromLatin1(b);
-            const std::string sufijo = "/" + std::to_string(t->pedidos) + "/" + b;
+            const std::string sufijo = sufijoDe(t->pedidos, b);
             // Both sides must find the same rows, or the comparison means nothing.
             grid->setFindText(texto);
             const int filtradas = grid->rowCount();
@@ -260,12 +268,12 @@ int main(int argc, char** argv)
     double peor = 0;
     for (const auto& t : tamanos) {
         const double escaneo =
-            recolector.mediana("escanear/" + std::to_string(t->pedidos) + "/" + kBusquedas[0]);
+            recolector.mediana("escanear" + sufijoDe(t->pedidos, kBusquedas[0]));
         std::printf(
             "%d orders: first search after opening %.1f ms (reads every row's texts), %.2f x the scan\n",
             t->pedidos, t->primera * 1e3, escaneo > 0 ? t->primera * 1e3 / escaneo : 0);
         for (const char* b : kBusquedas) {
-            const std::string sufijo = "/" + std::to_string(t->pedidos) + "/" + b;
+            const std::string sufijo = sufijoDe(t->pedidos, b);
             const double buscar = recolector.mediana("buscar" + sufijo);
             const double escanear = recolector.mediana("escanear" + sufijo);
             const double r = escanear > 0 ? buscar / escanear : 0;
