@@ -706,7 +706,7 @@ void TfrmEditarPedido::CargarPartidas()
     const QString tipo =
         dm().LocalizarArticulo(producto, false) ? catalogo[QStringLiteral("Tipo")].asString() : QString();
     // Each line gets what the line's product rule gives (type, description, list price, the product's
-    // specifications as a sub-item); the rule's own offer to load these same items is not made again.
+    // Especificaciones text as a sub-item); the rule's own offer to load these same items is not made again.
     struct PreguntaRestaurada {
         TdmZarvek& m;
         bool antes;

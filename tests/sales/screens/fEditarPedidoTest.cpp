@@ -219,7 +219,7 @@ TEST_F(fEditarPedido, ProductSearchMakesAnElementAndLoadsTheStandardItems)
     EXPECT_FALSE(control<QWidget>("lblElemento")->isVisible());
 
     // Two items in their order, each line as the product rule makes it (type, description, the
-    // machine's specifications as its first sub-item) without the rule's own items question; the
+    // machine's Especificaciones text as its first sub-item) without the rule's own items question; the
     // first ("Chasis") has two sub-items of its own, and a price of 0 gives 1.
     Dataset& d = dm->fdqDetalle;
     ASSERT_EQ(d.recordCount(), 2);
@@ -277,7 +277,7 @@ TEST_F(fEditarPedido, DeleteAllLinesAsksFirst)
     EXPECT_TRUE(p()["Subtotal"].asCurrency().isZero());
 }
 
-TEST_F(fEditarPedido, SpecificationsShowShortened)
+TEST_F(fEditarPedido, EspecificacionesColumnShowsShortened)
 {
     const struct {
         const char* valor;
