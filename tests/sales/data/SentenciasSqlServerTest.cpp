@@ -33,38 +33,7 @@ using namespace zv::data;
 using zv::test::RecordedStatement;
 using zv::test::SqlServerRecorder;
 
-QString tipo(FieldType t)
-{
-    switch (t) {
-    case FieldType::Int16:
-        return QStringLiteral("Int16");
-    case FieldType::Int32:
-        return QStringLiteral("Int32");
-    case FieldType::Int64:
-        return QStringLiteral("Int64");
-    case FieldType::String:
-        return QStringLiteral("String");
-    case FieldType::Memo:
-        return QStringLiteral("Memo");
-    case FieldType::Blob:
-        return QStringLiteral("Blob");
-    case FieldType::Currency:
-        return QStringLiteral("Currency");
-    case FieldType::Decimal:
-        return QStringLiteral("Decimal");
-    case FieldType::Float:
-        return QStringLiteral("Float");
-    case FieldType::Boolean:
-        return QStringLiteral("Boolean");
-    case FieldType::DateTime:
-        return QStringLiteral("DateTime");
-    case FieldType::Guid:
-        return QStringLiteral("Guid");
-    }
-    return QStringLiteral("?");
-}
-
-QString tipo(ParamType t)
+QString tipoParametro(ParamType t)
 {
     switch (t) {
     case ParamType::Int32:
@@ -125,15 +94,15 @@ QString catalogo(QObject& modulo)
         if (!d->params().empty()) {
             out += QStringLiteral("params:\n");
             for (const Param& p : d->params())
-                out +=
-                    QStringLiteral("  %1 %2%3\n")
-                        .arg(p.name, tipo(p.type), p.size ? QStringLiteral("(%1)").arg(p.size) : QString());
+                out += QStringLiteral("  %1 %2%3\n")
+                           .arg(p.name, tipoParametro(p.type),
+                                p.size ? QStringLiteral("(%1)").arg(p.size) : QString());
         }
         if (d->fieldCount()) {
             out += QStringLiteral("fields:\n");
             for (int i = 0; i < d->fieldCount(); ++i) {
                 const Field& f = d->fieldAt(i);
-                QStringList parts{f.name(), tipo(f.type())};
+                QStringList parts{f.name(), fieldTypeName(f.type())};
                 if (f.size())
                     parts.last() += QStringLiteral("(%1)").arg(f.size());
                 if (f.type() == FieldType::Decimal)
