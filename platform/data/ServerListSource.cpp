@@ -28,7 +28,7 @@ int digits(const QString& s, qsizetype from, qsizetype count, bool& ok)
 
 // 'YYYY-MM-DD', 'YYYY-MM-DD HH:MM', 'YYYY-MM-DD HH:MM:SS' and 'YYYY-MM-DD HH:MM:SS.fff' (or a 'T'),
 // read by hand: a list of a million rows parses two dates a row.
-std::optional<QDateTime> parseStoredDateTime(const QString& s)
+std::optional<std::pair<QDate, QTime>> parseStoredParts(const QString& s)
 {
     const qsizetype n = s.size();
     if (n < 10 || s.at(4) != u'-' || s.at(7) != u'-')
@@ -62,7 +62,15 @@ std::optional<QDateTime> parseStoredDateTime(const QString& s)
     const QTime time(h, m, sec, ms);
     if (!ok || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time);
+    return std::pair{date, time};
+}
+
+std::optional<QDateTime> parseStoredDateTime(const QString& s)
+{
+    const auto parts = parseStoredParts(s);
+    if (!parts)
+        return std::nullopt;
+    return QDateTime(parts->first, parts->second);
 }
 
 bool sameKey(const QVariant& a, const QVariant& b)
@@ -389,7 +397,7 @@ QSqlQuery ServerListSource::run(const ListStatement& st)
     return connection_->exec(st.sql, st.params);
 }
 
-ServerListSource::Row ServerListSource::readRow(const QSqlQuery& q) const
+ServerListSource::Row ServerListSource::readRow(const QSqlQuery& q, bool storedDates) const
 {
     const int n = int(columns_.size()) + (keyListed_ ? 0 : 1);
     Row r(n);
@@ -408,7 +416,7 @@ ServerListSource::Row ServerListSource::readRow(const QSqlQuery& q) const
             r[i] = v.isNull() ? QVariant() : QVariant(v.toString());
             break;
         case ListColumnType::DateTime:
-            r[i] = v.isNull() ? QVariant() : listDateTime(v);
+            r[i] = v.isNull() ? QVariant() : storedDates ? v : listDateTime(v);
             break;
         case ListColumnType::Boolean:
             r[i] = v.isNull() ? QVariant() : QVariant(v.toBool());
@@ -593,13 +601,33 @@ qint64 ServerListSource::scanForKey(const QVariant& key)
 
 void ServerListSource::fetchAll(const std::function<bool(const Row&)>& onRow)
 {
+    fetchAll(onRow, false);
+}
+
+void ServerListSource::fetchAllStored(const std::function<bool(const Row&)>& onRow)
+{
+    fetchAll(onRow, true);
+}
+
+void ServerListSource::fetchAll(const std::function<bool(const Row&)>& onRow, bool storedDates)
+{
     if (!open_)
         return;
     QSqlQuery q = run(allStatement());
     while (q.next()) {
-        if (!onRow(readRow(q)))
+        if (!onRow(readRow(q, storedDates)))
             break;
     }
+}
+
+bool storedDateTime(const QString& stored, QDate& date, QTime& time)
+{
+    const auto dt = parseStoredParts(stored);
+    if (!dt)
+        return false;
+    date = dt->first;
+    time = dt->second;
+    return true;
 }
 
 } // namespace zv::data

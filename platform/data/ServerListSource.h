@@ -139,6 +139,9 @@ public:
     // Every row under the current order and filter, once each, in order. The callback returns false
     // to stop. It must not run statements on this connection: the rows come from one open result.
     void fetchAll(const std::function<bool(const Row&)>& onRow);
+    // The same with date-time values as the server hands them over (text on SQLite), for a reader of
+    // every row that converts them itself: a local date-time costs a time-zone look-up per value.
+    void fetchAllStored(const std::function<bool(const Row&)>& onRow);
 
     void setPageSize(int rows);
     void setMaxPages(int pages);
@@ -174,7 +177,8 @@ private:
     QString quoted(const QString& column) const;
     int checkColumn(const QString& name, bool ListColumn::*allowed, const char* what) const;
     QSqlQuery run(const ListStatement& st);
-    Row readRow(const QSqlQuery& q) const;
+    Row readRow(const QSqlQuery& q, bool storedDates = false) const;
+    void fetchAll(const std::function<bool(const Row&)>& onRow, bool storedDates);
     void invalidate(bool keepCount = false);
     bool countFindByKeys();
     qint64 scanForKey(const QVariant& key);
@@ -206,5 +210,8 @@ private:
 
 // Date-time values of the engine's storage (text on SQLite) as local date-times; null stays null.
 QVariant listDateTime(const QVariant& stored);
+// The date and time of a stored date-time text ('YYYY-MM-DD', with ' HH:MM', ':SS' and '.fff' as
+// they come); false for any other text.
+bool storedDateTime(const QString& stored, QDate& date, QTime& time);
 
 } // namespace zv::data
