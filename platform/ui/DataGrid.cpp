@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMetaProperty>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QStyle>
@@ -362,7 +363,7 @@ public:
         case CellEditor::Spin: {
             auto* spin = new NumberSpin(parent);
             spin->setRange(c->minimum, c->maximum);
-            spin->setDecimals(4);
+            spin->setDecimals(c->decimals);
             if (!c->spinButtons)
                 spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
             e = spin;
@@ -402,6 +403,13 @@ public:
             e = line;
             break;
         }
+        case CellEditor::Memo: {
+            auto* memo = new QPlainTextEdit(parent);
+            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            e = memo;
+            break;
+        }
         default:
             e = QStyledItemDelegate::createEditor(parent, o, index);
         }
@@ -427,6 +435,10 @@ public:
             line->setText(c && c->editor == CellEditor::Button && !c->textEditable && c->displayText
                               ? c->displayText(index, editText(v))
                               : editText(v));
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
+            // Typing into the cell replaces its text, as in a one-line cell.
+            memo->setPlainText(editText(v));
+            memo->selectAll();
         } else {
             QStyledItemDelegate::setEditorData(editor, index);
         }
@@ -450,10 +462,25 @@ public:
             model->setData(index, line->text().isEmpty() ? QVariant() : QVariant(line->text()));
         else if (auto* plain = qobject_cast<QLineEdit*>(editor))
             model->setData(index, plain->text());
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
+            model->setData(index, memo->toPlainText());
         else
             QStyledItemDelegate::setModelData(editor, model, index);
         // Handed over: a later confirm of the same editor compares with this value.
         editor->setProperty(kInitialState, editorState(editor));
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        const GridColumn* c = grid_->columnAtIndex(index);
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(editor); memo && c && c->memoLines > 0) {
+            // At least its visible lines, also in a row lower than that.
+            const int lines = memo->fontMetrics().lineSpacing() * c->memoLines + 2 * memo->frameWidth() + 8;
+            if (editor->height() < lines)
+                editor->resize(editor->width(), lines);
+        }
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -507,6 +534,11 @@ protected:
             }
             if (c->editor == CellEditor::Currency || c->editor == CellEditor::Spin)
                 option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+            if (c->editor == CellEditor::Memo) {
+                // Lines stored with CR LF show as lines, from the top of the cell.
+                option->text.remove(u'\r');
+                option->displayAlignment = Qt::AlignLeft | Qt::AlignTop;
+            }
             if (c->displayText)
                 option->text = c->displayText(index, option->text);
             if (c->customDraw)
@@ -545,6 +577,8 @@ protected:
                     return true;
                 }
             }
+            if (editor && enter && !(mods & Qt::ControlModifier) && qobject_cast<QPlainTextEdit*>(editor))
+                return false; // a new line of the memo
             if (editor && enter) {
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);

@@ -39,17 +39,26 @@ enum class CellEditor {
     Currency, // right-aligned text of an amount
     Lookup,   // a list dataset's display field; the cell holds the list's key
     Button,   // text with an ellipsis button
-    CheckBox  // a Boolean; null shows unchecked
+    CheckBox, // a Boolean; null shows unchecked
+    Memo      // several lines of text: Enter starts a new line, Ctrl+Enter or Tab hands it over
 };
 
 struct GridColumn {
     GridColumn(QString n, QString f) : name(std::move(n)), field(std::move(f)) {}
-    GridColumn& spin(double min, double max, bool buttons = true)
+    GridColumn& spin(double min, double max, bool buttons = true, int places = 4)
     {
         editor = CellEditor::Spin;
         minimum = min;
         maximum = max;
         spinButtons = buttons;
+        decimals = places;
+        return *this;
+    }
+    // `lines` visible lines in the editor, which scrolls for more.
+    GridColumn& memo(int lines)
+    {
+        editor = CellEditor::Memo;
+        memoLines = lines;
         return *this;
     }
     GridColumn& currency()
@@ -121,6 +130,8 @@ struct GridColumn {
     double minimum = 0;
     double maximum = 0;
     bool spinButtons = true;
+    int decimals = 4;
+    int memoLines = 0;
     QPointer<zv::data::Dataset> list;
     QString listKey;
     QString listField;

@@ -31,6 +31,13 @@ TfrmSeleccionarPedidoPartida::TfrmSeleccionarPedidoPartida(QWidget* AOwner)
     grid->setColumnsFitWidth(true);
     // Anywhere on the grid, over a row or not.
     grid->view()->viewport()->installEventFilter(this);
+    // Aceptar chooses the focused line: without one there is nothing to choose.
+    auto actualizar = [this] { ui->btnAceptar->setEnabled(ui->grdPartidas->currentRow() >= 0); };
+    connect(grid, &zv::ui::DataGrid::currentRowChanged, this, actualizar);
+    connect(FModelo.get(), &QAbstractItemModel::modelReset, this, actualizar);
+    connect(FModelo.get(), &QAbstractItemModel::rowsInserted, this, actualizar);
+    connect(FModelo.get(), &QAbstractItemModel::rowsRemoved, this, actualizar);
+    actualizar();
     connect(ui->btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -43,7 +50,7 @@ TfrmSeleccionarPedidoPartida::~TfrmSeleccionarPedidoPartida()
 
 void TfrmSeleccionarPedidoPartida::grdPartidasDBTVDblClick()
 {
-    // Aceptar closes with OK whether or not a row is focused.
+    // Aceptar is enabled only with a focused line.
     ui->btnAceptar->click();
 }
 
@@ -61,7 +68,10 @@ void TfrmSeleccionarPedidoPartida::done(int r)
     // The caller reads the line from the dataset's current row: it is the focused one.
     zv::data::Dataset& partidas = dmZarvek->fdqPedidoDetalle;
     const int visible = ui->grdPartidas->currentRow();
-    if (r == QDialog::Accepted && visible >= 0 && partidas.active()) {
+    // OK without a focused line would hand the caller whatever row the dataset is on.
+    if (r == QDialog::Accepted && (visible < 0 || !partidas.active() || partidas.isEmpty()))
+        return;
+    if (r == QDialog::Accepted) {
         const int fila = ui->grdPartidas->modelRow(visible);
         if (fila >= 0 && fila < partidas.recordCount() && partidas.currentIndex() != fila)
             partidas.moveTo(fila);

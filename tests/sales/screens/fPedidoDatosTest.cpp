@@ -236,16 +236,27 @@ TEST_F(DialogosEntrega, ThePickerLeavesTheChosenLineCurrent)
     }
 }
 
-TEST_F(DialogosEntrega, ADoubleClickOnAnEmptyPickerStillAccepts)
+// An empty picker has no line to hand back: Aceptar stays off, and Enter or a double click leaves it
+// open until Esc.
+TEST_F(DialogosEntrega, AnEmptyPickerAcceptsNothing)
 {
     abrirPartidas(12);
-    ModalDriver driver([](QWidget* w) {
+    bool aceptar = true;
+    bool abierto = false;
+    ModalDriver driver([&](QWidget* w) {
+        aceptar = w->findChild<QPushButton*>("btnAceptar")->isEnabled();
         auto* v = w->findChild<QTableView*>("grdPartidasDBTV");
+        v->setFocus();
+        QTest::keyClick(v, Qt::Key_Return);
         QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        abierto = w->isVisible();
+        QTest::keyClick(v, Qt::Key_Escape);
     });
     TfrmSeleccionarPedidoPartida dlg;
-    EXPECT_EQ(zv::ui::execModal(dlg), QDialog::Accepted);
+    EXPECT_EQ(zv::ui::execModal(dlg), QDialog::Rejected);
     EXPECT_TRUE(driver.ran());
+    EXPECT_FALSE(aceptar);
+    EXPECT_TRUE(abierto);
 }
 
 TEST_F(DialogosEntrega, TheNoteComesBackAsTyped)
