@@ -13,7 +13,8 @@ using zv::data::ParamType;
 namespace {
 
 const QString kFechaHora = QStringLiteral("dd-mmm-yyyy hh:mm ampm");
-const QString kMoneda = QStringLiteral("$ #,###, ##0.00");
+// Amounts as the order lists show them.
+const QString kMoneda = QStringLiteral("$ #,###,##0.00");
 
 const QString kListaEntregas =
     QStringLiteral("select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) ");

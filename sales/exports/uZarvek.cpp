@@ -49,6 +49,7 @@ const ZvExport ZarvekExportTable[] = {
     {15, "SeleccionarPedido", reinterpret_cast<void*>(&SeleccionarPedido), ZV_ID64_REF},
     {14, "SeleccionarPedidoAutorizados", reinterpret_cast<void*>(&SeleccionarPedidoAutorizados), ZV_ID64_REF},
     {11, "VerPedidoProduccion", reinterpret_cast<void*>(&VerPedidoProduccion), ZV_ID32},
+    {12, "Comisiones", reinterpret_cast<void*>(&Comisiones), ZV_SIN_ID},
     {22, "CrearOrdenesProduccion", reinterpret_cast<void*>(&CrearOrdenesProduccion), ZV_SIN_ID},
     {23, "EditarPedido", reinterpret_cast<void*>(&EditarPedido), ZV_ID64_REF},
     {21, "AutorizarPedido", reinterpret_cast<void*>(&AutorizarPedido), ZV_ID32},
