@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -126,6 +127,15 @@ struct Pantalla {
     {
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClick(QApplication::focusWidget(), k);
+    }
+    // The text of the cell editor that has the focus.
+    static QString editor()
+    {
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(QApplication::focusWidget()))
+            return spin->text();
+        if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            return line->text();
+        return QStringLiteral("<sin editor>");
     }
     // The window's close box.
     void cerrar() const { w->close(); }
@@ -281,6 +291,30 @@ const Caso kCasos[] = {
          EXPECT_FALSE(p.w->isVisible());
      },
      3, 30, 0, {kExcede}},
+    // F2 and a second click open a number cell on its value; confirming it unchanged writes nothing.
+    {"F2AbreLaCeldaConSuValor",
+     [](P& p) {
+         p.clic("Moneda");
+         P::tecla(Qt::Key_Tab);
+         EXPECT_TRUE(p.enCelda("Porcentaje Comision"));
+         P::tecla(Qt::Key_Escape);
+         EXPECT_EQ(QApplication::focusWidget(), p.v);
+         P::tecla(Qt::Key_F2);
+         EXPECT_EQ(P::editor(), "3");
+         P::tecla(Qt::Key_Return);
+     },
+     3, 30, 0, {}},
+    // A click on a chosen cell edits it (the row's cells are chosen with the row).
+    {"ClicAbreElMonto",
+     [](P& p) {
+         p.clic("Folio");
+         p.clic("Comision");
+         if (P::editor() == "<sin editor>")
+             p.clic("Comision");
+         EXPECT_EQ(P::editor(), "30");
+         P::tecla(Qt::Key_Return);
+     },
+     3, 30, 0, {}},
     // No row is added or removed from the keyboard, and nothing is asked.
     {"InsertYSuprNoHacenNada",
      [](P& p) {
@@ -410,6 +444,32 @@ TEST(Comisiones, SellerSeesOwnOrdersReadOnlyAndNothingIsWritten)
         p.cerrar();
     }));
     EXPECT_EQ(folios, QStringList({"9101"}));
+    EXPECT_TRUE(cajas.textos().isEmpty()) << cajas.textos().join('\n').toStdString();
+    EXPECT_EQ(huella(path), antes);
+}
+
+// A seller with no unpaid commission: an empty list, and typing into it or Insert adds no row.
+TEST(Comisiones, EmptyListTakesNoTypedRow)
+{
+    ExportHarness host;
+    const QString path = host.databasePath();
+    datosDePrueba(path);
+    ejecutar(path, "insert into Usuarios (id_usuario, Usuario, Acceso, Nombre, Administrador, Vendedor) values "
+                   "(4, 'eva', 1, 'Eva Sin Ventas', 0, 1)");
+    const QByteArray antes = huella(path);
+    Contestador cajas;
+    int filas = -1;
+    EXPECT_TRUE(llamarComisiones(host, 4, [&](Pantalla& p) {
+        // The list has the focus when the screen opens.
+        EXPECT_TRUE(esperar([&] { return p.v->hasFocus(); }));
+        teclear("5");
+        P::tecla(Qt::Key_Insert);
+        P::tecla(Qt::Key_Return);
+        P::tecla(Qt::Key_Tab);
+        filas = p.v->model()->rowCount();
+        p.cerrar();
+    }));
+    EXPECT_EQ(filas, 0);
     EXPECT_TRUE(cajas.textos().isEmpty()) << cajas.textos().join('\n').toStdString();
     EXPECT_EQ(huella(path), antes);
 }
