@@ -1,0 +1,520 @@
+// What the delivery editor and the internal-movement editor do alike, driven at the keyboard on each
+// of them (a delivery without an order, an internal output, an internal input): the shown editor over
+// a document opened in the cache as its screen opens it, focus put where a person puts it, keys and
+// clicks sent to the focused widget.
+#include "sales/screens/fEditarEntrega.h"
+#include "sales/screens/fEditarSalidaInterna.h"
+
+#include "db/Schema.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/MessagePresenter.h"
+#include "tests/host/Capturas.h"
+#include "tests/sales/data/dZarvekPedidosFixture.h"
+#include "tests/sales/screens/EditorMovimientoTestUtil.h"
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+
+namespace zv::test {
+namespace {
+
+using zv::data::Dataset;
+
+enum class Documento { Entrega, Salida, Entrada };
+
+const QString kRequerido = QStringLiteral("Debe escribir o seleccionar Destinatario para poder continuar");
+
+class EditorMovimientoTest : public dZarvekPedidosFixture,
+                             public EditorMovimiento,
+                             public ::testing::WithParamInterface<Documento> {
+public:
+    void SetUp() override
+    {
+        dZarvekPedidosFixture::SetUp();
+        dmZarvek = dm.get();
+    }
+    void TearDown() override
+    {
+        frm.reset();
+        dmZarvek = nullptr;
+        dZarvekPedidosFixture::TearDown();
+    }
+    bool entrega() const { return GetParam() == Documento::Entrega; }
+    Dataset& e() { return entrega() ? dm->fdqEntregas : dm->fdqSalidasInternas; }
+    Dataset& d() { return entrega() ? dm->fdqEntregasDetalle : dm->fdqSalidasInternasDetalle; }
+    const RecordingPresenter& cajas() const override { return boxes; }
+
+    // A new document with `lineas` lines, opened and put into edit as its screen does (a delivery
+    // without an order), and its editor shown and active over it.
+    void abrir(int lineas = 0, const QString& destinatario = {})
+    {
+        if (entrega()) {
+            dm->AbrirEntregasEdicion(-1);
+            dm->fdqClientesDirecciones.close();
+        } else {
+            dm->SetEsEntradaInterna(GetParam() == Documento::Entrada);
+            dm->AbrirInternas(-1);
+        }
+        e().append();
+        e()["Fecha"].setAsDateTime(kAhora);
+        e()["Status"].setAsInteger(0);
+        if (entrega()) {
+            e()["id_pedido"].setAsLargeInt(0);
+            e()["id_cliente"].setAsLargeInt(0);
+        }
+        if (!destinatario.isEmpty())
+            e()["Destinatario"].setAsString(destinatario);
+        e().post();
+        e().edit();
+        for (int i = 1; i <= lineas; ++i) {
+            d().append();
+            d()["Partida"].setAsInteger(i);
+            d()["Cantidad"].setAsInteger(i);
+            d()["Descripcion"].setAsString(QStringLiteral("Linea %1").arg(i));
+            d().post();
+        }
+        boxes.shown.clear();
+        if (entrega()) {
+            auto f = std::make_unique<TfrmEditarEntrega>();
+            f->SetIDPedido(0);
+            frm = std::move(f);
+        } else {
+            frm = std::make_unique<TfrmEditarSalidaInterna>();
+            // The screen names the editor after its kind.
+            if (GetParam() == Documento::Entrada)
+                frm->setWindowTitle(QStringLiteral("Editar Entrada Interna"));
+        }
+        mostrar(frm.get());
+    }
+
+    std::unique_ptr<TERPFormEdit> frm;
+};
+
+// Aceptar checks the recipient first, then the lines, and closes only when both pass. What is being
+// typed counts: the recipient memo's text and a line not yet posted.
+TEST_P(EditorMovimientoTest, AcceptRefusesWithoutRecipientThenWithoutLines)
+{
+    struct Caso {
+        const char* nombre;
+        const char* destinatario; // typed into the memo
+        int lineas;               // posted before
+        bool lineaSinPublicar;    // one more typed into the grid, its cell still open
+        const char* mensaje;      // empty: closes with OK
+    };
+    const Caso casos[] = {
+        {"nothing", "", 0, false, "Debe escribir o seleccionar Destinatario para poder continuar"},
+        {"lines without a recipient", "", 2, false,
+         "Debe escribir o seleccionar Destinatario para poder continuar"},
+        {"recipient without lines", "Ana Ruiz", 0, false, "No puede guardar sin detalle la entrega."},
+        {"recipient and lines", "Ana Ruiz", 1, false, ""},
+        {"recipient and a line still being typed", "Ana Ruiz", 0, true, ""},
+        {"blanks are a recipient", "   ", 1, false, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        abrir(c.lineas);
+        clic(control("dmmDestinatario"));
+        escribir(QString::fromUtf8(c.destinatario));
+        if (c.lineaSinPublicar) {
+            clic(lineas()->view());
+            tecla(Qt::Key_Insert);
+            volver();
+            escribir("7");
+            tecla(Qt::Key_Tab);
+            escribir("2");
+            ASSERT_EQ(d().state(), Dataset::State::Insert);
+        }
+        QTest::mouseClick(control("btnAceptar"), Qt::LeftButton);
+        if (QString::fromUtf8(c.mensaje).isEmpty()) {
+            EXPECT_TRUE(textos().isEmpty()) << textos().join('\n').toStdString();
+            EXPECT_FALSE(frm->isVisible());
+            EXPECT_EQ(frm->result(), QDialog::Accepted);
+            EXPECT_EQ(e()["Destinatario"].asString(), QString::fromUtf8(c.destinatario));
+            EXPECT_EQ(d().state(), Dataset::State::Browse) << "the typed line is posted, not lost";
+            EXPECT_EQ(d().recordCount(), std::max(c.lineas, 1));
+            if (c.lineaSinPublicar) {
+                EXPECT_EQ(d()["Partida"].asInteger(), 7);
+                EXPECT_EQ(d()["Cantidad"].asInteger(), 2);
+            }
+        } else {
+            EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.mensaje)});
+            EXPECT_TRUE(frm->isVisible());
+            if (QString::fromUtf8(c.mensaje) == kRequerido) {
+                EXPECT_EQ(foco(), control("dmmDestinatario"));
+            }
+        }
+        frm.reset();
+    }
+}
+
+// Esc leaves the editor without a question and without touching the cache; so do a click on
+// Cancelar and Space on it.
+TEST_P(EditorMovimientoTest, EscAndCancelarCloseWithCancelAndValidateNothing)
+{
+    const std::pair<const char*, std::function<void(EditorMovimientoTest&)>> casos[] = {
+        {"Esc in the recipient",
+         [](EditorMovimientoTest& t) {
+             t.clic(t.control("dmmDestinatario"));
+             tecla(Qt::Key_Escape);
+         }},
+        {"click on Cancelar",
+         [](EditorMovimientoTest& t) { QTest::mouseClick(t.control("btnCancelar"), Qt::LeftButton); }},
+        {"Space on Cancelar",
+         [](EditorMovimientoTest& t) {
+             t.control("btnCancelar")->setFocus();
+             tecla(Qt::Key_Space);
+         }},
+    };
+    for (const auto& [nombre, cerrar] : casos) {
+        SCOPED_TRACE(nombre);
+        abrir();
+        cerrar(*this);
+        EXPECT_FALSE(frm->isVisible());
+        EXPECT_EQ(frm->result(), QDialog::Rejected);
+        EXPECT_TRUE(textos().isEmpty());
+        frm.reset();
+    }
+}
+
+// A line typed from the keyboard: Insert opens the line number, Tab
+// walks to the quantity and the description, Enter there starts a new line of text, Ctrl+Enter
+// hands it over.
+TEST_P(EditorMovimientoTest, ALineIsTypedFromTheKeyboard)
+{
+    abrir(0, QStringLiteral("Ana"));
+    clic(control("dteNotas"));
+    tecla(Qt::Key_Tab);
+    ASSERT_TRUE(lineas()->isAncestorOf(foco()));
+    tecla(Qt::Key_Insert);
+    volver();
+    ASSERT_TRUE(enCelda("Partida"));
+    escribir("1");
+    tecla(Qt::Key_Tab);
+    ASSERT_TRUE(enCelda("Cantidad"));
+    escribir("12");
+    tecla(Qt::Key_Tab);
+    ASSERT_TRUE(enCelda("Descripcion"));
+    ASSERT_NE(qobject_cast<QPlainTextEdit*>(foco()), nullptr) << "a memo in the cell";
+    escribir("Tornillo");
+    tecla(Qt::Key_Return);
+    escribir("de acero");
+    tecla(Qt::Key_Return, Qt::ControlModifier);
+    // Past the last cell a new line starts, which nobody types into.
+    EXPECT_TRUE(enCelda("Partida"));
+    EXPECT_EQ(lineas()->view()->currentIndex().row(), 1);
+    QTest::mouseClick(control("btnAceptar"), Qt::LeftButton);
+    EXPECT_EQ(frm->result(), QDialog::Accepted);
+    EXPECT_EQ(d().recordCount(), 1) << "the empty row after the last cell is not a line";
+    EXPECT_EQ(d()["Partida"].asInteger(), 1);
+    EXPECT_EQ(d()["Cantidad"].asInteger(), 12);
+    EXPECT_EQ(d()["Descripcion"].asString(), "Tornillo\nde acero");
+}
+
+// The lines grid at the keyboard, one road per row.
+TEST_P(EditorMovimientoTest, LinesGridKeys)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(EditorMovimientoTest&)> teclas;
+        std::deque<int> respuestas;
+        int lineas;           // left in the cache
+        const char* cantidad; // of the first line
+        const char* pregunta; // the box asked, if any
+        bool abierto;         // the editor still open
+    };
+    const Caso casos[] = {
+        {"F2 opens the number on its value, Enter keeps it",
+         [](EditorMovimientoTest& t) {
+             t.clicCelda("Cantidad", 0);
+             tecla(Qt::Key_F2);
+             EXPECT_EQ(editor(), "1");
+             tecla(Qt::Key_Return);
+         },
+         {},
+         2,
+         "1",
+         "",
+         true},
+        {"typing into a number cell replaces it",
+         [](EditorMovimientoTest& t) {
+             t.clicCelda("Cantidad", 0);
+             escribir("25");
+             tecla(Qt::Key_Return);
+         },
+         {},
+         2,
+         "25",
+         "",
+         true},
+        {"letters do not go into a number cell",
+         [](EditorMovimientoTest& t) {
+             t.clicCelda("Cantidad", 0);
+             escribir("4x");
+             tecla(Qt::Key_Return);
+         },
+         {},
+         2,
+         "4",
+         "",
+         true},
+        {"Esc first drops the open cell, then the row's change, then closes",
+         [](EditorMovimientoTest& t) {
+             t.clicCelda("Cantidad", 0);
+             escribir("9");
+             tecla(Qt::Key_Return); // handed over, the description open
+             EXPECT_EQ(t.d()["Cantidad"].asInteger(), 9);
+             tecla(Qt::Key_Escape);
+             EXPECT_EQ(t.d()["Cantidad"].asInteger(), 9);
+             EXPECT_EQ(t.d().state(), Dataset::State::Edit);
+             tecla(Qt::Key_Escape);
+             EXPECT_EQ(t.d()["Cantidad"].asInteger(), 1);
+             EXPECT_TRUE(t.frm->isVisible());
+             tecla(Qt::Key_Escape);
+         },
+         {},
+         2,
+         "1",
+         "",
+         false},
+        {"Delete asks, No is the default",
+         [](EditorMovimientoTest& t) {
+             t.clicCelda("Cantidad", 0);
+             tecla(Qt::Key_Delete);
+         },
+         {},
+         2,
+         "1",
+         "¿Eliminar el registro?",
+         true},
+        {"Ctrl+Delete answered Yes deletes",
+         [](EditorMovimientoTest& t) {
+             t.clicCelda("Cantidad", 0);
+             tecla(Qt::Key_Delete, Qt::ControlModifier);
+         },
+         {zv::ui::mr::Yes},
+         1,
+         "2",
+         "¿Eliminar el registro?",
+         true},
+        {"Ctrl+Delete from an open cell answered Yes deletes",
+         [](EditorMovimientoTest& t) {
+             t.clicCelda("Cantidad", 0);
+             escribir("5");
+             tecla(Qt::Key_Delete, Qt::ControlModifier);
+         },
+         {zv::ui::mr::Yes},
+         1,
+         "2",
+         "¿Eliminar el registro?",
+         true},
+        {"Insert then Esc leaves no line",
+         [](EditorMovimientoTest& t) {
+             t.clicCelda("Cantidad", 0);
+             tecla(Qt::Key_Insert);
+             t.volver();
+             tecla(Qt::Key_Escape);
+             tecla(Qt::Key_Escape);
+         },
+         {},
+         2,
+         "1",
+         "",
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        abrir(2, QStringLiteral("Ana"));
+        boxes.answers = c.respuestas;
+        c.teclas(*this);
+        EXPECT_EQ(d().recordCount(), c.lineas);
+        d().first();
+        EXPECT_EQ(QString::number(d()["Cantidad"].asInteger()), QString::fromUtf8(c.cantidad));
+        EXPECT_EQ(textos(), QString::fromUtf8(c.pregunta).isEmpty()
+                                ? QStringList()
+                                : QStringList{QString::fromUtf8(c.pregunta)});
+        if (!boxes.shown.empty()) {
+            EXPECT_EQ(boxes.shown[0].style & 0xF00, zv::ui::mb::DefButton2);
+        }
+        EXPECT_EQ(frm->isVisible(), c.abierto);
+        frm.reset();
+    }
+}
+
+// Inputs stop at the column sizes; nothing longer reaches the cache.
+TEST_P(EditorMovimientoTest, InputsStopAtTheirColumnSizes)
+{
+    abrir(1, QStringLiteral("Ana"));
+    struct Caso {
+        const char* control;
+        const char* campo;
+        int tam;
+    };
+    std::vector<Caso> casos = {{"dteNotas", "Notas", 255},
+                               {"dbtPlacas", "Placas", 10},
+                               {"dbtTransporte", "Transporte", 50},
+                               {"dbtConductor", "Conductor", 100}};
+    if (GetParam() == Documento::Entrega)
+        casos.push_back({"dbtFactura", "Factura", 20});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.control);
+        clic(control(c.control));
+        escribir(QString(c.tam + 5, u'x'));
+        tecla(Qt::Key_Tab);
+    }
+    QTest::mouseClick(control("btnAceptar"), Qt::LeftButton);
+    EXPECT_EQ(frm->result(), QDialog::Accepted);
+    for (const Caso& c : casos)
+        EXPECT_EQ(e()[QString::fromLatin1(c.campo)].asString(), QString(c.tam, u'x')) << c.campo;
+}
+
+// The caption names the kind of document, and a line typed in belongs to it: the delivery's order
+// (none here) and master key, or the movement's UID and master key; an input stays an input.
+TEST_P(EditorMovimientoTest, ALineTypedBelongsToItsDocument)
+{
+    abrir(0, QStringLiteral("Ana"));
+    const char* titulo = entrega()                         ? "Editar salida"
+                         : GetParam() == Documento::Salida ? "Editar Salida Interna"
+                                                           : "Editar Entrada Interna";
+    EXPECT_EQ(frm->windowTitle(), titulo);
+    clic(lineas()->view());
+    tecla(Qt::Key_Insert);
+    volver();
+    escribir("1");
+    tecla(Qt::Key_Tab);
+    escribir("4");
+    QTest::mouseClick(control("btnAceptar"), Qt::LeftButton);
+    ASSERT_EQ(frm->result(), QDialog::Accepted);
+    ASSERT_EQ(d().recordCount(), 1);
+    const char* clave = entrega() ? "id_pedido_embarque" : "id_salidainterna";
+    EXPECT_EQ(d()[QString::fromLatin1(clave)].asLargeInt(), e()[QString::fromLatin1(clave)].asLargeInt());
+    if (entrega()) {
+        EXPECT_EQ(d()["id_pedido"].asLargeInt(), 0);
+    } else {
+        EXPECT_EQ(d()["UID"].asString(), e()["UID"].asString());
+        EXPECT_EQ(e()["UID"].asString().size(), 36);
+        EXPECT_EQ(e()["Es_Entrada"].asBoolean(), GetParam() == Documento::Entrada);
+        EXPECT_EQ(texto("dbtUID"), e()["UID"].asString());
+    }
+    zv::test::capturar(frm.get(), QStringLiteral("EditorMovimiento-%1").arg(int(GetParam())));
+}
+
+// The return date of a movement is typed like any date; Aceptar hands it over.
+TEST_P(EditorMovimientoTest, TheReturnDateIsTyped)
+{
+    if (entrega())
+        GTEST_SKIP() << "a delivery has no return date";
+    abrir(1, QStringLiteral("Ana"));
+    clic(control("dteNotas"));
+    tecla(Qt::Key_Backtab);
+    tecla(Qt::Key_Backtab);
+    ASSERT_EQ(foco(), control("ddeFechaRetorno"));
+    escribir("20");
+    QTest::mouseClick(control("btnAceptar"), Qt::LeftButton);
+    EXPECT_EQ(frm->result(), QDialog::Accepted);
+    ASSERT_FALSE(e()["Fecha_Retorno"].isNull());
+    EXPECT_EQ(e()["Fecha_Retorno"].asDateTime().date().day(), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editores, EditorMovimientoTest,
+                         ::testing::Values(Documento::Entrega, Documento::Salida, Documento::Entrada),
+                         [](const ::testing::TestParamInfo<Documento>& i) {
+                             return std::string(i.param == Documento::Entrega  ? "Entrega"
+                                                : i.param == Documento::Salida ? "SalidaInterna"
+                                                                               : "EntradaInterna");
+                         });
+
+// The editors over documents of the demo data, for a look under Xvfb (ZV_CAPTURAS).
+class EditoresDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("ZV_CAPTURAS"))
+            GTEST_SKIP() << "captures only";
+        zv::db::fillDemoData(db.path(), 30);
+        antes = qgetenv("ZARVEK_CONFIG_DIR");
+        qputenv("ZARVEK_CONFIG_DIR", cfg.path().toUtf8());
+        QFile ini(cfg.filePath(QStringLiteral("config.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[DB]\nServidor=\nBase=" + db.path().toUtf8() + "\n");
+        ini.close();
+        dm = std::make_unique<TdmZarvek>();
+        ASSERT_TRUE(dm->AbrirDB());
+        dm->Usuario().SetIDUsuario(1);
+        dmZarvek = dm.get();
+    }
+    void TearDown() override
+    {
+        dmZarvek = nullptr;
+        dm.reset();
+        if (antes.isNull())
+            qunsetenv("ZARVEK_CONFIG_DIR");
+        else
+            qputenv("ZARVEK_CONFIG_DIR", antes);
+    }
+    // The document of `tabla` with the most lines in `detalle`, among the rows `donde` lets through.
+    qint64 conMasLineas(const QString& tabla, const QString& detalle, const QString& clave,
+                        const QString& donde)
+    {
+        return dm->fdcMain()
+            .scalar(QStringLiteral("select t.%3 from %1 t join %2 d on d.%3 = t.%3 where %4 group by t.%3 "
+                                   "order by count(*) desc, t.%3 limit 1")
+                        .arg(tabla, detalle, clave, donde))
+            .toLongLong();
+    }
+    static void mostrarYCapturar(QDialog& f, const QString& nombre)
+    {
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        capturar(&f, nombre);
+    }
+
+    TestDatabase db;
+    QTemporaryDir cfg;
+    QByteArray antes;
+    RecordingPresenter cajas;
+    std::unique_ptr<TdmZarvek> dm;
+};
+
+TEST_F(EditoresDemo, DeliveryOfAnOrder)
+{
+    const qint64 id = conMasLineas("Pedidos_Embarques", "Pedidos_EmbarquesDetalle", "id_pedido_embarque",
+                                   "t.id_pedido in (select id_pedido from Pedidos where Status = 1)");
+    ASSERT_GT(id, 0);
+    dm->AbrirEntregas(0);
+    dm->AbrirEntregasEdicion(id);
+    dm->AbrirListaDirecciones(dm->fdqEntregas["id_cliente"].asLargeInt());
+    dm->fdqEntregas.edit();
+    TfrmEditarEntrega frm;
+    frm.SetIDPedido(dm->fdqEntregas["id_pedido"].asLargeInt());
+    mostrarYCapturar(frm, QStringLiteral("fEditarEntrega-demo"));
+}
+
+TEST_F(EditoresDemo, InternalOutputAndInput)
+{
+    for (bool entrada : {false, true}) {
+        const qint64 id = conMasLineas("Salidas_Internas", "Salidas_InternasDetalle", "id_salidainterna",
+                                       entrada ? QStringLiteral("t.Es_Entrada = 1")
+                                               : QStringLiteral("coalesce(t.Es_Entrada, 0) = 0"));
+        ASSERT_GT(id, 0);
+        dm->SetEsEntradaInterna(entrada);
+        dm->AbrirInternas(id);
+        dm->fdqSalidasInternas.edit();
+        TfrmEditarSalidaInterna frm;
+        if (entrada)
+            frm.setWindowTitle(QStringLiteral("Editar Entrada Interna"));
+        mostrarYCapturar(frm, entrada ? QStringLiteral("fEditarSalidaInterna-entrada-demo")
+                                      : QStringLiteral("fEditarSalidaInterna-salida-demo"));
+        dm->fdqSalidasInternas.cancel();
+    }
+}
+
+} // namespace
+} // namespace zv::test
