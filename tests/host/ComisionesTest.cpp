@@ -4,6 +4,7 @@
 // refuses says the changes were not saved.
 #include "tests/host/AccionesPedido.h"
 #include "tests/host/Capturas.h"
+#include "tests/support/ScreenshotCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -517,7 +519,8 @@ TEST(Comisiones, AChangeToTheSellersNameIsNoConflict)
     EXPECT_DOUBLE_EQ(comision(path, kPedido)["Comision"].toDouble(), 50);
 }
 
-// On demo data, with ZV_CAPTURAS set: what the administrator and a seller see.
+// On demo data every column shows without scrolling sideways at the screen's size, as the reference
+// picture keeps it; with ZV_CAPTURAS set, what the administrator and a seller see is saved.
 TEST(Comisiones, DemoDataCaptures)
 {
     ExportHarness host(80);
@@ -528,8 +531,12 @@ TEST(Comisiones, DemoDataCaptures)
     for (const auto& [usuario, nombre] : {std::pair{kAdministrador, "Comisiones"},
                                          std::pair{vendedor.toInt(), "Comisiones-vendedor"}}) {
         int filas = 0;
-        EXPECT_TRUE(llamarComisiones(host, usuario, [&, nombre = nombre](Pantalla& p) {
+        EXPECT_TRUE(llamarComisiones(host, usuario, [&, usuario = usuario, nombre = nombre](Pantalla& p) {
             filas = p.v->model()->rowCount();
+            EXPECT_EQ(p.v->horizontalScrollBar()->maximum(), 0) << nombre;
+            if (usuario == kAdministrador) {
+                EXPECT_TRUE(matchesReference(p.w, "sales/fComisiones/demo"));
+            }
             capturar(p.w, QString::fromLatin1(nombre));
             // Closed without a change: nothing to save.
         }));
