@@ -23,7 +23,6 @@ const QString kListaEntregasPedido = QStringLiteral(" and (id_pedido = :id_pedid
 const QString kComisionExcedida = QStringLiteral("La comisión no puede exceder el total.");
 const QString kEntregaNoEncontrada = QStringLiteral("No se encontró la entrega %1.");
 const QString kInternaNoEncontrada = QStringLiteral("No se encontró el movimiento interno %1.");
-const QString kEventoNoEncontrado = QStringLiteral("No se encontró el evento %1.");
 
 ListColumn columna(const QString& nombre, ListColumnType tipo, bool buscable = false)
 {
@@ -97,6 +96,8 @@ void identidad(Dataset& ds, const QString& nombre)
 }
 
 } // namespace
+
+const QString kEventoNoEncontrado = QStringLiteral("No se encontró el evento %1.");
 
 TdmZarvekMovimientos::TdmZarvekMovimientos(TdmBase& ABase)
     : smqEntregas(ABase.fdcMain(),
@@ -497,6 +498,9 @@ void TdmZarvekMovimientos::AbrirProduccion(qint64 AIDPedido)
 
 void TdmZarvekMovimientos::AbrirCalendario(qint64 AID)
 {
+    // 0 starts a new event; no event has an id below it.
+    if (AID < 0)
+        throw EDocumentoNoEncontrado(kEventoNoEncontrado.arg(AID));
     fdqPersonal.openIfClosed();
     AbrirDocumento(fdqCalendario, fdqCalendarioPersonal, AID, kEventoNoEncontrado);
 }

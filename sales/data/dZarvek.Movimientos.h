@@ -16,6 +16,8 @@
 
 // A record asked for by id is not in the database; nothing was opened for editing.
 ZV_DECLARE_EXCEPTION(EDocumentoNoEncontrado, zv::Exception);
+// "No se encontró el evento %1.": the event asked for by id is not there.
+extern const QString kEventoNoEncontrado;
 // A typed commission that the order's total does not allow.
 ZV_DECLARE_EXCEPTION(EComisionInvalida, zv::Exception);
 
@@ -82,6 +84,8 @@ public:
     void AbrirComisiones();
     // The production orders of one order; the order's header is the caller's.
     void AbrirProduccion(qint64 AIDPedido);
+    // The staff list, one event and its staff; 0 opens no event (a new one is the caller's). A negative
+    // id, or one that matches no event, raises EDocumentoNoEncontrado.
     void AbrirCalendario(qint64 AID);
     void AbrirSalidasInternas();
     void AbrirEntradasInternas();

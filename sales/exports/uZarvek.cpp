@@ -60,6 +60,9 @@ const ZvExport ZarvekExportTable[] = {
     {20, "CobranzaPedido", reinterpret_cast<void*>(&CobranzaPedido), ZV_ID32},
     {19, "PromesaPago", reinterpret_cast<void*>(&PromesaPago), ZV_ID32},
     {18, "PaqueteriaPedido", reinterpret_cast<void*>(&PaqueteriaPedido), ZV_ID32},
+    {8, "EditarCalendarioServicios", reinterpret_cast<void*>(&EditarCalendarioServicios), ZV_ID64_REF},
+    {7, "AprobarCalendarioServicios", reinterpret_cast<void*>(&AprobarCalendarioServicios), ZV_ID64},
+    {6, "DenegarCalendarioServicios", reinterpret_cast<void*>(&DenegarCalendarioServicios), ZV_ID64},
 };
 
 const int ZarvekExportCount = static_cast<int>(sizeof(ZarvekExportTable) / sizeof(ZarvekExportTable[0]));
