@@ -213,6 +213,85 @@ TEST(EditarCalendarioServicios, NewEventWithStaffTypedByKeysIsSavedWithTheStaffK
     EXPECT_EQ(t(filas(path, "select count(*) from Calendario_Servicios_Personal")), "4");
 }
 
+// The staff grid from the keyboard on an event with one person: Ctrl+Delete asks with No as the default
+// and deletes on Sí; Escape drops the cell being typed, then the new row, then does nothing more; F2 opens a
+// cell; Enter past the last cell starts the next person; a row left untouched is dropped.
+TEST(EditarCalendarioServicios, StaffGridFromTheKeyboard)
+{
+    ExportHarness host;
+    const QString path = host.databasePath();
+    eventosDePrueba(path);
+    int64_t id = 900;
+    bool mostrado = false;
+    QStringList preguntas;
+    QList<int> filasVistas;
+    bool abiertoTrasEscape = false;
+    alAparecer(
+        [&](QWidget* w) {
+            QTableView* vista = vistaPersonal(w);
+            auto filasAhora = [&] { filasVistas << vista->model()->rowCount(); };
+            vista->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(vista->hasFocus());
+            // Asked, answered with the default: nothing deleted.
+            cuandoAparezca(esCaja, [&](QWidget* caja) {
+                preguntas << qobject_cast<QMessageBox*>(caja)->text();
+                QTest::keyClick(caja, Qt::Key_Return);
+            });
+            QTest::keyClick(vista, Qt::Key_Delete, Qt::ControlModifier);
+            filasAhora();
+            // Asked again, answered Sí with the mouse: deleted.
+            cuandoAparezca(esCaja, [&](QWidget* caja) {
+                auto* box = qobject_cast<QMessageBox*>(caja);
+                preguntas << box->text();
+                QAbstractButton* si = box->button(QMessageBox::Yes);
+                ASSERT_TRUE(si && si->isVisible());
+                QTest::mouseClick(si, Qt::LeftButton);
+            });
+            QTest::keyClick(vista, Qt::Key_Delete, Qt::ControlModifier);
+            filasAhora();
+            // A person typed and dropped: the cell, then the row, then Escape is the window's, which stays.
+            w->activateWindow();
+            vista->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(vista->hasFocus());
+            QTest::keyClick(vista, Qt::Key_Insert);
+            elegirPersona(QStringLiteral("Car"));
+            tecla(Qt::Key_Tab);
+            teclear(QStringLiteral("Apoyo"));
+            tecla(Qt::Key_Escape);
+            tecla(Qt::Key_Escape);
+            filasAhora();
+            tecla(Qt::Key_Escape);
+            QTest::qWait(20);
+            abiertoTrasEscape = w->isVisible();
+            // Two people, the second's note closed with Escape and opened again with F2.
+            QTest::keyClick(vista, Qt::Key_Insert);
+            elegirPersona(QStringLiteral("Bru"));
+            tecla(Qt::Key_Tab);
+            teclear(QStringLiteral("Turno"));
+            tecla(Qt::Key_Return);
+            elegirPersona(QStringLiteral("Ana"));
+            tecla(Qt::Key_Tab);
+            tecla(Qt::Key_Escape);
+            QTRY_VERIFY(vista->hasFocus());
+            QTest::keyClick(vista, Qt::Key_F2);
+            teclear(QStringLiteral("Suplente"));
+            tecla(Qt::Key_Return);
+            filasAhora();
+            const QStringList mas = clicConMensajes(w, "btnAceptar");
+            preguntas << mas;
+        },
+        &mostrado);
+    EXPECT_TRUE(host.exportFn<EditarFn>("EditarCalendarioServicios")(host.window(), 1, &id));
+    EXPECT_TRUE(mostrado);
+    EXPECT_TRUE(abiertoTrasEscape);
+    EXPECT_EQ(t(preguntas), "¿Eliminar el registro?\n¿Eliminar el registro?");
+    EXPECT_EQ(filasVistas, (QList<int>{1, 0, 0, 3}));
+    EXPECT_EQ(id, 900);
+    EXPECT_EQ(t(filas(path, "select id_personal, Notas from Calendario_Servicios_Personal "
+                            "where id_calendarioservicio = 900 order by id_calendariopersonal")),
+              "42|Turno\n41|Suplente");
+}
+
 struct CasoValidacion {
     const char* nombre;
     std::function<void(QWidget*)> escribir;
