@@ -63,6 +63,7 @@ const ZvExport ZarvekExportTable[] = {
     {8, "EditarCalendarioServicios", reinterpret_cast<void*>(&EditarCalendarioServicios), ZV_ID64_REF},
     {7, "AprobarCalendarioServicios", reinterpret_cast<void*>(&AprobarCalendarioServicios), ZV_ID64},
     {6, "DenegarCalendarioServicios", reinterpret_cast<void*>(&DenegarCalendarioServicios), ZV_ID64},
+    {10, "SalidasPedido", reinterpret_cast<void*>(&SalidasPedido), ZV_ID64},
 };
 
 const int ZarvekExportCount = static_cast<int>(sizeof(ZarvekExportTable) / sizeof(ZarvekExportTable[0]));

@@ -2,13 +2,11 @@
 
 #include "ui_fEditarNota.h"
 
-#include <limits>
-
 TfrmEditarNota::TfrmEditarNota(QWidget* AOwner) : QDialog(AOwner), ui(std::make_unique<Ui::TfrmEditarNota>())
 {
     ui->setupUi(this);
-    // The note has no length limit of its own.
-    ui->txtNota->setMaxLength(std::numeric_limits<int>::max());
+    // The note's column holds 255 characters; typing stops there rather than losing the rest later.
+    ui->txtNota->setMaxLength(kLargoNota);
     connect(ui->btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -15,6 +15,8 @@ public:
     explicit TfrmEditarNota(QWidget* AOwner = nullptr);
     ~TfrmEditarNota() override;
 
+    static constexpr int kLargoNota = 255;
+
     QString Nota() const;
     void SetNota(const QString& Value);
 

@@ -62,16 +62,30 @@ qint64 TfraPedidoDatos::IDPedido() const
 void TfraPedidoDatos::SetIDPedido(qint64 Value)
 {
     PasoActual = QStringLiteral("LCB");
-    ui->lcbPedidos->setKeyValue(QVariant::fromValue<qint64>(Value));
+    // 0 is no order at all: the label says so instead of showing some order's texts.
+    ui->lcbPedidos->setKeyValue(Value > 0 ? QVariant::fromValue<qint64>(Value) : QVariant());
+    MostrarPedido();
 }
 
-void TfraPedidoDatos::lcbPedidosPropertiesChange()
+void TfraPedidoDatos::MostrarPedido()
 {
-    const bool hayPedido = !ui->lcbPedidos->keyValue().isNull();
+    // The texts follow the list's current row, which is the chosen order only when the list holds it.
+    const QVariant clave = ui->lcbPedidos->keyValue();
+    bool hayPedido = !clave.isNull();
+    if (hayPedido) {
+        zv::data::Dataset* lista = dmZarvek ? &dmZarvek->fdqListaPedidos : nullptr;
+        hayPedido = lista && lista->active() && !lista->isEmpty() &&
+                    (*lista)[kIdPedido].asLargeInt() == clave.toLongLong();
+    }
     for (QWidget* t : std::initializer_list<QWidget*>{ui->dbtIDPedido, ui->dbtIDCliente, ui->dbtFecha,
                                                       ui->dbtRazonComercial, ui->dbtVendedor})
         t->setVisible(hayPedido);
     ui->lblSinPedido->setVisible(!hayPedido);
+}
+
+void TfraPedidoDatos::lcbPedidosPropertiesChange()
+{
+    MostrarPedido();
     if (OnChange)
         OnChange(ui->lcbPedidos);
 }

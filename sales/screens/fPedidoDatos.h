@@ -18,7 +18,7 @@ public:
     explicit TfraPedidoDatos(QWidget* AOwner = nullptr);
     ~TfraPedidoDatos() override;
 
-    // The chosen order's id, 0 when there is none.
+    // The chosen order's id, 0 when there is none. Setting 0 clears the choice.
     qint64 IDPedido() const;
     void SetIDPedido(qint64 Value);
     void setDataSource();
@@ -31,5 +31,8 @@ public:
     void btnQuitarPedidoClick();
 
 private:
+    // The chosen order's texts, or the label when there is none or the list does not hold it.
+    void MostrarPedido();
+
     std::unique_ptr<Ui::TfraPedidoDatos> ui;
 };

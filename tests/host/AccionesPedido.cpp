@@ -179,7 +179,7 @@ void escribirEn(QWidget* w, const char* control, const QString& texto)
     teclear(texto);
 }
 
-QStringList clicConMensajes(QWidget* w, const char* boton)
+QStringList clicConMensajes(QWidget* w, const char* boton, bool si)
 {
     auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(boton));
     EXPECT_TRUE(b && b->isVisible());
@@ -195,7 +195,14 @@ QStringList clicConMensajes(QWidget* w, const char* boton)
         if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             caja && caja->isVisible()) {
             *textos << caja->text();
-            QTest::keyClick(caja, Qt::Key_Return);
+            QAbstractButton* boton = nullptr;
+            for (QAbstractButton* b : caja->buttons())
+                if (si && b->text().remove(u'&') == QStringLiteral("Sí"))
+                    boton = b;
+            if (boton)
+                QTest::mouseClick(boton, Qt::LeftButton);
+            else
+                QTest::keyClick(caja, Qt::Key_Return);
         }
         QTimer::singleShot(5, [paso] {
             if (*paso)

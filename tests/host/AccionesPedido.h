@@ -42,8 +42,8 @@ void borrarTodo();
 // Puts the focus on the named control of `w` the way Tab would reach it, then types.
 void escribirEn(QWidget* w, const char* control, const QString& texto);
 // Clicks the visible button with the mouse and returns the texts of the message boxes the click
-// showed, each answered with its default button.
-QStringList clicConMensajes(QWidget* w, const char* boton);
+// showed, each answered with its default button; with `si`, a question is answered Sí with the mouse.
+QStringList clicConMensajes(QWidget* w, const char* boton, bool si = false);
 
 // The export the host finds under `ordinal` in the module's table; fails the test when none.
 AccionFn porOrdinal(ExportHarness& host, int ordinal, const char* nombre);

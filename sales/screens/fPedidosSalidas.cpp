@@ -1,0 +1,301 @@
+#include "sales/screens/fPedidosSalidas.h"
+
+#include "foundation/Kavro.Mensajes.h"
+#include "platform/data/ServerListModel.h"
+#include "platform/log/Log.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/MessagePresenter.h"
+#include "sales/data/PasoActual.h"
+#include "sales/data/dZarvek.h"
+#include "sales/screens/fEditarNota.h"
+#include "sales/screens/fPedidoDatos.h"
+#include "ui_fPedidosSalidas.h"
+
+#include <QLabel>
+#include <QStyle>
+#include <QTableView>
+
+using zv::ui::GridColumn;
+
+TfrmPedidosSalidas* frmPedidosSalidas = nullptr;
+
+namespace {
+
+const QString kRegistro = QStringLiteral("\\software\\kvo\\Forms\\Salidas\\v1.05");
+const QString kCategoria = QStringLiteral("Salidas");
+const QString kPlantilla = QStringLiteral("Entregas.fr3");
+const QString kSinPedido = QStringLiteral("Todas las Entregas o salidas o sin pedido asignado");
+const QString kNoAutorizable =
+    QStringLiteral("El embarque ya fue impreso o cancelado y no puede ser autorizado");
+const QString kPreguntaAutorizar = QStringLiteral("¿Seguro de Autorizar la entrega o salida seleccionada?");
+const QString kNoCancelable = QStringLiteral("El embarque ya fue impreso y no puede ser cancelado");
+const QString kPreguntaCancelar = QStringLiteral("¿Seguro de cancelar la entrega o salida seleccionada?");
+const QString kNoImprimible = QStringLiteral("No puede imprimir una salida no autorizada");
+const QString kErrorGuardar = QStringLiteral("No se pudo guardar la entrega o salida.");
+const QColor kSinPedidoFondo(0xC0, 0x39, 0x2B);
+
+GridColumn columna(const char* campo)
+{
+    return GridColumn(QStringLiteral("grdEntregasSMBTV") + QLatin1String(campo), QLatin1String(campo));
+}
+
+// Authorised and printed deliveries can be previewed and printed.
+bool imprimible(int AStatus)
+{
+    return AStatus >= TfrmListaMovimientos::StatusAutorizado &&
+           AStatus < TfrmListaMovimientos::StatusCancelado;
+}
+
+} // namespace
+
+TfrmPedidosSalidas::TfrmPedidosSalidas(TdmZarvek& ADatos, QWidget* AOwner)
+    : TfrmListaMovimientos(ADatos, AOwner), ui(std::make_unique<Ui::TfrmPedidosSalidas>())
+{
+    ui->setupUi(this);
+    const std::pair<QToolButton*, QStyle::StandardPixmap> iconos[] = {
+        {ui->lbeNuevaEntrega, QStyle::SP_FileIcon},       {ui->lbtEditar, QStyle::SP_FileDialogDetailedView},
+        {ui->bbtNota, QStyle::SP_FileDialogInfoView},     {ui->lbtAutorizar, QStyle::SP_DialogApplyButton},
+        {ui->lbtCancelar, QStyle::SP_DialogCancelButton}, {ui->lbtPrever, QStyle::SP_FileDialogContentsView},
+        {ui->lbtImprimir, QStyle::SP_DialogSaveButton},   {ui->lbtExportar, QStyle::SP_ArrowRight},
+        {ui->lbtActualizar, QStyle::SP_BrowserReload},
+    };
+    for (const auto& [boton, icono] : iconos)
+        boton->setIcon(style()->standardIcon(icono));
+
+    ui->fraPedidoDatos->OnChange = [this](QObject* Sender) { PedidoCambiado(Sender); };
+    if (auto* sin = ui->fraPedidoDatos->findChild<QLabel*>(QStringLiteral("lblSinPedido")))
+        sin->setText(kSinPedido);
+
+    TDocumento entrega;
+    entrega.cabecera = &ADatos.fdqEntregas;
+    entrega.detalle = &ADatos.fdqEntregasDetalle;
+    entrega.cambios = &ADatos.fsaEntregas;
+    entrega.abrir = [&ADatos](qint64 AID) { ADatos.AbrirEntregasEdicion(AID); };
+    entrega.textoError = kErrorGuardar;
+    zv::ui::DataGrid* grid = ui->grdEntregas;
+    IniciarLista(grid, kRegistro, std::move(entrega));
+
+    grid->addColumn(columna("id_pedido").hidden().fixed());
+    grid->addColumn(columna("Status").hidden().fixed());
+    GridColumn status = columna("StatusTexto").withCaption(QStringLiteral("Status")).withWidth(90);
+    status.customDraw = DibujoStatus();
+    grid->addColumn(status);
+    grid->addColumn(columna("Tipo").withWidth(120));
+    grid->addColumn(columna("Folio").withWidth(90));
+    grid->addColumn(columna("Fecha").withWidth(120));
+    grid->addColumn(columna("Transporte").withWidth(150));
+    grid->addColumn(columna("Placas").withWidth(90));
+    grid->addColumn(columna("Conductor").withWidth(200));
+    grid->addColumn(columna("Observaciones").hidden().fixed());
+    grid->addColumn(columna("Destinatario").withWidth(150).fixed());
+    grid->addColumn(columna("Factura").hidden().fixed());
+    grid->addColumn(columna("id_cliente").hidden().fixed());
+    GridColumn pedido = columna("FolioPedido").withCaption(QStringLiteral("Pedido")).withWidth(90).fixed();
+    // A delivery without an order shows its empty order cell in red.
+    pedido.customDraw = [grid](const QModelIndex& AIndice, QStyleOptionViewItem& AOpcion) {
+        const auto* modelo = qobject_cast<const zv::data::ServerListModel*>(grid->model());
+        if (modelo &&
+            modelo->valueAt(grid->modelRow(AIndice.row()), QStringLiteral("FolioPedido")).isNull()) {
+            AOpcion.backgroundBrush = kSinPedidoFondo;
+            AOpcion.palette.setColor(QPalette::Highlight, kSinPedidoFondo);
+        }
+    };
+    grid->addColumn(pedido);
+    grid->addColumn(
+        columna("Razon_Social").withCaption(QStringLiteral("Razon social")).withWidth(150).fixed());
+    grid->addColumn(columna("Fecha_Autorizacion").withCaption(QStringLiteral("Impreso")).withWidth(120));
+    grid->addColumn(columna("id_pedido_embarque").hidden().fixed());
+    grid->addColumn(columna("Notas").withWidth(150));
+    grid->setPreviewColumn(QStringLiteral("grdEntregasSMBTVNotas"));
+    EnlazarLista(ADatos.smqEntregas, QStringLiteral("Fecha"), Qt::DescendingOrder);
+    Visibles();
+
+    AgregarPermiso(ui->lbeNuevaEntrega, kCategoria, QStringLiteral("Nuevo"));
+    AgregarPermiso(ui->lbtImprimir, kCategoria, QStringLiteral("Imprimir"));
+    AgregarPermiso(ui->lbtAutorizar, kCategoria, QStringLiteral("Autorizar"));
+    AgregarPermiso(ui->lbtCancelar, kCategoria, QStringLiteral("Cancelar"));
+    // New and Edit open the delivery editor, which is not part of this screen yet.
+    ui->lbeNuevaEntrega->hide();
+    ui->lbtEditar->hide();
+    Accion(ui->bbtNota, [this] { bbtNotaClick(); });
+    Accion(ui->lbtAutorizar, [this] { lbtAutorizarClick(); });
+    Accion(ui->lbtCancelar, [this] { lbtCancelarClick(); });
+    Accion(ui->lbtPrever, [this] { lbtPreverClick(); });
+    Accion(ui->lbtImprimir, [this] { lbtImprimirClick(); });
+    Accion(ui->lbtExportar, [this] { lbtExportarClick(); });
+    Accion(ui->lbtActualizar, [this] { lbtActualizarClick(); });
+    connect(grid, &zv::ui::DataGrid::rowDoubleClicked, this, [this] {
+        if (ui->lbtImprimir->isEnabled())
+            zv::ui::guarded([this] { lbtImprimirClick(); });
+    });
+}
+
+TfrmPedidosSalidas::~TfrmPedidosSalidas()
+{
+    if (frmPedidosSalidas == this)
+        frmPedidosSalidas = nullptr;
+}
+
+TfraPedidoDatos* TfrmPedidosSalidas::fraPedidoDatos() const
+{
+    return ui->fraPedidoDatos;
+}
+
+void TfrmPedidosSalidas::SetIDPedido(qint64 Value)
+{
+    zv::log::info(QStringLiteral("FIDPedido"));
+    FIDPedido = Value;
+    zv::log::info(QStringLiteral("ID Pedido: %1").arg(Value));
+    zv::log::info(QStringLiteral("Abriendo entregas"));
+    PasoActual = QStringLiteral("Abriendo entregas");
+    Datos().AbrirListaEntregas(Value);
+    zv::log::info(QStringLiteral("Termino IDPedido"));
+    PasoActual = QStringLiteral("Visibles");
+    Visibles();
+}
+
+void TfrmPedidosSalidas::Visibles()
+{
+    // The order and its client tell deliveries apart only when every order's are listed.
+    ui->grdEntregas->setColumnVisible(QStringLiteral("grdEntregasSMBTVFolioPedido"), FIDPedido == 0);
+    ui->grdEntregas->setColumnVisible(QStringLiteral("grdEntregasSMBTVRazon_Social"), FIDPedido == 0);
+}
+
+void TfrmPedidosSalidas::PedidoCambiado(QObject*)
+{
+    zv::ui::setBusyCursor();
+    PasoActual = QStringLiteral("IDPedido");
+    try {
+        SetIDPedido(ui->fraPedidoDatos->IDPedido());
+    } catch (...) {
+        zv::ui::setNormalCursor();
+        throw;
+    }
+    zv::ui::setNormalCursor();
+}
+
+void TfrmPedidosSalidas::FormShow()
+{
+    TfraPedidoDatos* marco = ui->fraPedidoDatos;
+    marco->setDataSource();
+    const bool todas = FIDPedido == 0;
+    const auto control = [marco](const char* nombre) {
+        return marco->findChild<QWidget*>(QLatin1String(nombre));
+    };
+    if (QWidget* w = control("lcbPedidos"))
+        w->setEnabled(todas);
+    for (const char* boton : {"btnQuitarPedido", "btnBuscarPedido"})
+        if (QWidget* w = control(boton))
+            w->setVisible(todas);
+    for (const char* texto : {"dbtFecha", "dbtVendedor", "dbtRazonComercial"})
+        if (QWidget* w = control(texto))
+            w->setVisible(!todas);
+    PasoActual = QStringLiteral("ID Pedido");
+    marco->SetIDPedido(FIDPedido);
+}
+
+void TfrmPedidosSalidas::AbrirLista()
+{
+    Datos().AbrirListaEntregas(FIDPedido);
+}
+
+void TfrmPedidosSalidas::lbtActualizarClick()
+{
+    Refrescar();
+}
+
+void TfrmPedidosSalidas::bbtNotaClick()
+{
+    const qint64 id = IDEntrega();
+    if (id == 0)
+        return;
+    TfrmEditarNota nota(this);
+    const QVariant actual = ValorFocused(QStringLiteral("Notas"));
+    nota.SetNota(actual.isNull() ? QString() : actual.toString());
+    if (zv::ui::execModal(nota) != QDialog::Accepted)
+        return;
+    Datos().CambiarNota(id, nota.Nota());
+    Refrescar();
+}
+
+void TfrmPedidosSalidas::lbtAutorizarClick()
+{
+    TCambioStatus c;
+    c.permite = [](int AStatus, bool) { return AStatus <= StatusAutorizado; };
+    c.rechazo = kNoAutorizable;
+    c.pregunta = kPreguntaAutorizar;
+    c.titulo = QStringLiteral("Autorizar salida");
+    c.nuevo = StatusAutorizado;
+    CambiarStatus(c);
+}
+
+void TfrmPedidosSalidas::lbtCancelarClick()
+{
+    TCambioStatus c;
+    c.permite = [](int AStatus, bool AAdministrador) {
+        return AStatus <= StatusAutorizado || AAdministrador;
+    };
+    c.rechazo = kNoCancelable;
+    c.pregunta = kPreguntaCancelar;
+    c.titulo = QStringLiteral("Cancelar salida");
+    c.nuevo = StatusCancelado;
+    CambiarStatus(c);
+}
+
+bool TfrmPedidosSalidas::PuedeImprimir()
+{
+    const std::optional<int> status = StatusFocused();
+    if (status && imprimible(*status))
+        return true;
+    KavroMsg.ShowMsg(kNoImprimible, zv::ui::mb::Ok);
+    return false;
+}
+
+void TfrmPedidosSalidas::lbtPreverClick()
+{
+    if (IDEntrega() == 0 || !PuedeImprimir())
+        return;
+    Prever(false);
+}
+
+bool TfrmPedidosSalidas::Prever(bool AStatus)
+{
+    const qint64 id = IDEntrega();
+    if (id == 0)
+        return false;
+    FIDImpresion = id;
+    if (!AbrirDocumento(id))
+        return false;
+    struct TCerrar {
+        TfrmPedidosSalidas* f;
+        ~TCerrar() { f->CerrarDocumento(); }
+    } cerrar{this};
+    MostrarReporte(kPlantilla, AStatus, [this] { ReporteImpreso(); });
+    return true;
+}
+
+void TfrmPedidosSalidas::ReporteImpreso()
+{
+    zv::log::info(QStringLiteral("Transaccion"));
+    zv::log::info(QStringLiteral("Tablas"));
+    EscribirStatus(FIDImpresion, StatusAutorizado, imprimible);
+}
+
+void TfrmPedidosSalidas::lbtImprimirClick()
+{
+    if (!Permitido(ui->lbtImprimir) || IDEntrega() == 0 || !PuedeImprimir())
+        return;
+    const qint64 id = IDEntrega();
+    if (!Prever(true))
+        return;
+    // The preview is closed: printed or not, the delivery counts as printed, unless it is gone or
+    // was cancelled meanwhile.
+    EscribirStatus(id, StatusImpreso, imprimible);
+}
+
+void TfrmPedidosSalidas::lbtExportarClick()
+{
+    Exportar();
+}

@@ -1,0 +1,567 @@
+// The deliveries screen shown and worked with the mouse and the keys: the list of an order or of every
+// order, authorise and cancel under the status rules and the user's rights, the note, preview and
+// print through the report engine with their status writes, a refresh that keeps the row, colours.
+#include "sales/screens/fPedidosSalidas.h"
+
+#include "platform/data/ServerListModel.h"
+#include "platform/report/Export.h"
+#include "platform/report/Preview.h"
+#include "platform/ui/DataGrid.h"
+#include "sales/screens/fPedidoDatos.h"
+#include "tests/sales/data/dZarvekPedidosFixture.h"
+#include "tests/support/ModalDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace zv::test {
+namespace {
+
+using zv::ui::mr::No;
+using zv::ui::mr::Yes;
+
+constexpr qint32 kAdmin = 1;
+constexpr qint32 kUsuario = 2;     // may authorise, cancel and print
+constexpr qint32 kSinPermisos = 3; // only looks
+
+// Prints to a PDF file and saves PDFs where the test says, as a person answering the dialogs would.
+class DialogosReporte : public zv::report::ReportDialogs {
+public:
+    DialogosReporte() { zv::report::setReportDialogs(this); }
+    ~DialogosReporte() override { zv::report::setReportDialogs(nullptr); }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return saveTo; }
+    bool print(QPrinter& printer, int, QWidget*) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printTo);
+        return !printTo.isEmpty();
+    }
+    QString printTo;
+    QString saveTo;
+};
+
+class fPedidosSalidas : public dZarvekPedidosFixture {
+public:
+    void SetUp() override
+    {
+        dZarvekPedidosFixture::SetUp();
+        dmZarvek = dm.get();
+        sql("insert into Usuarios (id_usuario, Usuario, Nombre, Acceso, Administrador, EMail) values "
+            "(2, 'ana', 'Ana', 1, 0, 'ana@empresa.mx'), (3, 'beto', 'Beto', 1, 0, null)");
+        sql("insert into Usuarios_Permisos (id_usuario, Categoria, Opcion, Permiso) values "
+            "(2, 'Salidas', 'Autorizar', 1), (2, 'Salidas', 'Cancelar', 1), (2, 'Salidas', 'Imprimir', 1), "
+            "(2, 'Salidas', 'Nuevo', 0), (3, 'Salidas', 'Autorizar', 0)");
+        sql("insert into Pedidos (id_pedido, Folio, Status, id_cliente, Razon_Social, Fecha, "
+            "id_usuariovendedor) "
+            "values (11, 501, 1, 1, 'Aceros del Norte SA', '2026-03-01', 1), "
+            "(12, 502, 2, 2, 'Banda Sur SC', '2026-03-02', 1)");
+        sql("insert into Pedidos_Embarques (id_pedido_embarque, id_pedido, Folio, Fecha, Transporte, Status, "
+            "id_cliente, Notas, Destinatario) values "
+            "(101, 11, 1, '2026-03-01 09:00:00.000', 'Propio', 0, 1, 'Llamar antes', 'Planta'), "
+            "(102, 11, 2, '2026-03-02 09:00:00.000', 'Flete', 1, 1, null, 'Planta'), "
+            "(103, 11, 3, '2026-03-03 09:00:00.000', 'Flete', 2, 1, null, 'Bodega'), "
+            "(104, 11, 4, '2026-03-04 09:00:00.000', 'Propio', 9, 1, null, 'Bodega'), "
+            "(105, 0, 5, '2026-03-05 09:00:00.000', 'Cliente', 1, 2, null, 'Mostrador'), "
+            "(106, 12, 6, '2026-03-06 09:00:00.000', 'Flete', 1, 2, null, 'Almacen'), "
+            "(107, 11, null, '2026-03-07 09:00:00.000', 'Propio', 0, 1, null, 'Sin folio')");
+        sql("update Empresa set Razon_Comercial = 'Refacciones O''Neill', Fax = '', "
+            "Telefonos = '81 8000 0000', Web = 'www.oneill.mx', Logo = :logo",
+            {{"logo", cfg.filePath("logo.png")}});
+        QImage logo(120, 80, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        ASSERT_TRUE(logo.save(cfg.filePath("logo.png")));
+        const QString reportes = dm->Config().RutaLocal(dm->Config().Reportes().RutaReportes());
+        QDir().mkpath(reportes);
+        QFile::copy(sourceDir() + "/reports/Entregas.fr3", reportes + "/Entregas.fr3");
+        sql("insert into Pedidos_EmbarquesDetalle (id_pedido_embarque, id_pedido, Partida, Cantidad, "
+            "Descripcion) values (102, 11, 1, 4, 'Maquina dobladora'), (102, 11, 2, 10, 'Refaccion')");
+    }
+    void TearDown() override
+    {
+        pantalla.reset();
+        dmZarvek = nullptr;
+        dZarvekPedidosFixture::TearDown();
+    }
+
+    // What SalidasPedido does: the list opened, the screen made, its order handed to the frame, shown.
+    void abrir(qint64 pedido, qint32 usuario = kAdmin)
+    {
+        dm->Usuario().SetIDUsuario(usuario);
+        dm->AbrirEntregas(pedido);
+        pantalla = std::make_unique<TfrmPedidosSalidas>(*dm);
+        pantalla->fraPedidoDatos()->SetIDPedido(pedido);
+        pantalla->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pantalla.get()));
+        boxes.shown.clear();
+    }
+    QTableView* vista() const { return pantalla->Grid()->view(); }
+    zv::data::ServerListModel* modelo() const { return pantalla->Modelo(); }
+    template <typename T = QWidget> T* w(const char* nombre) const
+    {
+        T* r = pantalla->findChild<T*>(QLatin1String(nombre));
+        EXPECT_NE(r, nullptr) << nombre;
+        return r;
+    }
+    QList<qint64> folios() const
+    {
+        QList<qint64> r;
+        for (int i = 0; i < modelo()->rowCount(); ++i)
+            r << modelo()->valueAt(i, "Folio").toLongLong();
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+    // A click on the delivery's row, as a person picks it.
+    void enfocar(qint64 id)
+    {
+        for (int i = 0; i < vista()->model()->rowCount(); ++i)
+            if (modelo()->valueAt(pantalla->Grid()->modelRow(i), "id_pedido_embarque").toLongLong() == id) {
+                const QRect r = vista()->visualRect(
+                    vista()->model()->index(i, pantalla->Grid()->modelColumn("grdEntregasSMBTVFolio")));
+                QTest::mouseClick(vista()->viewport(), Qt::LeftButton, {}, r.center());
+                ASSERT_EQ(pantalla->IDEntrega(), id);
+                return;
+            }
+        FAIL() << "no está en la lista: " << id;
+    }
+    void clic(const char* boton)
+    {
+        auto* b = w<QAbstractButton>(boton);
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << boton;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    int status(qint64 id)
+    {
+        return scalar(QStringLiteral("select Status from Pedidos_Embarques where id_pedido_embarque = %1")
+                          .arg(id))
+            .toInt();
+    }
+    void ponerStatus(qint64 id, int s)
+    {
+        sql(QStringLiteral("update Pedidos_Embarques set Status = %1 where id_pedido_embarque = %2")
+                .arg(s)
+                .arg(id));
+    }
+    QStringList textos() const
+    {
+        QStringList r;
+        for (const auto& b : boxes.shown)
+            r << b.text;
+        return r;
+    }
+
+    std::unique_ptr<TfrmPedidosSalidas> pantalla;
+};
+
+TEST_F(fPedidosSalidas, OrderModeListsThatOrdersDeliveriesWithAFolio)
+{
+    abrir(11);
+    EXPECT_EQ(folios(), (QList<qint64>{1, 2, 3, 4}));
+    EXPECT_EQ(pantalla->windowTitle(), "Salidas del pedido");
+    EXPECT_EQ(pantalla->IDPedido(), 11);
+    EXPECT_FALSE(pantalla->Grid()->columnVisible("grdEntregasSMBTVFolioPedido"));
+    EXPECT_FALSE(pantalla->Grid()->columnVisible("grdEntregasSMBTVRazon_Social"));
+    EXPECT_FALSE(w("lcbPedidos")->isEnabled());
+    EXPECT_FALSE(w("btnBuscarPedido")->isVisible());
+    EXPECT_FALSE(w("btnQuitarPedido")->isVisible());
+    EXPECT_TRUE(w("dbtRazonComercial")->isVisible());
+    EXPECT_EQ(w<QLabel>("dbtRazonComercial")->text(), "Aceros del Norte SA");
+    EXPECT_FALSE(w("lblSinPedido")->isVisible());
+    // Newest first.
+    EXPECT_EQ(modelo()->valueAt(0, "Folio").toInt(), 4);
+}
+
+TEST_F(fPedidosSalidas, EveryDeliveryModeShowsTheOrderColumnsAndTheLabel)
+{
+    abrir(0);
+    EXPECT_EQ(folios(), (QList<qint64>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(pantalla->Grid()->columnVisible("grdEntregasSMBTVFolioPedido"));
+    EXPECT_TRUE(pantalla->Grid()->columnVisible("grdEntregasSMBTVRazon_Social"));
+    EXPECT_TRUE(w("lcbPedidos")->isEnabled());
+    EXPECT_TRUE(w("btnBuscarPedido")->isVisible());
+    EXPECT_TRUE(w("btnQuitarPedido")->isVisible());
+    EXPECT_FALSE(w("dbtRazonComercial")->isVisible());
+    EXPECT_TRUE(w("lblSinPedido")->isVisible());
+    EXPECT_EQ(w<QLabel>("lblSinPedido")->text(), "Todas las Entregas o salidas o sin pedido asignado");
+}
+
+TEST_F(fPedidosSalidas, PermissionsAreAskedOnceWhenShown)
+{
+    struct Caso {
+        qint32 usuario;
+        bool autorizar, cancelar, imprimir;
+    };
+    for (const Caso& c : {Caso{kAdmin, true, true, true}, Caso{kUsuario, true, true, true},
+                          Caso{kSinPermisos, false, false, false}}) {
+        SCOPED_TRACE(c.usuario);
+        abrir(0, c.usuario);
+        EXPECT_EQ(w("lbtAutorizar")->isEnabled(), c.autorizar);
+        EXPECT_EQ(w("lbtCancelar")->isEnabled(), c.cancelar);
+        EXPECT_EQ(w("lbtImprimir")->isEnabled(), c.imprimir);
+        for (const char* siempre : {"bbtNota", "lbtPrever", "lbtExportar", "lbtActualizar"})
+            EXPECT_TRUE(w(siempre)->isEnabled()) << siempre;
+        // A right granted later counts from the next call on.
+        sql("update Usuarios_Permisos set Permiso = 1 where id_usuario = 3");
+        pantalla->hide();
+        pantalla->show();
+        EXPECT_EQ(w("lbtAutorizar")->isEnabled(), c.autorizar);
+        sql("update Usuarios_Permisos set Permiso = 0 where id_usuario = 3");
+        pantalla.reset();
+    }
+}
+
+// Authorise and cancel over every status, for a user and an administrator, answering Yes and No.
+TEST_F(fPedidosSalidas, AuthoriseAndCancelFollowTheStatusRules)
+{
+    const QString noAutorizable = "El embarque ya fue impreso o cancelado y no puede ser autorizado";
+    const QString noCancelable = "El embarque ya fue impreso y no puede ser cancelado";
+    const QString preguntaAutorizar = "¿Seguro de Autorizar la entrega o salida seleccionada?";
+    const QString preguntaCancelar = "¿Seguro de cancelar la entrega o salida seleccionada?";
+    struct Caso {
+        const char* boton;
+        qint32 usuario;
+        int antes;
+        int respuesta;
+        QString caja; // the warning or question shown
+        int despues;
+    };
+    const Caso casos[] = {
+        {"lbtAutorizar", kUsuario, 0, Yes, preguntaAutorizar, 1},
+        {"lbtAutorizar", kUsuario, 0, No, preguntaAutorizar, 0},
+        {"lbtAutorizar", kUsuario, 1, Yes, preguntaAutorizar, 1},
+        {"lbtAutorizar", kUsuario, 2, Yes, noAutorizable, 2},
+        {"lbtAutorizar", kUsuario, 9, Yes, noAutorizable, 9},
+        {"lbtAutorizar", kAdmin, 0, Yes, preguntaAutorizar, 1},
+        {"lbtAutorizar", kAdmin, 1, No, preguntaAutorizar, 1},
+        {"lbtAutorizar", kAdmin, 2, Yes, noAutorizable, 2},
+        {"lbtAutorizar", kAdmin, 9, Yes, noAutorizable, 9},
+        {"lbtCancelar", kUsuario, 0, Yes, preguntaCancelar, 9},
+        {"lbtCancelar", kUsuario, 0, No, preguntaCancelar, 0},
+        {"lbtCancelar", kUsuario, 1, Yes, preguntaCancelar, 9},
+        {"lbtCancelar", kUsuario, 2, Yes, noCancelable, 2},
+        {"lbtCancelar", kUsuario, 9, Yes, noCancelable, 9},
+        {"lbtCancelar", kAdmin, 0, Yes, preguntaCancelar, 9},
+        {"lbtCancelar", kAdmin, 1, No, preguntaCancelar, 1},
+        {"lbtCancelar", kAdmin, 2, Yes, preguntaCancelar, 9},
+        {"lbtCancelar", kAdmin, 2, No, preguntaCancelar, 2},
+        {"lbtCancelar", kAdmin, 9, Yes, preguntaCancelar, 9},
+    };
+    for (qint32 usuario : {kUsuario, kAdmin}) {
+        abrir(11, usuario);
+        for (const Caso& c : casos) {
+            if (c.usuario != usuario)
+                continue;
+            SCOPED_TRACE(QStringLiteral("%1 usuario %2 status %3 respuesta %4")
+                             .arg(c.boton)
+                             .arg(c.usuario)
+                             .arg(c.antes)
+                             .arg(c.respuesta)
+                             .toStdString());
+            ponerStatus(102, c.antes);
+            clic("lbtActualizar");
+            enfocar(102);
+            boxes.shown.clear();
+            boxes.answers = {c.respuesta};
+            clic(c.boton);
+            ASSERT_EQ(boxes.shown.size(), 1u) << textos().join(" | ").toStdString();
+            EXPECT_EQ(boxes.shown[0].text, c.caja);
+            EXPECT_EQ(status(102), c.despues);
+            // The list shows what was written and keeps the row.
+            EXPECT_EQ(pantalla->IDEntrega(), 102);
+            EXPECT_EQ(pantalla->StatusFocused(), c.despues);
+            EXPECT_FALSE(dm->fsaEntregas.updatesPending());
+            EXPECT_FALSE(dm->fdcMain().inTransaction());
+        }
+        pantalla.reset();
+    }
+}
+
+// The list said "new"; another workstation cancelled the delivery meanwhile. Authorising must not
+// bring it back.
+TEST_F(fPedidosSalidas, AStatusChangedElsewhereIsCheckedAgainBeforeWriting)
+{
+    abrir(11, kUsuario);
+    enfocar(101);
+    ponerStatus(101, 9);
+    boxes.answers = {Yes};
+    clic("lbtAutorizar");
+    EXPECT_EQ(textos(), (QStringList{"¿Seguro de Autorizar la entrega o salida seleccionada?",
+                                     "El embarque ya fue impreso o cancelado y no puede ser autorizado"}));
+    EXPECT_EQ(status(101), 9);
+    EXPECT_EQ(pantalla->StatusFocused(), 9);
+
+    // Deleted meanwhile: said so, nothing created.
+    enfocar(102);
+    sql("delete from Pedidos_EmbarquesDetalle where id_pedido_embarque = 102");
+    sql("delete from Pedidos_Embarques where id_pedido_embarque = 102");
+    boxes.shown.clear();
+    boxes.answers = {Yes};
+    clic("lbtCancelar");
+    EXPECT_EQ(textos(), (QStringList{"¿Seguro de cancelar la entrega o salida seleccionada?",
+                                     "No se encontro la entrega o salida"}));
+    EXPECT_EQ(scalar("select count(*) from Pedidos_Embarques").toInt(), 6);
+}
+
+// The server refuses the write: the reason is shown, nothing is written and nothing stays in the cache
+// for a later apply.
+TEST_F(fPedidosSalidas, ARefusedSaveShowsTheReasonAndLeavesNothingBehind)
+{
+    abrir(11, kUsuario);
+    sql("create trigger bloqueo before update on Pedidos_Embarques begin "
+        "select raise(abort, 'la entrega está en uso en otra estación'); end");
+    enfocar(101);
+    boxes.answers = {Yes};
+    clic("lbtAutorizar");
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(boxes.shown[1].text.startsWith("No se pudo guardar la entrega o salida."));
+    EXPECT_TRUE(boxes.shown[1].text.contains("la entrega está en uso en otra estación"));
+    EXPECT_FALSE(dm->fsaEntregas.updatesPending());
+    EXPECT_FALSE(dm->fdcMain().inTransaction());
+    sql("drop trigger bloqueo");
+    EXPECT_EQ(dm->fsaEntregas.applyUpdates(0), 0);
+    EXPECT_EQ(status(101), 0);
+}
+
+TEST_F(fPedidosSalidas, NoFocusedRowMeansNoAction)
+{
+    sql("delete from Pedidos_EmbarquesDetalle");
+    sql("delete from Pedidos_Embarques");
+    abrir(11, kAdmin);
+    EXPECT_EQ(pantalla->IDEntrega(), 0);
+    for (const char* boton : {"bbtNota", "lbtAutorizar", "lbtCancelar", "lbtPrever", "lbtImprimir"})
+        clic(boton);
+    EXPECT_TRUE(boxes.shown.empty()) << textos().join(" | ").toStdString();
+    EXPECT_EQ(scalar("select count(*) from Pedidos_Embarques").toInt(), 0);
+}
+
+TEST_F(fPedidosSalidas, TheNoteIsTypedAndWrittenAtOnceUpToItsColumnsSize)
+{
+    abrir(11, kSinPermisos);
+    struct Caso {
+        qint64 entrega;
+        QString escrito;
+        QString guardado;
+        Qt::Key cierre;
+    };
+    const QString largo = QString(300, u'x');
+    const Caso casos[] = {
+        {101, "Tocar en bodega", "Tocar en bodega", Qt::Key_Return},
+        {104, "Sin importar el status", "Sin importar el status", Qt::Key_Return},
+        {102, largo, QString(255, u'x'), Qt::Key_Return},
+        {103, "no se guarda", QString(), Qt::Key_Escape},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entrega);
+        enfocar(c.entrega);
+        QString inicial;
+        ModalDriver driver([&](QWidget* d) {
+            auto* txt = d->findChild<QLineEdit*>("txtNota");
+            d->activateWindow();
+            QTRY_VERIFY(txt->hasFocus());
+            inicial = txt->text();
+            QTest::keyClick(txt, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(txt, c.escrito);
+            QTest::keyClick(txt, c.cierre);
+        });
+        clic("bbtNota");
+        EXPECT_TRUE(driver.ran());
+        EXPECT_EQ(driver.title(), "Editar nota");
+        if (c.entrega == 101) {
+            EXPECT_EQ(inicial, "Llamar antes");
+        }
+        EXPECT_EQ(scalar(QStringLiteral("select coalesce(Notas, '') from Pedidos_Embarques where "
+                                        "id_pedido_embarque = %1")
+                             .arg(c.entrega))
+                      .toString(),
+                  c.guardado);
+        EXPECT_EQ(pantalla->IDEntrega(), c.entrega);
+        pantalla->activateWindow();
+    }
+}
+
+TEST_F(fPedidosSalidas, PreviewAndPrintWriteTheStatusesOfPrinting)
+{
+    QTemporaryDir dir;
+    DialogosReporte dialogos;
+    abrir(11, kUsuario);
+
+    // New and cancelled deliveries are not printed or previewed.
+    for (qint64 id : {101, 104}) {
+        enfocar(id);
+        for (const char* boton : {"lbtPrever", "lbtImprimir"}) {
+            boxes.shown.clear();
+            clic(boton);
+            EXPECT_EQ(textos(), QStringList{"No puede imprimir una salida no autorizada"}) << boton;
+        }
+    }
+    EXPECT_EQ(status(101), 0);
+
+    // Preview: no print, save or export, nothing written.
+    enfocar(102);
+    bool sinImprimir = false;
+    {
+        ModalDriver driver([&](QWidget* v) {
+            auto* p = qobject_cast<zv::report::PreviewDialog*>(v);
+            ASSERT_NE(p, nullptr);
+            sinImprimir = !p->printAction()->isVisible() && !p->saveAction()->isVisible() &&
+                          !p->exportButton()->isVisible();
+            QTest::keyClick(v, Qt::Key_Escape);
+        });
+        clic("lbtPrever");
+        EXPECT_TRUE(driver.ran()) << textos().join(" | ").toStdString();
+    }
+    EXPECT_TRUE(sinImprimir);
+    EXPECT_EQ(status(102), 1);
+
+    // Print: each print and PDF export while the preview is open writes 1, the close writes 2, even
+    // when the list behind moved meanwhile.
+    QList<int> mientras;
+    {
+        ModalDriver driver([&](QWidget* v) {
+            ponerStatus(102, 2);
+            dialogos.printTo = dir.filePath("impreso.pdf");
+            QTest::keyClick(v, Qt::Key_P, Qt::ControlModifier);
+            mientras << status(102);
+            ponerStatus(102, 2);
+            dialogos.saveTo = dir.filePath("guardado.pdf");
+            QTest::keyClick(v, Qt::Key_S, Qt::ControlModifier);
+            mientras << status(102);
+            pantalla->Modelo()->setFocusedKey(106);
+            QTest::keyClick(v, Qt::Key_Escape);
+        });
+        clic("lbtImprimir");
+        EXPECT_TRUE(driver.ran());
+    }
+    EXPECT_EQ(mientras, (QList<int>{1, 1}));
+    EXPECT_EQ(status(102), 2);
+    EXPECT_EQ(status(106), 1);
+    EXPECT_TRUE(QFileInfo(dir.filePath("impreso.pdf")).size() > 0);
+    EXPECT_TRUE(QFileInfo(dir.filePath("guardado.pdf")).size() > 0);
+    EXPECT_FALSE(dm->fdqEntregas.active());
+    // The company's texts as written, quote included; an empty fax adds nothing, not even its label.
+    const zv::report::Report& r = dm->dmImpresion()->repMain;
+    EXPECT_EQ(r.variable("Empresa"), "Refacciones O'Neill");
+    EXPECT_TRUE(r.variable("Direccion").endsWith(" Teléfonos 81 8000 0000\r\nwww.oneill.mx - ana@empresa.mx"))
+        << r.variable("Direccion").toStdString();
+    EXPECT_FALSE(r.variable("Direccion").contains("Fax"));
+
+    // Printing a cancelled delivery that the list still shows as authorised: previewed, never revived.
+    enfocar(102);
+    {
+        ModalDriver driver([&](QWidget* v) {
+            ponerStatus(102, 9);
+            QTest::keyClick(v, Qt::Key_Escape);
+        });
+        clic("lbtImprimir");
+        EXPECT_TRUE(driver.ran());
+    }
+    EXPECT_EQ(status(102), 9);
+}
+
+TEST_F(fPedidosSalidas, DoubleClickPrintsOnlyForThoseWhoMayPrint)
+{
+    for (qint32 usuario : {kUsuario, kSinPermisos}) {
+        SCOPED_TRACE(usuario);
+        abrir(11, usuario);
+        ponerStatus(102, 1);
+        clic("lbtActualizar");
+        enfocar(102);
+        ModalDriver driver([](QWidget* v) { QTest::keyClick(v, Qt::Key_Escape); }, 2000);
+        const QRect r = vista()->visualRect(vista()->currentIndex());
+        QTest::mouseDClick(vista()->viewport(), Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(driver.ran(), usuario == kUsuario);
+        EXPECT_EQ(status(102), usuario == kUsuario ? 2 : 1);
+        pantalla.reset();
+    }
+}
+
+TEST_F(fPedidosSalidas, StatusColoursAndTheOrderlessDeliverysOrderCell)
+{
+    abrir(0);
+    struct Caso {
+        qint64 entrega;
+        QColor fondo;
+        QColor letra;
+    };
+    const Caso casos[] = {{101, QColor("#F5A800"), Qt::black},
+                          {102, QColor("#27AE60"), Qt::white},
+                          {103, QColor("#2D2A26"), Qt::white},
+                          {104, QColor("#C1BDB8"), Qt::white}};
+    const zv::ui::GridColumn* status = pantalla->Grid()->column("grdEntregasSMBTVStatusTexto");
+    const zv::ui::GridColumn* pedido = pantalla->Grid()->column("grdEntregasSMBTVFolioPedido");
+    ASSERT_TRUE(status && status->customDraw && pedido && pedido->customDraw);
+    const auto filaDe = [&](qint64 id) {
+        for (int i = 0; i < vista()->model()->rowCount(); ++i)
+            if (modelo()->valueAt(pantalla->Grid()->modelRow(i), "id_pedido_embarque").toLongLong() == id)
+                return i;
+        return -1;
+    };
+    for (const Caso& c : casos) {
+        QStyleOptionViewItem o;
+        status->customDraw(vista()->model()->index(filaDe(c.entrega), 0), o);
+        EXPECT_EQ(o.backgroundBrush.color(), c.fondo) << c.entrega;
+        EXPECT_EQ(o.palette.color(QPalette::Text), c.letra) << c.entrega;
+    }
+    QStyleOptionViewItem sin, con;
+    pedido->customDraw(vista()->model()->index(filaDe(105), 0), sin);
+    pedido->customDraw(vista()->model()->index(filaDe(102), 0), con);
+    EXPECT_EQ(sin.backgroundBrush.color(), QColor("#C0392B"));
+    EXPECT_EQ(con.backgroundBrush.style(), Qt::NoBrush);
+}
+
+TEST_F(fPedidosSalidas, PickingAnOrderInTheHeaderReloadsTheList)
+{
+    abrir(0);
+    QTest::keyClick(w("lcbPedidos"), Qt::Key_Tab); // nothing changes by leaving it
+    pantalla->fraPedidoDatos()->SetIDPedido(11);
+    EXPECT_EQ(pantalla->IDPedido(), 11);
+    EXPECT_EQ(folios(), (QList<qint64>{1, 2, 3, 4}));
+    EXPECT_FALSE(pantalla->Grid()->columnVisible("grdEntregasSMBTVFolioPedido"));
+    w("lcbPedidos")->setFocus();
+    QTest::keyClick(w("lcbPedidos"), Qt::Key_Delete);
+    EXPECT_EQ(pantalla->IDPedido(), 0);
+    EXPECT_EQ(folios(), (QList<qint64>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(pantalla->Grid()->columnVisible("grdEntregasSMBTVFolioPedido"));
+}
+
+TEST_F(fPedidosSalidas, TheLayoutIsKeptBetweenCalls)
+{
+    abrir(11);
+    pantalla->Grid()->setColumnVisible("grdEntregasSMBTVPlacas", false);
+    pantalla.reset();
+    abrir(11);
+    EXPECT_FALSE(pantalla->Grid()->columnVisible("grdEntregasSMBTVPlacas"));
+    EXPECT_TRUE(pantalla->Grid()->columnVisible("grdEntregasSMBTVConductor"));
+}
+
+TEST_F(fPedidosSalidas, TheExportAsksWhereToSaveTheWorkbook)
+{
+    abrir(11);
+    QString titulo, filtro;
+    bool pregunta = false;
+    ModalDriver driver([&](QWidget* d) {
+        auto* f = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(f, nullptr);
+        titulo = f->windowTitle();
+        filtro = f->nameFilters().join(";");
+        pregunta = !f->testOption(QFileDialog::DontConfirmOverwrite);
+        EXPECT_EQ(f->defaultSuffix(), "xlsx");
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    clic("lbtExportar");
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(titulo, "Exportar a Microsoft Excel");
+    EXPECT_EQ(filtro, "Libro de Microsoft Excel (*.xlsx)");
+    EXPECT_TRUE(pregunta);
+}
+
+} // namespace
+} // namespace zv::test
