@@ -12,6 +12,7 @@
 #include "tests/support/ModalDriver.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -411,8 +412,13 @@ TEST_F(fPedidosSalidas, PreviewAndPrintWriteTheStatusesOfPrinting)
         ModalDriver driver([&](QWidget* v) {
             auto* p = qobject_cast<zv::report::PreviewDialog*>(v);
             ASSERT_NE(p, nullptr);
-            sinImprimir = !p->printAction()->isVisible() && !p->saveAction()->isVisible() &&
-                          !p->exportButton()->isVisible();
+            // Not offered: absent from the preview or hidden.
+            const auto fuera = [](QObject* o) {
+                auto* a = qobject_cast<QAction*>(o);
+                auto* b = qobject_cast<QWidget*>(o);
+                return !o || (a && !a->isVisible()) || (b && !b->isVisible());
+            };
+            sinImprimir = fuera(p->printAction()) && fuera(p->saveAction()) && fuera(p->exportButton());
             QTest::keyClick(v, Qt::Key_Escape);
         });
         clic("lbtPrever");
@@ -426,6 +432,8 @@ TEST_F(fPedidosSalidas, PreviewAndPrintWriteTheStatusesOfPrinting)
     QList<int> mientras;
     {
         ModalDriver driver([&](QWidget* v) {
+            v->activateWindow();
+            QTRY_VERIFY(v->isActiveWindow());
             ponerStatus(102, 2);
             dialogos.printTo = dir.filePath("impreso.pdf");
             QTest::keyClick(v, Qt::Key_P, Qt::ControlModifier);
