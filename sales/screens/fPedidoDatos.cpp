@@ -25,10 +25,18 @@ TfraPedidoDatos::TfraPedidoDatos(QWidget* AOwner)
         {ui->dbtVendedor, "Vendedor"},    {ui->dbtIDPedido, "id_pedido"},
         {ui->dbtIDCliente, "id_cliente"},
     };
-    for (const auto& [texto, campo] : textos)
+    for (const auto& [texto, campo] : textos) {
         texto->setDataField(QString::fromLatin1(campo));
+        // The strip keeps its height whether it shows an order or the label.
+        QSizePolicy p = texto->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        texto->setSizePolicy(p);
+    }
     setDataSource();
     // A new frame says nothing until its value first changes.
+    QSizePolicy p = ui->lblSinPedido->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    ui->lblSinPedido->setSizePolicy(p);
     ui->lblSinPedido->hide();
     connect(ui->lcbPedidos, &zv::ui::DBLookupCombo::keyChanged, this,
             [this] { zv::ui::guarded([this] { lcbPedidosPropertiesChange(); }); });
