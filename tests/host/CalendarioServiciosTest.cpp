@@ -634,6 +634,16 @@ TEST(CalendarioCapturas, Capturas)
         &mostrado);
     host.exportFn<EstadoFn>("AprobarCalendarioServicios")(host.window(), 1, evento);
     EXPECT_TRUE(mostrado);
+    id = 0;
+    alAparecer(
+        [&](QWidget* w) {
+            QTest::qWait(300);
+            capturar(w, "fEditarCalendario-nuevo");
+            QTest::mouseClick(qobject_cast<QAbstractButton*>(hijo(w, "btnCancelar")), Qt::LeftButton);
+        },
+        &mostrado);
+    host.exportFn<EditarFn>("EditarCalendarioServicios")(host.window(), 1, &id);
+    EXPECT_TRUE(mostrado);
 }
 
 } // namespace
