@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -495,6 +497,21 @@ TEST_F(EditoresDemo, DeliveryOfAnOrder)
     TfrmEditarEntrega frm;
     frm.SetIDPedido(dm->fdqEntregas["id_pedido"].asLargeInt());
     mostrarYCapturar(frm, QStringLiteral("fEditarEntrega-demo"));
+    // A description open in its cell (F2), then the Insert menu of a delivery of an order.
+    QTableView* v = frm.findChild<zv::ui::DataGrid*>("grdDetalle")->view();
+    const QModelIndex celda = v->model()->index(
+        0, frm.findChild<zv::ui::DataGrid*>("grdDetalle")->modelColumn("grdDetalleDBTVDescripcion"));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(celda).center());
+    QTest::keyClick(v, Qt::Key_F2);
+    QTRY_VERIFY(qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()));
+    capturar(&frm, QStringLiteral("fEditarEntrega-demo-memo"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EditorMovimiento::alAbrirMenu([&](QMenu* m) {
+        capturar(&frm, QStringLiteral("fEditarEntrega-demo-insertar"));
+        capturar(m, QStringLiteral("fEditarEntrega-demo-menu"));
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    QTest::keyClick(v, Qt::Key_Insert);
 }
 
 TEST_F(EditoresDemo, InternalOutputAndInput)
