@@ -47,11 +47,11 @@ TfrmEditarEntrega::TfrmEditarEntrega(QWidget* AOwner)
     : TERPFormEdit(AOwner), ui(std::make_unique<Ui::TfrmEditarEntrega>())
 {
     ui->setupUi(this);
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("popDetalle"));
-    QAction* desdePedido = menu->addAction(QStringLiteral("Desde pedido..."));
+    popDetalle = new QMenu(this);
+    popDetalle->setObjectName(QStringLiteral("popDetalle"));
+    QAction* desdePedido = popDetalle->addAction(QStringLiteral("Desde pedido..."));
     desdePedido->setObjectName(QStringLiteral("mnDesdePedido"));
-    QAction* enBlanco = menu->addAction(QStringLiteral("En blanco"));
+    QAction* enBlanco = popDetalle->addAction(QStringLiteral("En blanco"));
     enBlanco->setObjectName(QStringLiteral("mnEnBlanco"));
 
     FEdicion = std::make_unique<TEdicionMovimiento>(
@@ -148,7 +148,7 @@ bool TfrmEditarEntrega::grdDetalleDBTVNavigatorButtonsButtonClick(int AButtonInd
         const QRect celda = vista->visualRect(vista->currentIndex());
         donde = vista->viewport()->mapToGlobal(celda.isValid() ? celda.bottomLeft() : QPoint(0, 0));
     }
-    findChild<QMenu*>(QStringLiteral("popDetalle"))->exec(donde);
+    popDetalle->exec(donde);
     return true;
 }
 
@@ -214,16 +214,16 @@ void TfrmEditarEntrega::lcbClientesPropertiesChange()
     } soltar{this};
     Dataset& entrega = dm().fdqEntregas;
     Dataset& direcciones = dm().fdqClientesDirecciones;
-    if (!entrega[kDestinatario].asString().isEmpty() &&
-        KavroMsg.ShowMsg(kEliminarDestinatario, kDestinatario,
-                         zv::ui::mb::YesNo | zv::ui::mb::IconWarning | zv::ui::mb::DefButton2) !=
-            zv::ui::mr::Yes)
+    zv::data::Field& destinatario = entrega[QStringLiteral("Destinatario")];
+    if (!destinatario.asString().isEmpty() && KavroMsg.ShowMsg(kEliminarDestinatario, kDestinatario,
+                                                               zv::ui::mb::YesNo | zv::ui::mb::IconWarning |
+                                                                   zv::ui::mb::DefButton2) != zv::ui::mr::Yes)
         return;
     if (!direcciones.locate(QStringLiteral("id_clientedireccion"), clave))
         return;
     if (!entrega.isEditing())
         entrega.edit();
-    entrega[kDestinatario].setAsString(Destinatario(direcciones));
+    destinatario.setAsString(Destinatario(direcciones));
 }
 
 bool TfrmEditarEntrega::eventFilter(QObject* AObjeto, QEvent* AEvento)

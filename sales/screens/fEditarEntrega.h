@@ -11,6 +11,7 @@ namespace Ui {
 class TfrmEditarEntrega;
 }
 class TEdicionMovimiento;
+class QMenu;
 
 class TfrmEditarEntrega : public TERPFormEdit {
     Q_OBJECT
@@ -43,6 +44,8 @@ protected:
 private:
     std::unique_ptr<Ui::TfrmEditarEntrega> ui;
     std::unique_ptr<TEdicionMovimiento> FEdicion;
+    // "Desde pedido..." and "En blanco", offered by the lines' Insert on a delivery of an order.
+    QMenu* popDetalle = nullptr;
     int FAltoDestinatario = 0;
 };
 
