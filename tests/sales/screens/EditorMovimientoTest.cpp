@@ -407,6 +407,29 @@ TEST_P(EditorMovimientoTest, ALineTypedBelongsToItsDocument)
     zv::test::capturar(frm.get(), QStringLiteral("EditorMovimiento-%1").arg(int(GetParam())));
 }
 
+// Tab walks the editor in reading order; in the lines grid Tab walks the cells and Ctrl+Tab leaves it.
+TEST_P(EditorMovimientoTest, TabWalksTheControlsInOrder)
+{
+    abrir(1, QStringLiteral("Ana"));
+    clic(control("dmmDestinatario"));
+    QStringList camino;
+    auto nombre = [this] {
+        QWidget* f = foco();
+        return f && lineas()->isAncestorOf(f) ? QStringLiteral("grdDetalle")
+               : f                            ? f->objectName()
+                                              : QString();
+    };
+    camino << nombre();
+    for (int i = 0; i < 8; ++i) {
+        const bool enRejilla = nombre() == QLatin1String("grdDetalle");
+        tecla(Qt::Key_Tab, enRejilla ? Qt::ControlModifier : Qt::NoModifier);
+        camino << nombre();
+    }
+    EXPECT_EQ(camino, QStringList({"dmmDestinatario", "dteNotas", "grdDetalle", "dbtTransporte", "dbtPlacas",
+                                   "dbtConductor", "dbmObservaciones", "btnAceptar", "btnCancelar"}));
+    EXPECT_EQ(d().recordCount(), 1) << "walking through the grid adds no line";
+}
+
 // The return date of a movement is typed like any date; Aceptar hands it over.
 TEST_P(EditorMovimientoTest, TheReturnDateIsTyped)
 {
