@@ -39,7 +39,7 @@ public:
         dmZarvek = dm.get();
         sql("insert into Pedidos (id_pedido, Folio, Status, id_cliente, Fecha, id_usuariovendedor) values "
             "(11, 501, 1, 1, '2026-03-01', 1), (12, 502, 1, 2, '2026-03-02', 1), "
-            "(4294967307, 503, 1, 1, '2026-03-03', 1)");
+            "(4294967307, 503, 1, 1, '2026-03-03', 1), (13, 504, 0, 1, '2026-03-04', 1)");
         sql("insert into Pedidos_Detalle (id_pedidodetalle, id_pedido, Cantidad, Descripcion) values "
             "(21, 11, 2, 'Motor'), (22, 11, 1, 'Chasis'), (4294967317, 4294967307, 1, 'Grua')");
         sql("insert into Pedidos_Subpartidas (id_PedidoSubpartida, id_pedidodetalle, Descripcion) values "
@@ -129,6 +129,25 @@ TEST_F(fEditarEntrega, WithoutAnOrderTheRecipientTakesThePickersPlace)
     EXPECT_FALSE(control("lcbClientes")->isVisible());
     EXPECT_EQ(control("dmmDestinatario")->height(), 109);
     EXPECT_EQ(control("dmmDestinatario")->mapTo(frm.get(), QPoint(0, 0)).y(), arriba);
+}
+
+// The header frame shows the delivery's own order, or its label when there is none to show: no
+// order, or one that is not among the authorised orders (never another order's texts).
+TEST_F(fEditarEntrega, TheHeaderShowsTheOrderOrSaysThereIsNone)
+{
+    const std::pair<qint64, const char*> casos[] = {
+        {kPedido, "Aceros del Norte SA"}, {kPedidoSinLineas, "Banda Sur SC"}, {0, ""}, {13, ""}};
+    for (const auto& [pedido, cliente] : casos) {
+        SCOPED_TRACE(pedido);
+        abrir(pedido);
+        const bool conPedido = *cliente != 0;
+        EXPECT_EQ(control("lblSinPedido")->isVisible(), !conPedido);
+        EXPECT_EQ(control("dbtRazonComercial")->isVisible(), conPedido);
+        if (conPedido) {
+            EXPECT_EQ(texto("dbtRazonComercial"), cliente);
+        }
+        frm.reset();
+    }
 }
 
 // With an order, Insert offers "Desde pedido..." and "En blanco"; a line from the order takes the next
