@@ -92,6 +92,27 @@ public:
         mostrar(frm.get());
     }
 
+    // The entry `entrada` of the Insert menu (0 "Desde pedido...", 1 "En blanco"), chosen by keys when
+    // the menu pops up.
+    static void elegirDelMenu(int entrada)
+    {
+        alAbrirMenu([entrada](QMenu* m) {
+            for (int i = 0; i <= entrada; ++i)
+                QTest::keyClick(m, Qt::Key_Down);
+            QTest::keyClick(m, Qt::Key_Return);
+        });
+    }
+    // What to do in the order-line picker, its grid focused, when it opens.
+    static ModalDriver::Action enSelector(std::function<void(QWidget*, QTableView*)> accion)
+    {
+        return [accion](QWidget* w) {
+            auto* v = w->findChild<QTableView*>("grdPartidasDBTV");
+            ASSERT_NE(v, nullptr);
+            v->setFocus();
+            accion(w, v);
+        };
+    }
+
     Dataset& e() { return dm->fdqEntregas; }
     Dataset& d() { return dm->fdqEntregasDetalle; }
     const RecordingPresenter& cajas() const override { return boxes; }
@@ -232,11 +253,7 @@ TEST_F(fEditarEntrega, ALineFromTheOrderFollowsTheLineBeingTyped)
 {
     abrir(kPedido, 1, QStringLiteral("Ana"));
     clicCelda("Cantidad", 0);
-    alAbrirMenu([](QMenu* m) {
-        QTest::keyClick(m, Qt::Key_Down);
-        QTest::keyClick(m, Qt::Key_Down);
-        QTest::keyClick(m, Qt::Key_Return);
-    });
+    elegirDelMenu(1);
     tecla(Qt::Key_Insert); // "En blanco"
     volver();
     ASSERT_TRUE(enCelda("Partida"));
@@ -244,15 +261,8 @@ TEST_F(fEditarEntrega, ALineFromTheOrderFollowsTheLineBeingTyped)
     tecla(Qt::Key_Return); // handed over, the quantity open
     tecla(Qt::Key_Escape); // the quantity left as it is; the line is still being typed
     ASSERT_EQ(d().state(), Dataset::State::Insert);
-    alAbrirMenu([](QMenu* m) {
-        QTest::keyClick(m, Qt::Key_Down);
-        QTest::keyClick(m, Qt::Key_Return);
-    });
-    ModalDriver selector([](QWidget* w) {
-        auto* v = w->findChild<QTableView*>("grdPartidasDBTV");
-        v->setFocus();
-        QTest::keyClick(v, Qt::Key_Return);
-    });
+    elegirDelMenu(0);
+    ModalDriver selector(enSelector([](QWidget*, QTableView* v) { QTest::keyClick(v, Qt::Key_Return); }));
     tecla(Qt::Key_Insert); // "Desde pedido..."
     volver();
     EXPECT_TRUE(selector.ran());
@@ -268,19 +278,14 @@ TEST_F(fEditarEntrega, AnOrderWithoutLinesGivesNothingToChoose)
 {
     abrir(kPedidoSinLineas, 0, QStringLiteral("Beto"));
     bool aceptarActivo = true;
-    alAbrirMenu([](QMenu* m) {
-        QTest::keyClick(m, Qt::Key_Down);
-        QTest::keyClick(m, Qt::Key_Return);
-    });
-    ModalDriver selector([&](QWidget* w) {
+    elegirDelMenu(0);
+    ModalDriver selector(enSelector([&](QWidget* w, QTableView* v) {
         aceptarActivo = w->findChild<QPushButton*>("btnAceptar")->isEnabled();
-        auto* v = w->findChild<QTableView*>("grdPartidasDBTV");
-        v->setFocus();
         QTest::keyClick(v, Qt::Key_Return);
         QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
         EXPECT_TRUE(w->isVisible()) << "nothing chosen, still open";
         QTest::keyClick(v, Qt::Key_Escape);
-    });
+    }));
     clic(lineas()->view());
     tecla(Qt::Key_Insert);
     volver();
@@ -295,15 +300,8 @@ TEST_F(fEditarEntrega, AFailedCopyShowsWhyAndLeavesNoLine)
 {
     abrir(kPedido, 1, QStringLiteral("Ana"));
     sql("drop table Pedidos_Subpartidas");
-    alAbrirMenu([](QMenu* m) {
-        QTest::keyClick(m, Qt::Key_Down);
-        QTest::keyClick(m, Qt::Key_Return);
-    });
-    ModalDriver selector([](QWidget* w) {
-        auto* v = w->findChild<QTableView*>("grdPartidasDBTV");
-        v->setFocus();
-        QTest::keyClick(v, Qt::Key_Return);
-    });
+    elegirDelMenu(0);
+    ModalDriver selector(enSelector([](QWidget*, QTableView* v) { QTest::keyClick(v, Qt::Key_Return); }));
     clicCelda("Cantidad", 0);
     tecla(Qt::Key_Insert);
     volver();
