@@ -316,6 +316,25 @@ TEST_P(EditorMovimientoTest, LinesGridKeys)
          "2",
          "¿Eliminar el registro?",
          true},
+        {"F2 opens the description on its text; Enter adds a line of text, Ctrl+Enter hands it over",
+         [](EditorMovimientoTest& t) {
+             t.clicCelda("Descripcion", 0);
+             tecla(Qt::Key_F2);
+             EXPECT_EQ(editor(), "Linea 1");
+             tecla(Qt::Key_End, Qt::ControlModifier);
+             tecla(Qt::Key_Return);
+             escribir("bis");
+             tecla(Qt::Key_Return, Qt::ControlModifier); // and on to the next line's number
+             EXPECT_TRUE(t.enCelda("Partida"));
+             tecla(Qt::Key_Escape);
+             t.d().first();
+             EXPECT_EQ(t.d()["Descripcion"].asString(), "Linea 1\nbis");
+         },
+         {},
+         2,
+         "1",
+         "",
+         true},
         {"Insert then Esc leaves no line",
          [](EditorMovimientoTest& t) {
              t.clicCelda("Cantidad", 0);
