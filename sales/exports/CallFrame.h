@@ -5,6 +5,7 @@
 #include "foundation/Kavro.Mensajes.h"
 #include "foundation/Kavro.Tools.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Dataset.h"
 #include "platform/log/Log.h"
 #include "platform/os/Error.h"
 #include "platform/ui/Application.h"
@@ -12,6 +13,7 @@
 #include "sales/exports/ZarvekExports.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <exception>
@@ -161,5 +163,13 @@ bool GuardarDocumento(zv::data::Connection& conexion, Aplicable& cambios, const 
     cambios.commitUpdates();
     return true;
 }
+
+// One dataset alone (an order header), as the save step sees it.
+struct CambiosDataset {
+    zv::data::Dataset& d;
+    int applyUpdates(int maxErrors) { return d.applyUpdates(maxErrors); }
+    QStringList errors() const { return {d.rowError()}; }
+    void commitUpdates() { d.commitUpdates(); }
+};
 
 } // namespace zv::sales

@@ -79,14 +79,6 @@ ZV_EXPORT bool EditarPedido(ZvVentana ventana, int32_t usuario, int64_t* id)
 
 namespace {
 
-// The order header alone, as the save step sees it.
-struct CambiosEncabezado {
-    zv::data::Dataset& d;
-    int applyUpdates(int maxErrors) { return d.applyUpdates(maxErrors); }
-    QStringList errors() const { return {d.rowError()}; }
-    void commitUpdates() { d.commitUpdates(); }
-};
-
 enum class Edicion { Siempre, SiNoEdita };
 
 // What one status or detail export adds to the frame: its dialog, the list it opens besides the
@@ -127,7 +119,7 @@ bool EjecutarAccionPedido(ZvVentana ventana, int32_t usuario, int32_t id, Accion
         }
         if (a.esEstado || pedido.isEditing())
             pedido.post();
-        CambiosEncabezado cambios{pedido};
+        zv::sales::CambiosDataset cambios{pedido};
         std::function<void()> antes;
         if (a.antesDeConfirmar)
             antes = [&dm, f = a.antesDeConfirmar] { f(dm); };

@@ -64,6 +64,7 @@ const ZvExport ZarvekExportTable[] = {
     {7, "AprobarCalendarioServicios", reinterpret_cast<void*>(&AprobarCalendarioServicios), ZV_ID64},
     {6, "DenegarCalendarioServicios", reinterpret_cast<void*>(&DenegarCalendarioServicios), ZV_ID64},
     {10, "SalidasPedido", reinterpret_cast<void*>(&SalidasPedido), ZV_ID64},
+    {3, "EditarPedidoIncidencias", reinterpret_cast<void*>(&EditarPedidoIncidencias), ZV_ID32},
 };
 
 const int ZarvekExportCount = static_cast<int>(sizeof(ZarvekExportTable) / sizeof(ZarvekExportTable[0]));

@@ -249,6 +249,12 @@ bool llamar(ExportHarness& host, const char* exportacion, qint32 id, const char*
 bool llamar(AccionFn f, ExportHarness& host, qint32 id, const char* dialogo,
             std::function<void(QWidget*)> accion, bool* mostrado)
 {
+    return llamarComo(f, host, 1, id, dialogo, std::move(accion), mostrado);
+}
+
+bool llamarComo(AccionFn f, ExportHarness& host, qint32 usuario, qint32 id, const char* dialogo,
+                std::function<void(QWidget*)> accion, bool* mostrado)
+{
     if (!f)
         return false;
     bool visto = false;
@@ -267,7 +273,7 @@ bool llamar(AccionFn f, ExportHarness& host, qint32 id, const char* dialogo,
             visto = true;
             accion(w);
         });
-    const bool r = f(host.window(), 1, id);
+    const bool r = f(host.window(), usuario, id);
     if (mostrado)
         *mostrado = visto;
     return r;

@@ -53,5 +53,8 @@ bool llamar(ExportHarness& host, const char* exportacion, qint32 id, const char*
             std::function<void(QWidget*)> accion, bool* mostrado = nullptr);
 bool llamar(AccionFn f, ExportHarness& host, qint32 id, const char* dialogo,
             std::function<void(QWidget*)> accion, bool* mostrado = nullptr);
+// The same as the user `usuario` (the others call as the administrator, user 1).
+bool llamarComo(AccionFn f, ExportHarness& host, qint32 usuario, qint32 id, const char* dialogo,
+                std::function<void(QWidget*)> accion, bool* mostrado = nullptr);
 
 } // namespace zv::test::acciones

@@ -1,0 +1,33 @@
+#pragma once
+// A whole number of a field in a spin box (dse controls). A null field shows the minimum; what is
+// typed or stepped is handed over like an edit's: on leaving, on Enter and when the screen accepts.
+#include "platform/ui/DataControls.h"
+
+#include <QSpinBox>
+
+namespace zv::ui {
+
+class DBSpinEdit : public QSpinBox, public FieldBinding, public ValueCommitter {
+    Q_OBJECT
+public:
+    explicit DBSpinEdit(QWidget* parent = nullptr);
+
+    void setReadOnlyControl(bool on);
+    bool modified() const { return modified_; }
+    void commitValue() override;
+    void reset();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void edited();
+    void updateReadOnly();
+
+    bool modified_ = false;
+    bool readOnlyControl_ = false;
+    bool loading_ = false;
+};
+
+} // namespace zv::ui

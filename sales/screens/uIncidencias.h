@@ -1,0 +1,29 @@
+#pragma once
+// The folder of an order's incident files and the one way files get into it.
+#include <QString>
+#include <QStringList>
+
+class TConfig;
+
+namespace zv::sales {
+
+// The kinds of file the folder holds, as name filters.
+QStringList FiltrosIncidencias();
+// True for a name ending in .jpg, .png or .pdf, in any case.
+bool EsArchivoIncidencia(const QString& ANombre);
+
+// The folder of the order with `AUID` below the root `ARaiz`, already mapped to this workstation.
+// Both separators are accepted in the root. An empty or relative root, or a UID that is not a braced
+// GUID, raises an error; the folder is named by the UID in upper case, so it never leaves the root.
+QString UnirRutaIncidencias(const QString& ARaiz, const QString& AUID);
+
+// The same with the root read now from "Pedidos"/"Ruta Incidencias" and mapped through [Rutas].
+QString RutaIncidencias(TConfig& AConfig, const QString& AUID);
+
+// Copies `AOrigen` into `ACarpeta` under its own name, replacing a file of that name. The copy is
+// written to a temporary file in the folder and renamed over the old one only once complete, so a
+// failed copy leaves the old file as it was. A file that already is the one in the folder is left
+// alone. Returns the path in the folder; raises with the system's reason on failure.
+QString CopiarIncidencia(const QString& AOrigen, const QString& ACarpeta);
+
+} // namespace zv::sales

@@ -1,0 +1,103 @@
+// The incident folder's path and the copy into it, below the screen.
+#include "sales/screens/uIncidencias.h"
+
+#include "platform/os/Error.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+using zv::sales::CopiarIncidencia;
+using zv::sales::UnirRutaIncidencias;
+
+const char* const kUID = "{6A0C1B2E-0000-4000-8000-000000005150}";
+
+// Whatever a root or a UID holds, the folder is the root joined with one upper-cased braced GUID.
+TEST(RutaIncidencias, OnlyARootAndABracedGuidMakeTheFolder)
+{
+    const struct {
+        const char* raiz;
+        const char* uid;
+        const char* carpeta; // null: refused
+    } casos[] = {
+        {"/srv/incidencias", kUID, "/srv/incidencias/{6A0C1B2E-0000-4000-8000-000000005150}"},
+        {"/srv/incidencias/", kUID, "/srv/incidencias/{6A0C1B2E-0000-4000-8000-000000005150}"},
+        {"/srv/incidencias\\", kUID, "/srv/incidencias/{6A0C1B2E-0000-4000-8000-000000005150}"},
+        {" /srv//incidencias/./ ", kUID, "/srv/incidencias/{6A0C1B2E-0000-4000-8000-000000005150}"},
+        {"/", kUID, "/{6A0C1B2E-0000-4000-8000-000000005150}"},
+        {"/srv/incidencias", "{6a0c1b2e-0000-4000-8000-00000000abcd}",
+         "/srv/incidencias/{6A0C1B2E-0000-4000-8000-00000000ABCD}"},
+        {"", kUID, nullptr},
+        {"incidencias", kUID, nullptr},
+        {"./incidencias", kUID, nullptr},
+        {"../incidencias", kUID, nullptr},
+        {"/srv/incidencias", "../x", nullptr},
+        {"/srv/incidencias", "/etc", nullptr},
+        {"/srv/incidencias", "..", nullptr},
+        {"/srv/incidencias", "", nullptr},
+        {"/srv/incidencias", "{6A0C1B2E-0000-4000-8000-000000005150}\n", nullptr},
+        {"/srv/incidencias", " {6A0C1B2E-0000-4000-8000-000000005150}", nullptr},
+        {"/srv/incidencias", "{6A0C1B2E-0000-4000-8000-000000005150}/../x", nullptr},
+        {"/srv/incidencias", "{6A0C1B2E/0000-4000-8000-000000005150}", nullptr},
+        {"/srv/incidencias", "{..\\..\\..\\..\\..\\..\\..\\etc}", nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.raiz) + " + " + c.uid);
+        if (c.carpeta) {
+            EXPECT_EQ(UnirRutaIncidencias(QString::fromUtf8(c.raiz), QString::fromUtf8(c.uid)).toStdString(),
+                      c.carpeta);
+            continue;
+        }
+        EXPECT_THROW(UnirRutaIncidencias(QString::fromUtf8(c.raiz), QString::fromUtf8(c.uid)), zv::Exception);
+    }
+}
+
+QByteArray leer(const QString& archivo)
+{
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sin archivo>");
+}
+
+void escribir(const QString& archivo, const QByteArray& datos)
+{
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(datos);
+}
+
+// A new file is readable by the other users of the shared folder as the umask allows, not private to
+// its writer as a temporary file is made.
+TEST(CopiarIncidencia, ANewFileIsSharedLikeAnyOther)
+{
+    QTemporaryDir raiz;
+    const QString carpeta = raiz.filePath("carpeta");
+    QDir().mkpath(carpeta);
+    const mode_t previa = umask(022);
+    escribir(raiz.filePath("nueva.PDF"), "%PDF-1.4");
+    EXPECT_EQ(CopiarIncidencia(raiz.filePath("nueva.PDF"), carpeta), carpeta + "/nueva.PDF");
+    umask(previa);
+    EXPECT_TRUE(QFile::permissions(carpeta + "/nueva.PDF") & QFileDevice::ReadOther);
+    EXPECT_EQ(leer(carpeta + "/nueva.PDF"), "%PDF-1.4");
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList{"nueva.PDF"});
+}
+
+TEST(CopiarIncidencia, RefusesWhatIsNoImageOrPdfAndWhatDoesNotExist)
+{
+    QTemporaryDir raiz;
+    escribir(raiz.filePath("notas.txt"), "x");
+    escribir(raiz.filePath("foto.jpeg"), "x");
+    for (const char* origen : {"notas.txt", "foto.jpeg", "falta.jpg", ".jpg"}) {
+        SCOPED_TRACE(origen);
+        EXPECT_THROW(CopiarIncidencia(raiz.filePath(QString::fromLatin1(origen)), raiz.filePath("dest")),
+                     zv::Exception);
+    }
+    EXPECT_FALSE(QFileInfo::exists(raiz.filePath("dest")));
+}
+
+} // namespace
