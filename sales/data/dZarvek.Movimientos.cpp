@@ -120,9 +120,9 @@ TdmZarvekMovimientos::TdmZarvekMovimientos(TdmBase& ABase)
     smqEntradasInternas.setObjectName(QStringLiteral("smqEntradasInternas"));
     for (zv::data::ServerListSource* lista : {&smqEntregas, &smqSalidasInternas, &smqEntradasInternas})
         lista->setParent(&ABase);
-    for (Dataset* ds : {&fdqEntregas, &fdqEntregasDetalle, &fdqClientesDirecciones, &fdqSalidasInternas,
-                        &fdqSalidasInternasDetalle, &fdqCalendario, &fdqCalendarioPersonal, &fdqPersonal,
-                        &fdqComisiones, &fdqProduccion}) {
+    for (Dataset* ds : {&fdqEntregas, &fdqEntregasDetalle, &fdqClientesDirecciones, &fdqClientePedido,
+                        &fdqSalidasInternas, &fdqSalidasInternasDetalle, &fdqCalendario,
+                        &fdqCalendarioPersonal, &fdqPersonal, &fdqComisiones, &fdqProduccion}) {
         ds->setConnection(&ABase.fdcMain());
         ds->setParent(&ABase);
     }
@@ -203,6 +203,12 @@ void TdmZarvekMovimientos::DefinirEntregas()
     c.addField(QStringLiteral("Telefonos"), FieldType::String, 50);
     c.addField(QStringLiteral("Celular"), FieldType::String, 20);
     c.addField(QStringLiteral("Mail"), FieldType::String, 100);
+
+    auto& p = fdqClientePedido;
+    p.setSql(QStringLiteral("select id_cliente from Pedidos with (nolock) where id_pedido = :id_pedido"));
+    p.addParam(QStringLiteral("id_pedido"), ParamType::Int64);
+    p.setReadOnly(true);
+    p.addField(QStringLiteral("id_cliente"), FieldType::Int64);
 }
 
 void TdmZarvekMovimientos::DefinirInternas()
@@ -472,6 +478,16 @@ void TdmZarvekMovimientos::AbrirListaDirecciones(qint64 AIDCliente)
     FIDClienteDirecciones = AIDCliente;
 }
 
+qint64 TdmZarvekMovimientos::ClientePedido(qint64 AIDPedido)
+{
+    fdqClientePedido.close();
+    fdqClientePedido.params().front().value = AIDPedido;
+    fdqClientePedido.open();
+    const qint64 cliente = fdqClientePedido.isEmpty() ? 0 : fdqClientePedido.fieldAt(0).asLargeInt();
+    fdqClientePedido.close();
+    return cliente;
+}
+
 void TdmZarvekMovimientos::AbrirInternas(qint64 AID)
 {
     AbrirDocumento(fdqSalidasInternas, fdqSalidasInternasDetalle, AID, kInternaNoEncontrada);
@@ -511,12 +527,14 @@ void TdmZarvekMovimientos::AbrirComisiones()
     fdqComisiones.close();
     QStringList sql{
         // Every column qualified: Usuarios may carry columns of the same names.
-        QStringLiteral("select p.id_pedido, p.id_usuariovendedor, p.Fecha, p.Folio, p.Razon_Social, p.Moneda, "
-                       "p.Total, p.Saldo, p.Es_Comercializacion, p.Porcentaje_Comision, p.Comision, "
-                       "p.Comision_Pagada, u.Nombre"),
+        QStringLiteral(
+            "select p.id_pedido, p.id_usuariovendedor, p.Fecha, p.Folio, p.Razon_Social, p.Moneda, "
+            "p.Total, p.Saldo, p.Es_Comercializacion, p.Porcentaje_Comision, p.Comision, "
+            "p.Comision_Pagada, u.Nombre"),
         QStringLiteral("from Pedidos p"),
         QStringLiteral("  left join Usuarios u on p.id_usuariovendedor = u.id_usuario"),
-        QStringLiteral("where (p.Status < 3) and ( (p.Comision_Pagada is null) or (p.Comision_Pagada = 0) )  ")};
+        QStringLiteral(
+            "where (p.Status < 3) and ( (p.Comision_Pagada is null) or (p.Comision_Pagada = 0) )  ")};
     fdqComisiones.params().clear();
     if (!administrador) {
         // A seller sees only the orders sold by them.

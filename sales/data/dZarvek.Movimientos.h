@@ -38,6 +38,8 @@ public:
     zv::data::DataSource dtsClientesDirecciones{QStringLiteral("dtsClientesDirecciones"),
                                                 &fdqClientesDirecciones};
     zv::data::Command fdqEntregaNota;
+    // The client of one order, read by the order's id.
+    zv::data::Dataset fdqClientePedido{QStringLiteral("fdqClientePedido")};
     zv::data::SchemaAdapter fsaEntregas;
 
     // Internal outputs and inputs.
@@ -81,6 +83,8 @@ public:
     void AbrirListaEntregas(qint64 AID);
     void AbrirEntregasEdicion(qint64 AID);
     void AbrirListaDirecciones(qint64 AIDCliente);
+    // The client of the order AIDPedido; 0 when there is no such order.
+    qint64 ClientePedido(qint64 AIDPedido);
     void AbrirComisiones();
     // The production orders of one order; the order's header is the caller's.
     void AbrirProduccion(qint64 AIDPedido);

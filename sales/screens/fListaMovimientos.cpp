@@ -204,7 +204,7 @@ void TfrmListaMovimientos::CerrarDocumento()
         FDocumento.cabecera->close();
 }
 
-bool TfrmListaMovimientos::GuardarDocumento()
+bool TfrmListaMovimientos::GuardarDocumento(bool AConservar)
 {
     zv::data::Connection& conexion = FDatos.fdcMain();
     zv::data::SchemaAdapter& cambios = *FDocumento.cambios;
@@ -216,7 +216,8 @@ bool TfrmListaMovimientos::GuardarDocumento()
     } catch (...) {
         if (conexion.inTransaction())
             conexion.rollback();
-        cambios.cancelUpdates();
+        if (!AConservar)
+            cambios.cancelUpdates();
         throw;
     }
     if (fallas > 0) {
@@ -224,7 +225,8 @@ bool TfrmListaMovimientos::GuardarDocumento()
             conexion.rollback();
         // Nothing stays behind for a later apply to write without the user knowing.
         const QString razon = cambios.errors().join(u'\n');
-        cambios.cancelUpdates();
+        if (!AConservar)
+            cambios.cancelUpdates();
         KavroMsg.ShowMsgError(FDocumento.textoError + QStringLiteral("\n\n") + razon);
         return false;
     }

@@ -103,9 +103,9 @@ protected:
     bool AbrirDocumento(qint64 AID);
     void CerrarDocumento();
     // Applies what the document's cache holds in a transaction of its own (or the one already open)
-    // and commits it. A failed apply is rolled back, the cache emptied so nothing is applied later,
-    // and the server's reason shown; false then.
-    bool GuardarDocumento();
+    // and commits it. A failed apply is rolled back and the server's reason shown; false then. The cache
+    // is emptied so nothing is applied later, or kept as it was (AConservar) for the user to try again.
+    bool GuardarDocumento(bool AConservar = false);
     // Authorise or cancel the focused document: the status rule on the list's row, the question, the
     // rule again on the freshly opened row (another workstation may have changed it), the write.
     bool CambiarStatus(const TCambioStatus& ACambio);

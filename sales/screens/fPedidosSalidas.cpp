@@ -9,6 +9,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "sales/data/PasoActual.h"
 #include "sales/data/dZarvek.h"
+#include "sales/screens/fEditarEntrega.h"
 #include "sales/screens/fEditarNota.h"
 #include "sales/screens/fPedidoDatos.h"
 #include "ui_fPedidosSalidas.h"
@@ -49,6 +50,21 @@ bool imprimible(int AStatus)
 }
 
 } // namespace
+
+// However New or Edit ends: no transaction left, the delivery's datasets closed and their cache
+// dropped, the list reloaded.
+struct TfrmPedidosSalidas::TAlCerrar {
+    TfrmPedidosSalidas* f;
+    ~TAlCerrar()
+    {
+        zv::ui::guarded([this] {
+            if (f->Datos().fdcMain().inTransaction())
+                f->Datos().fdcMain().rollback();
+            f->CerrarDocumento();
+            f->Refrescar();
+        });
+    }
+};
 
 TfrmPedidosSalidas::TfrmPedidosSalidas(TdmZarvek& ADatos, QWidget* AOwner)
     : TfrmListaMovimientos(ADatos, AOwner), ui(std::make_unique<Ui::TfrmPedidosSalidas>())
@@ -116,9 +132,8 @@ TfrmPedidosSalidas::TfrmPedidosSalidas(TdmZarvek& ADatos, QWidget* AOwner)
     AgregarPermiso(ui->lbtImprimir, kCategoria, QStringLiteral("Imprimir"));
     AgregarPermiso(ui->lbtAutorizar, kCategoria, QStringLiteral("Autorizar"));
     AgregarPermiso(ui->lbtCancelar, kCategoria, QStringLiteral("Cancelar"));
-    // New and Edit open the delivery editor, which is not part of this screen yet.
-    ui->lbeNuevaEntrega->hide();
-    ui->lbtEditar->hide();
+    Accion(ui->lbeNuevaEntrega, [this] { lbeNuevaEntregaClick(); });
+    Accion(ui->lbtEditar, [this] { lbtEditarClick(); });
     Accion(ui->bbtNota, [this] { bbtNotaClick(); });
     Accion(ui->lbtAutorizar, [this] { lbtAutorizarClick(); });
     Accion(ui->lbtCancelar, [this] { lbtCancelarClick(); });
@@ -204,6 +219,92 @@ void TfrmPedidosSalidas::AbrirLista()
 void TfrmPedidosSalidas::lbtActualizarClick()
 {
     Refrescar();
+}
+
+void TfrmPedidosSalidas::lbeNuevaEntregaClick()
+{
+    if (!Permitido(ui->lbeNuevaEntrega))
+        return;
+    zv::log::info(QStringLiteral("Transaccion"));
+    zv::log::info(QStringLiteral("Create"));
+    TAlCerrar cerrar{this};
+    TdmZarvek& dm = Datos();
+    zv::log::info(QStringLiteral("Tablas"));
+    dm.AbrirEntregasEdicion(-1);
+    zv::log::info(QStringLiteral("Append"));
+    zv::data::Dataset& e = dm.fdqEntregas;
+    e.append();
+    e[QStringLiteral("Fecha")].setAsDateTime(QDateTime::currentDateTime());
+    e[QStringLiteral("Status")].setAsInteger(StatusNuevo);
+    e[QStringLiteral("id_pedido")].setAsLargeInt(FIDPedido);
+    if (FIDPedido < 1) {
+        e[QStringLiteral("id_cliente")].setAsLargeInt(0);
+    } else {
+        e[QStringLiteral("Tipo")].setAsString(QStringLiteral("Pedido"));
+        // The order's own client, read by its id.
+        const qint64 cliente = dm.ClientePedido(FIDPedido);
+        e[QStringLiteral("id_cliente")].setAsLargeInt(cliente);
+        dm.AbrirListaDirecciones(cliente);
+    }
+    e.post();
+    zv::log::info(QStringLiteral("Post - Edit"));
+    e.edit();
+    Editar(FIDPedido);
+}
+
+void TfrmPedidosSalidas::lbtEditarClick()
+{
+    const qint64 id = IDEntrega();
+    if (id == 0)
+        return;
+    zv::log::info(QStringLiteral("Create"));
+    TAlCerrar cerrar{this};
+    TdmZarvek& dm = Datos();
+    zv::log::info(QStringLiteral("Tablas"));
+    if (!AbrirDocumento(id))
+        return;
+    zv::log::info(QStringLiteral("Edit"));
+    zv::data::Dataset& e = dm.fdqEntregas;
+    e.edit();
+    // The delivery keeps its own order; its client is that order's, read by the order's id.
+    const qint64 pedido = e[QStringLiteral("id_pedido")].asLargeInt();
+    if (pedido > 0) {
+        if (FIDPedido > 0)
+            e[QStringLiteral("Tipo")].setAsString(QStringLiteral("Pedido"));
+        qint64 cliente = dm.ClientePedido(pedido);
+        if (cliente > 0)
+            e[QStringLiteral("id_cliente")].setAsLargeInt(cliente);
+        else
+            cliente = e[QStringLiteral("id_cliente")].asLargeInt();
+        dm.AbrirListaDirecciones(cliente);
+    }
+    Editar(pedido);
+}
+
+void TfrmPedidosSalidas::Editar(qint64 AIDPedidoEntrega)
+{
+    TdmZarvek& dm = Datos();
+    zv::data::Dataset& e = dm.fdqEntregas;
+    zv::data::Dataset& d = dm.fdqEntregasDetalle;
+    TfrmEditarEntrega editor(this);
+    editor.SetIDPedido(AIDPedidoEntrega);
+    for (;;) {
+        zv::log::info(QStringLiteral("ShowModal"));
+        if (zv::ui::execModal(editor) != QDialog::Accepted)
+            return;
+        if (d.isEditing())
+            d.post();
+        if (!e.isEditing())
+            e.edit();
+        // Drawn before the save: a refused save uses up its number, as the counter is shared.
+        if (e[QStringLiteral("Folio")].isNull() || e[QStringLiteral("Folio")].asLargeInt() == 0)
+            e[QStringLiteral("Folio")].setAsLargeInt(dm.Config().Ventas().NuevoFolioEntrega());
+        e.post();
+        zv::log::info(QStringLiteral("Transaccion"));
+        if (GuardarDocumento(true))
+            return;
+        e.edit();
+    }
 }
 
 void TfrmPedidosSalidas::bbtNotaClick()

@@ -31,6 +31,8 @@ public:
     // Run by each print and each PDF export started from a print-mode preview.
     void ReporteImpreso();
 
+    void lbeNuevaEntregaClick();
+    void lbtEditarClick();
     void bbtNotaClick();
     void lbtAutorizarClick();
     void lbtCancelarClick();
@@ -44,6 +46,10 @@ protected:
     void FormShow() override;
 
 private:
+    struct TAlCerrar;
+    // The editor over the delivery opened in the cache (new or existing), then its folio and its save;
+    // a save the server refuses is shown and the editor opens again on what was typed.
+    void Editar(qint64 AIDPedidoEntrega);
     // The print test of both report buttons: authorised or printed.
     bool PuedeImprimir();
     void Visibles();

@@ -779,146 +779,150 @@ GO
 select * from Calendario_Servicios_Personal where id_calendarioservicio = @P1
 GO
 
--- 33. TdmZarvek.fdqClientes: open
+-- 33. TdmZarvek.fdqClientePedido: open
+select id_cliente from Pedidos with (nolock) where id_pedido = @P1
+GO
+
+-- 34. TdmZarvek.fdqClientes: open
 select * from vw_clientes_lista WITH (NOLOCK) where Status = 1 order by Razon_Social
 GO
 
--- 34. TdmZarvek.fdqClientesDirecciones: open
+-- 35. TdmZarvek.fdqClientesDirecciones: open
 select * from vw_clientes_direcciones with (NoLock) where ( (not (Domicilio is null)) and (LTrim(RTrim(Domicilio)) <> '') ) and (id_cliente = @P1) and Status = 1 order by Descripcion
 GO
 
--- 35. TdmZarvek.fdqComercializacion: open
+-- 36. TdmZarvek.fdqComercializacion: open
 select * from vw_comercializacion WITH (NOLOCK)
 GO
 
--- 36. TdmZarvek.fdqContactos: open
+-- 37. TdmZarvek.fdqContactos: open
 select * from Clientes_Contactos where id_cliente = @P1 order by contacto
 GO
 
--- 37. TdmZarvek.fdqDetalle: open
+-- 38. TdmZarvek.fdqDetalle: open
 select * from Pedidos_Detalle where id_pedido = @P1
 GO
 
--- 38. TdmZarvek.fdqDirecciones: open
+-- 39. TdmZarvek.fdqDirecciones: open
 select * from Clientes_Direcciones where id_cliente = @P1 order by Descripcion
 GO
 
--- 39. TdmZarvek.fdqDomicilios: open
+-- 40. TdmZarvek.fdqDomicilios: open
 select * from vw_clientes_domicilios where id_cliente = @P1
 GO
 
--- 40. TdmZarvek.fdqElementos: open
+-- 41. TdmZarvek.fdqElementos: open
 select * from Pedidos_Elementos WITH (NOLOCK) where id_pedido = @P1
 GO
 
--- 41. TdmZarvek.fdqEntregas: open
+-- 42. TdmZarvek.fdqEntregas: open
 select * from Pedidos_Embarques where id_pedido_embarque = @P1
 GO
 
--- 42. TdmZarvek.fdqEntregasDetalle: open
+-- 43. TdmZarvek.fdqEntregasDetalle: open
 select * from Pedidos_EmbarquesDetalle where id_pedido_embarque = @P1
 GO
 
--- 43. TdmZarvek.fdqFiscal: open
+-- 44. TdmZarvek.fdqFiscal: open
 select * from vw_cliente_domiciliofiscal where id_cliente = @P1
 GO
 
--- 44. TdmZarvek.fdqListaPedidos: open
+-- 45. TdmZarvek.fdqListaPedidos: open
 select * from vw_listaPedidos WITH (NOLOCK) order by Folio
 GO
 
--- 45. TdmZarvek.fdqMateriaPrima: open
+-- 46. TdmZarvek.fdqMateriaPrima: open
 select * from Materia_Prima WITH (NOLOCK) where id_materiaprima = @P1
 GO
 
--- 46. TdmZarvek.fdqMonedas: open
+-- 47. TdmZarvek.fdqMonedas: open
 select * from Monedas WITH (NOLOCK)
 GO
 
--- 47. TdmZarvek.fdqPaqueteria: open
+-- 48. TdmZarvek.fdqPaqueteria: open
 select id_paqueteria, Nombre from paqueterias order by Nombre
 GO
 
--- 48. TdmZarvek.fdqPedidoPagos: open
+-- 49. TdmZarvek.fdqPedidoPagos: open
 select sum(Monto) as Pagado from CxC_Pagos where id_pedido = @P1
 GO
 
--- 49. TdmZarvek.fdqPedidoSubdetalle: open
+-- 50. TdmZarvek.fdqPedidoSubdetalle: open
 select * from Pedidos_Subpartidas where id_pedidodetalle = @P1
 GO
 
--- 50. TdmZarvek.fdqPedidos: open
+-- 51. TdmZarvek.fdqPedidos: open
 select * from Pedidos WITH (NOLOCK) where id_pedido = @P1
 GO
 
--- 51. TdmZarvek.fdqPersonal: open
+-- 52. TdmZarvek.fdqPersonal: open
 select * from vw_personal order by NombreCompleto
 GO
 
--- 52. TdmZarvek.fdqProduccion: open
+-- 53. TdmZarvek.fdqProduccion: open
 select id_produccion, Status, Folio, Fecha, Fecha_Produccion, Fecha_Promesa, Fecha_Cierre, Avance
 from Produccion
 where id_pedido = @P1
 order by Fecha
 GO
 
--- 53. TdmZarvek.fdqProductos: open
+-- 54. TdmZarvek.fdqProductos: open
 select * from vw_listaSoloProductos WITH (NOLOCK) order by Descripcion
 GO
 
--- 54. TdmZarvek.fdqProductosPartidas: open
+-- 55. TdmZarvek.fdqProductosPartidas: open
 select * from Productos_Partidas WITH (NOLOCK) where id_producto = @P1 order by Orden
 GO
 
--- 55. TdmZarvek.fdqProductosSubpartidas: open
+-- 56. TdmZarvek.fdqProductosSubpartidas: open
 Select * from Productos_SubPartidas WITH (NOLOCK) where id_productoPartida = @P1
 GO
 
--- 56. TdmZarvek.fdqSalidasInternas: open
+-- 57. TdmZarvek.fdqSalidasInternas: open
 select * from Salidas_Internas where id_salidainterna = @P1
 GO
 
--- 57. TdmZarvek.fdqSalidasInternasDetalle: open
+-- 58. TdmZarvek.fdqSalidasInternasDetalle: open
 select * from Salidas_InternasDetalle where id_salidainterna = @P1
 GO
 
--- 58. TdmZarvek.fdqSubpartidas: open
+-- 59. TdmZarvek.fdqSubpartidas: open
 select * from Pedidos_Subpartidas WITH (NOLOCK) where id_pedidodetalle = @P1
 GO
 
--- 59. TdmZarvek.fdqTiposCancelacion: open
+-- 60. TdmZarvek.fdqTiposCancelacion: open
 select * from tipos_cancelacion
 GO
 
--- 60. TdmZarvek.fdqTotalPedidos: open
+-- 61. TdmZarvek.fdqTotalPedidos: open
 select count(*) as Total from Pedidos where Folio = @P1
 GO
 
--- 61. TdmZarvek.fdqUsuarios: open
+-- 62. TdmZarvek.fdqUsuarios: open
 select * from vw_listaVendedores WITH (nolock) order by Nombre
 GO
 
--- 62. TdmZarvek.AbrirPedidos(0)
+-- 63. TdmZarvek.AbrirPedidos(0)
 SELECT id_config, Categoria, Clave, Valor FROM config WHERE Categoria = @P1 AND Clave = @P2 ORDER BY id_config
 GO
 
--- 63. TdmZarvek.AbrirPedidos(activos)
+-- 64. TdmZarvek.AbrirPedidos(activos)
 select * from vw_listaPedidos WITH (NOLOCK)
 where Status = 1
 GO
 
--- 64. TdmZarvek.AbrirPedidos(todos)
+-- 65. TdmZarvek.AbrirPedidos(todos)
 select * from vw_listaPedidos WITH (NOLOCK)
 GO
 
--- 65. TdmZarvek.AbrirEntregas
+-- 66. TdmZarvek.AbrirEntregas
 SELECT COUNT(*) FROM (SELECT 1 AS zv_uno FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
 ) AS zv_t
 ) AS zv_cuenta
 GO
 
--- 66. TdmZarvek.AbrirComisiones(seller)
+-- 67. TdmZarvek.AbrirComisiones(seller)
 select p.id_pedido, p.id_usuariovendedor, p.Fecha, p.Folio, p.Razon_Social, p.Moneda, p.Total, p.Saldo, p.Es_Comercializacion, p.Porcentaje_Comision, p.Comision, p.Comision_Pagada, u.Nombre
 from Pedidos p
   left join Usuarios u on p.id_usuariovendedor = u.id_usuario
@@ -927,295 +931,295 @@ where (p.Status < 3) and ( (p.Comision_Pagada is null) or (p.Comision_Pagada = 0
 order by p.Folio
 GO
 
--- 67. TdmZarvek.AbrirSalidasInternas
+-- 68. TdmZarvek.AbrirSalidasInternas
 SELECT COUNT(*) FROM (SELECT 1 AS zv_uno FROM (select * from vw_salidas_internas with (nolock)
 ) AS zv_t
 ) AS zv_cuenta
 GO
 
--- 68. TdmZarvek.AbrirEntradasInternas
+-- 69. TdmZarvek.AbrirEntradasInternas
 SELECT COUNT(*) FROM (SELECT 1 AS zv_uno FROM (select * from vw_entradas_internas with (nolock)
 ) AS zv_t
 ) AS zv_cuenta
 GO
 
--- 69. smqEntradasInternas: count and first page
+-- 70. smqEntradasInternas: count and first page
 SELECT [id_salidainterna], [StatusTexto], [Tipo], [Folio], [Fecha], [Fecha_Retorno], [Transporte], [Placas], [Conductor], [Destinatario], [Observaciones], [Factura], [Fecha_Autorizacion], [Notas], [UID], [Status], [Es_Entrada] FROM (select * from vw_entradas_internas with (nolock)
 ) AS zv_t ORDER BY [id_salidainterna] OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
--- 70. smqEntradasInternas: locate by key
+-- 71. smqEntradasInternas: locate by key
 SELECT [id_salidainterna] FROM (select * from vw_entradas_internas with (nolock)
 ) AS zv_t WHERE [id_salidainterna] = @P1
 GO
 
--- 71. smqEntradasInternas: locate by key
+-- 72. smqEntradasInternas: locate by key
 SELECT COUNT(*) FROM (SELECT 1 AS zv_uno FROM (select * from vw_entradas_internas with (nolock)
 ) AS zv_t WHERE [id_salidainterna] < @P1
 ) AS zv_cuenta
 GO
 
--- 72. smqEntradasInternas: locate by key
+-- 73. smqEntradasInternas: locate by key
 SELECT [id_salidainterna] FROM (select * from vw_entradas_internas with (nolock)
 ) AS zv_t ORDER BY [id_salidainterna]
 GO
 
--- 73. smqEntradasInternas: sorted by StatusTexto, page and locate
+-- 74. smqEntradasInternas: sorted by StatusTexto, page and locate
 SELECT [id_salidainterna], [StatusTexto], [Tipo], [Folio], [Fecha], [Fecha_Retorno], [Transporte], [Placas], [Conductor], [Destinatario], [Observaciones], [Factura], [Fecha_Autorizacion], [Notas], [UID], [Status], [Es_Entrada] FROM (select * from vw_entradas_internas with (nolock)
 ) AS zv_t ORDER BY [StatusTexto] DESC, [id_salidainterna] DESC OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
--- 74. smqEntradasInternas: sorted by StatusTexto, page and locate
+-- 75. smqEntradasInternas: sorted by StatusTexto, page and locate
 SELECT [StatusTexto] FROM (select * from vw_entradas_internas with (nolock)
 ) AS zv_t WHERE [id_salidainterna] = @P1
 GO
 
--- 75. smqEntradasInternas: sorted by StatusTexto, page and locate
+-- 76. smqEntradasInternas: sorted by StatusTexto, page and locate
 SELECT COUNT(*) FROM (SELECT 1 AS zv_uno FROM (select * from vw_entradas_internas with (nolock)
 ) AS zv_t WHERE ([StatusTexto] > @P1 OR ([StatusTexto] = @P2 AND [id_salidainterna] > @P3))
 ) AS zv_cuenta
 GO
 
--- 76. smqEntradasInternas: sorted by StatusTexto, page and locate
+-- 77. smqEntradasInternas: sorted by StatusTexto, page and locate
 SELECT [id_salidainterna] FROM (select * from vw_entradas_internas with (nolock)
 ) AS zv_t ORDER BY [StatusTexto] DESC, [id_salidainterna] DESC
 GO
 
--- 77. smqEntradasInternas: find
+-- 78. smqEntradasInternas: find
 SELECT TOP 1001 [id_salidainterna] FROM (select * from vw_entradas_internas with (nolock)
 ) AS zv_t WHERE ([StatusTexto] LIKE @P1 ESCAPE '\' OR [Tipo] LIKE @P2 ESCAPE '\' OR [Folio] LIKE @P3 ESCAPE '\' OR [Transporte] LIKE @P4 ESCAPE '\' OR [Placas] LIKE @P5 ESCAPE '\' OR [Conductor] LIKE @P6 ESCAPE '\' OR [Destinatario] LIKE @P7 ESCAPE '\') AND ([StatusTexto] LIKE @P8 ESCAPE '\' OR [Tipo] LIKE @P9 ESCAPE '\' OR [Folio] LIKE @P10 ESCAPE '\' OR [Transporte] LIKE @P11 ESCAPE '\' OR [Placas] LIKE @P12 ESCAPE '\' OR [Conductor] LIKE @P13 ESCAPE '\' OR [Destinatario] LIKE @P14 ESCAPE '\')
 GO
 
--- 78. smqEntradasInternas: find
+-- 79. smqEntradasInternas: find
 SELECT * FROM (SELECT [id_salidainterna], [StatusTexto], [Tipo], [Folio], [Fecha], [Fecha_Retorno], [Transporte], [Placas], [Conductor], [Destinatario], [Observaciones], [Factura], [Fecha_Autorizacion], [Notas], [UID], [Status], [Es_Entrada] FROM (select * from vw_entradas_internas with (nolock)
 ) AS zv_t WHERE [id_salidainterna] IN (7,8)
 ) AS zv_pocas ORDER BY [id_salidainterna] OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
--- 79. smqEntradasInternas: find within a range of Fecha
+-- 80. smqEntradasInternas: find within a range of Fecha
 SELECT TOP 1001 [id_salidainterna] FROM (select * from vw_entradas_internas with (nolock)
 ) AS zv_t WHERE [Fecha] >= @P1 AND [Fecha] <= @P2 AND ([StatusTexto] LIKE @P3 ESCAPE '\' OR [Tipo] LIKE @P4 ESCAPE '\' OR [Folio] LIKE @P5 ESCAPE '\' OR [Transporte] LIKE @P6 ESCAPE '\' OR [Placas] LIKE @P7 ESCAPE '\' OR [Conductor] LIKE @P8 ESCAPE '\' OR [Destinatario] LIKE @P9 ESCAPE '\') AND ([StatusTexto] LIKE @P10 ESCAPE '\' OR [Tipo] LIKE @P11 ESCAPE '\' OR [Folio] LIKE @P12 ESCAPE '\' OR [Transporte] LIKE @P13 ESCAPE '\' OR [Placas] LIKE @P14 ESCAPE '\' OR [Conductor] LIKE @P15 ESCAPE '\' OR [Destinatario] LIKE @P16 ESCAPE '\')
 GO
 
--- 80. smqEntradasInternas: find within a range of Fecha
+-- 81. smqEntradasInternas: find within a range of Fecha
 SELECT * FROM (SELECT [id_salidainterna], [StatusTexto], [Tipo], [Folio], [Fecha], [Fecha_Retorno], [Transporte], [Placas], [Conductor], [Destinatario], [Observaciones], [Factura], [Fecha_Autorizacion], [Notas], [UID], [Status], [Es_Entrada] FROM (select * from vw_entradas_internas with (nolock)
 ) AS zv_t WHERE [Fecha] >= @P1 AND [Fecha] <= @P2 AND [id_salidainterna] IN (7,8)
 ) AS zv_pocas ORDER BY [id_salidainterna] OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
--- 81. smqEntradasInternas: every row (exports)
+-- 82. smqEntradasInternas: every row (exports)
 SELECT [id_salidainterna], [StatusTexto], [Tipo], [Folio], [Fecha], [Fecha_Retorno], [Transporte], [Placas], [Conductor], [Destinatario], [Observaciones], [Factura], [Fecha_Autorizacion], [Notas], [UID], [Status], [Es_Entrada] FROM (select * from vw_entradas_internas with (nolock)
 ) AS zv_t WHERE [Fecha] >= @P1 AND [Fecha] <= @P2 AND [id_salidainterna] IN (7,8) ORDER BY [id_salidainterna]
 GO
 
--- 82. smqEntregas: count and first page
+-- 83. smqEntregas: count and first page
 SELECT [id_pedido_embarque], [id_pedido], [Status], [StatusTexto], [Tipo], [Folio], [Fecha], [Transporte], [Placas], [Conductor], [Observaciones], [Destinatario], [Factura], [id_cliente], [FolioPedido], [Razon_Social], [Fecha_Autorizacion], [Notas] FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
 ) AS zv_t ORDER BY [id_pedido_embarque] OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
--- 83. smqEntregas: locate by key
+-- 84. smqEntregas: locate by key
 SELECT [id_pedido_embarque] FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
 ) AS zv_t WHERE [id_pedido_embarque] = @P2
 GO
 
--- 84. smqEntregas: locate by key
+-- 85. smqEntregas: locate by key
 SELECT COUNT(*) FROM (SELECT 1 AS zv_uno FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
 ) AS zv_t WHERE [id_pedido_embarque] < @P2
 ) AS zv_cuenta
 GO
 
--- 85. smqEntregas: locate by key
+-- 86. smqEntregas: locate by key
 SELECT [id_pedido_embarque] FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
 ) AS zv_t ORDER BY [id_pedido_embarque]
 GO
 
--- 86. smqEntregas: sorted by id_pedido, page and locate
+-- 87. smqEntregas: sorted by id_pedido, page and locate
 SELECT [id_pedido_embarque], [id_pedido], [Status], [StatusTexto], [Tipo], [Folio], [Fecha], [Transporte], [Placas], [Conductor], [Observaciones], [Destinatario], [Factura], [id_cliente], [FolioPedido], [Razon_Social], [Fecha_Autorizacion], [Notas] FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
 ) AS zv_t ORDER BY [id_pedido] DESC, [id_pedido_embarque] DESC OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
--- 87. smqEntregas: sorted by id_pedido, page and locate
+-- 88. smqEntregas: sorted by id_pedido, page and locate
 SELECT [id_pedido] FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
 ) AS zv_t WHERE [id_pedido_embarque] = @P2
 GO
 
--- 88. smqEntregas: sorted by id_pedido, page and locate
+-- 89. smqEntregas: sorted by id_pedido, page and locate
 SELECT COUNT(*) FROM (SELECT 1 AS zv_uno FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
 ) AS zv_t WHERE ([id_pedido] > @P2 OR ([id_pedido] = @P3 AND [id_pedido_embarque] > @P4))
 ) AS zv_cuenta
 GO
 
--- 89. smqEntregas: sorted by id_pedido, page and locate
+-- 90. smqEntregas: sorted by id_pedido, page and locate
 SELECT [id_pedido_embarque] FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
 ) AS zv_t ORDER BY [id_pedido] DESC, [id_pedido_embarque] DESC
 GO
 
--- 90. smqEntregas: find
+-- 91. smqEntregas: find
 SELECT TOP 1001 [id_pedido_embarque] FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
 ) AS zv_t WHERE ([StatusTexto] LIKE @P2 ESCAPE '\' OR [Tipo] LIKE @P3 ESCAPE '\' OR [Folio] LIKE @P4 ESCAPE '\' OR [Transporte] LIKE @P5 ESCAPE '\' OR [Placas] LIKE @P6 ESCAPE '\' OR [Conductor] LIKE @P7 ESCAPE '\' OR [Destinatario] LIKE @P8 ESCAPE '\' OR [FolioPedido] LIKE @P9 ESCAPE '\' OR [Razon_Social] LIKE @P10 ESCAPE '\') AND ([StatusTexto] LIKE @P11 ESCAPE '\' OR [Tipo] LIKE @P12 ESCAPE '\' OR [Folio] LIKE @P13 ESCAPE '\' OR [Transporte] LIKE @P14 ESCAPE '\' OR [Placas] LIKE @P15 ESCAPE '\' OR [Conductor] LIKE @P16 ESCAPE '\' OR [Destinatario] LIKE @P17 ESCAPE '\' OR [FolioPedido] LIKE @P18 ESCAPE '\' OR [Razon_Social] LIKE @P19 ESCAPE '\')
 GO
 
--- 91. smqEntregas: find
+-- 92. smqEntregas: find
 SELECT * FROM (SELECT [id_pedido_embarque], [id_pedido], [Status], [StatusTexto], [Tipo], [Folio], [Fecha], [Transporte], [Placas], [Conductor], [Observaciones], [Destinatario], [Factura], [id_cliente], [FolioPedido], [Razon_Social], [Fecha_Autorizacion], [Notas] FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
 ) AS zv_t WHERE [id_pedido_embarque] IN (7,8)
 ) AS zv_pocas ORDER BY [id_pedido_embarque] OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
--- 92. smqEntregas: find within a range of Fecha
+-- 93. smqEntregas: find within a range of Fecha
 SELECT TOP 1001 [id_pedido_embarque] FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
 ) AS zv_t WHERE [Fecha] >= @P2 AND [Fecha] <= @P3 AND ([StatusTexto] LIKE @P4 ESCAPE '\' OR [Tipo] LIKE @P5 ESCAPE '\' OR [Folio] LIKE @P6 ESCAPE '\' OR [Transporte] LIKE @P7 ESCAPE '\' OR [Placas] LIKE @P8 ESCAPE '\' OR [Conductor] LIKE @P9 ESCAPE '\' OR [Destinatario] LIKE @P10 ESCAPE '\' OR [FolioPedido] LIKE @P11 ESCAPE '\' OR [Razon_Social] LIKE @P12 ESCAPE '\') AND ([StatusTexto] LIKE @P13 ESCAPE '\' OR [Tipo] LIKE @P14 ESCAPE '\' OR [Folio] LIKE @P15 ESCAPE '\' OR [Transporte] LIKE @P16 ESCAPE '\' OR [Placas] LIKE @P17 ESCAPE '\' OR [Conductor] LIKE @P18 ESCAPE '\' OR [Destinatario] LIKE @P19 ESCAPE '\' OR [FolioPedido] LIKE @P20 ESCAPE '\' OR [Razon_Social] LIKE @P21 ESCAPE '\')
 GO
 
--- 93. smqEntregas: find within a range of Fecha
+-- 94. smqEntregas: find within a range of Fecha
 SELECT * FROM (SELECT [id_pedido_embarque], [id_pedido], [Status], [StatusTexto], [Tipo], [Folio], [Fecha], [Transporte], [Placas], [Conductor], [Observaciones], [Destinatario], [Factura], [id_cliente], [FolioPedido], [Razon_Social], [Fecha_Autorizacion], [Notas] FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
 ) AS zv_t WHERE [Fecha] >= @P2 AND [Fecha] <= @P3 AND [id_pedido_embarque] IN (7,8)
 ) AS zv_pocas ORDER BY [id_pedido_embarque] OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
--- 94. smqEntregas: every row (exports)
+-- 95. smqEntregas: every row (exports)
 SELECT [id_pedido_embarque], [id_pedido], [Status], [StatusTexto], [Tipo], [Folio], [Fecha], [Transporte], [Placas], [Conductor], [Observaciones], [Destinatario], [Factura], [id_cliente], [FolioPedido], [Razon_Social], [Fecha_Autorizacion], [Notas] FROM (select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) 
  and (id_pedido = @P1)
 ) AS zv_t WHERE [Fecha] >= @P2 AND [Fecha] <= @P3 AND [id_pedido_embarque] IN (7,8) ORDER BY [id_pedido_embarque]
 GO
 
--- 95. smqSalidasInternas: count and first page
+-- 96. smqSalidasInternas: count and first page
 SELECT [id_salidainterna], [StatusTexto], [Tipo], [Folio], [Fecha], [Fecha_Retorno], [Transporte], [Placas], [Conductor], [Destinatario], [Observaciones], [Factura], [Fecha_Autorizacion], [Notas], [UID], [Status], [Es_Entrada] FROM (select * from vw_salidas_internas with (nolock)
 ) AS zv_t ORDER BY [id_salidainterna] OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
--- 96. smqSalidasInternas: locate by key
+-- 97. smqSalidasInternas: locate by key
 SELECT [id_salidainterna] FROM (select * from vw_salidas_internas with (nolock)
 ) AS zv_t WHERE [id_salidainterna] = @P1
 GO
 
--- 97. smqSalidasInternas: locate by key
+-- 98. smqSalidasInternas: locate by key
 SELECT COUNT(*) FROM (SELECT 1 AS zv_uno FROM (select * from vw_salidas_internas with (nolock)
 ) AS zv_t WHERE [id_salidainterna] < @P1
 ) AS zv_cuenta
 GO
 
--- 98. smqSalidasInternas: locate by key
+-- 99. smqSalidasInternas: locate by key
 SELECT [id_salidainterna] FROM (select * from vw_salidas_internas with (nolock)
 ) AS zv_t ORDER BY [id_salidainterna]
 GO
 
--- 99. smqSalidasInternas: sorted by StatusTexto, page and locate
+-- 100. smqSalidasInternas: sorted by StatusTexto, page and locate
 SELECT [id_salidainterna], [StatusTexto], [Tipo], [Folio], [Fecha], [Fecha_Retorno], [Transporte], [Placas], [Conductor], [Destinatario], [Observaciones], [Factura], [Fecha_Autorizacion], [Notas], [UID], [Status], [Es_Entrada] FROM (select * from vw_salidas_internas with (nolock)
 ) AS zv_t ORDER BY [StatusTexto] DESC, [id_salidainterna] DESC OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
--- 100. smqSalidasInternas: sorted by StatusTexto, page and locate
+-- 101. smqSalidasInternas: sorted by StatusTexto, page and locate
 SELECT [StatusTexto] FROM (select * from vw_salidas_internas with (nolock)
 ) AS zv_t WHERE [id_salidainterna] = @P1
 GO
 
--- 101. smqSalidasInternas: sorted by StatusTexto, page and locate
+-- 102. smqSalidasInternas: sorted by StatusTexto, page and locate
 SELECT COUNT(*) FROM (SELECT 1 AS zv_uno FROM (select * from vw_salidas_internas with (nolock)
 ) AS zv_t WHERE ([StatusTexto] > @P1 OR ([StatusTexto] = @P2 AND [id_salidainterna] > @P3))
 ) AS zv_cuenta
 GO
 
--- 102. smqSalidasInternas: sorted by StatusTexto, page and locate
+-- 103. smqSalidasInternas: sorted by StatusTexto, page and locate
 SELECT [id_salidainterna] FROM (select * from vw_salidas_internas with (nolock)
 ) AS zv_t ORDER BY [StatusTexto] DESC, [id_salidainterna] DESC
 GO
 
--- 103. smqSalidasInternas: find
+-- 104. smqSalidasInternas: find
 SELECT TOP 1001 [id_salidainterna] FROM (select * from vw_salidas_internas with (nolock)
 ) AS zv_t WHERE ([StatusTexto] LIKE @P1 ESCAPE '\' OR [Tipo] LIKE @P2 ESCAPE '\' OR [Folio] LIKE @P3 ESCAPE '\' OR [Transporte] LIKE @P4 ESCAPE '\' OR [Placas] LIKE @P5 ESCAPE '\' OR [Conductor] LIKE @P6 ESCAPE '\' OR [Destinatario] LIKE @P7 ESCAPE '\') AND ([StatusTexto] LIKE @P8 ESCAPE '\' OR [Tipo] LIKE @P9 ESCAPE '\' OR [Folio] LIKE @P10 ESCAPE '\' OR [Transporte] LIKE @P11 ESCAPE '\' OR [Placas] LIKE @P12 ESCAPE '\' OR [Conductor] LIKE @P13 ESCAPE '\' OR [Destinatario] LIKE @P14 ESCAPE '\')
 GO
 
--- 104. smqSalidasInternas: find
+-- 105. smqSalidasInternas: find
 SELECT * FROM (SELECT [id_salidainterna], [StatusTexto], [Tipo], [Folio], [Fecha], [Fecha_Retorno], [Transporte], [Placas], [Conductor], [Destinatario], [Observaciones], [Factura], [Fecha_Autorizacion], [Notas], [UID], [Status], [Es_Entrada] FROM (select * from vw_salidas_internas with (nolock)
 ) AS zv_t WHERE [id_salidainterna] IN (7,8)
 ) AS zv_pocas ORDER BY [id_salidainterna] OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
--- 105. smqSalidasInternas: find within a range of Fecha
+-- 106. smqSalidasInternas: find within a range of Fecha
 SELECT TOP 1001 [id_salidainterna] FROM (select * from vw_salidas_internas with (nolock)
 ) AS zv_t WHERE [Fecha] >= @P1 AND [Fecha] <= @P2 AND ([StatusTexto] LIKE @P3 ESCAPE '\' OR [Tipo] LIKE @P4 ESCAPE '\' OR [Folio] LIKE @P5 ESCAPE '\' OR [Transporte] LIKE @P6 ESCAPE '\' OR [Placas] LIKE @P7 ESCAPE '\' OR [Conductor] LIKE @P8 ESCAPE '\' OR [Destinatario] LIKE @P9 ESCAPE '\') AND ([StatusTexto] LIKE @P10 ESCAPE '\' OR [Tipo] LIKE @P11 ESCAPE '\' OR [Folio] LIKE @P12 ESCAPE '\' OR [Transporte] LIKE @P13 ESCAPE '\' OR [Placas] LIKE @P14 ESCAPE '\' OR [Conductor] LIKE @P15 ESCAPE '\' OR [Destinatario] LIKE @P16 ESCAPE '\')
 GO
 
--- 106. smqSalidasInternas: find within a range of Fecha
+-- 107. smqSalidasInternas: find within a range of Fecha
 SELECT * FROM (SELECT [id_salidainterna], [StatusTexto], [Tipo], [Folio], [Fecha], [Fecha_Retorno], [Transporte], [Placas], [Conductor], [Destinatario], [Observaciones], [Factura], [Fecha_Autorizacion], [Notas], [UID], [Status], [Es_Entrada] FROM (select * from vw_salidas_internas with (nolock)
 ) AS zv_t WHERE [Fecha] >= @P1 AND [Fecha] <= @P2 AND [id_salidainterna] IN (7,8)
 ) AS zv_pocas ORDER BY [id_salidainterna] OFFSET 0 ROWS FETCH NEXT 200 ROWS ONLY
 GO
 
--- 107. smqSalidasInternas: every row (exports)
+-- 108. smqSalidasInternas: every row (exports)
 SELECT [id_salidainterna], [StatusTexto], [Tipo], [Folio], [Fecha], [Fecha_Retorno], [Transporte], [Placas], [Conductor], [Destinatario], [Observaciones], [Factura], [Fecha_Autorizacion], [Notas], [UID], [Status], [Es_Entrada] FROM (select * from vw_salidas_internas with (nolock)
 ) AS zv_t WHERE [Fecha] >= @P1 AND [Fecha] <= @P2 AND [id_salidainterna] IN (7,8) ORDER BY [id_salidainterna]
 GO
 
--- 108. TdmZarvek.CambiarNota: note of a delivery
+-- 109. TdmZarvek.CambiarNota: note of a delivery
 update Pedidos_Embarques set Notas = @P1 where id_pedido_embarque = @P2
 GO
 
--- 109. TdmZarvek.ClienteUltimaVenta: last sale of a client
+-- 110. TdmZarvek.ClienteUltimaVenta: last sale of a client
 update Clientes set Ultima_venta = @P1 where id_cliente = @P2
 GO
 
--- 110. TConfig.SiguienteNumero: counter read and compare-and-set
+-- 111. TConfig.SiguienteNumero: counter read and compare-and-set
 UPDATE config SET Valor = @P1 WHERE id_config = @P2 AND Valor = @P3
 GO
 
--- 111. TConfig.Escribir: setting read and written
+-- 112. TConfig.Escribir: setting read and written
 UPDATE config SET Valor = @P1 WHERE id_config = @P2
 GO
 
--- 112. TConfig.Escribir: new setting
+-- 113. TConfig.Escribir: new setting
 INSERT INTO config (Categoria, Clave, Valor) VALUES (@P1, @P2, @P3)
 GO
 
--- 113. TFDUsuario.Login: sign-in
+-- 114. TFDUsuario.Login: sign-in
 select id_usuario, Acceso from Usuarios WITH (NOLOCK) where Usuario = @P1 and Clave = @P2
 GO
 
--- 114. TFDUsuario.Login: sign-in
+-- 115. TFDUsuario.Login: sign-in
 select Nombre, Administrador from Usuarios WITH (NOLOCK) where id_usuario = @P1
 GO
 
--- 115. TFDUsuario.Login: sign-in
+-- 116. TFDUsuario.Login: sign-in
 select id_oficina, Vendedor, EMail, MostrarNotificaciones, Ver_TodosMensajes, Editar_Pedidos_Autorizados from Usuarios where (id_usuario = @P1)
 GO
 
--- 116. TFDUsuario.Login: sign-in
+-- 117. TFDUsuario.Login: sign-in
 select Oficina from Oficinas where (id_oficina = @P1)
 GO
 
--- 117. TFDUsuario.CambiarClave: password
+-- 118. TFDUsuario.CambiarClave: password
 update Usuarios set Clave = @P1 where id_usuario = @P2
 GO
 
--- 118. TERPUsuario: preferences
+-- 119. TERPUsuario: preferences
 update Usuarios set MostrarNotificaciones = @P1 where (id_usuario = @P2)
 GO
 
--- 119. TERPUsuario: preferences
+-- 120. TERPUsuario: preferences
 update Usuarios set Editar_Pedidos_Autorizados = @P1 where (id_usuario = @P2)
 GO
 
--- 120. TPermisos.Permiso: permissions
+-- 121. TPermisos.Permiso: permissions
 select top 1 Permiso from Usuarios_Permisos WITH (NOLOCK) where id_usuario = @P1 and Categoria = @P2 and Opcion = @P3
 GO
 
--- 121. TPermisos.Permiso: permissions
+-- 122. TPermisos.Permiso: permissions
 select top 1 [Autorizar_Pedidos] from Usuarios WITH (NOLOCK) where id_usuario = @P1
 GO
 
--- 122. TdmZarvek.AbrirComisiones(administrator)
+-- 123. TdmZarvek.AbrirComisiones(administrator)
 select p.id_pedido, p.id_usuariovendedor, p.Fecha, p.Folio, p.Razon_Social, p.Moneda, p.Total, p.Saldo, p.Es_Comercializacion, p.Porcentaje_Comision, p.Comision, p.Comision_Pagada, u.Nombre
 from Pedidos p
   left join Usuarios u on p.id_usuariovendedor = u.id_usuario
@@ -1223,174 +1227,174 @@ where (p.Status < 3) and ( (p.Comision_Pagada is null) or (p.Comision_Pagada = 0
 order by p.Folio
 GO
 
--- 123. TdmZarvek.fdqCalendario: update of calendario_servicios
+-- 124. TdmZarvek.fdqCalendario: update of calendario_servicios
 UPDATE calendario_servicios SET [id_usuario] = @P1, [ID] = @P2, [Fecha_Inicio] = @P3, [Fecha_Fin] = @P4, [EventType] = @P5, [Options] = @P6, [Titulo] = @P7, [Notas] = @P8, [Color] = @P9, [Location] = @P10, [State] = @P11 WHERE [id_calendarioservicio] = @P12 AND [id_usuario] = @P13 AND [ID] = @P14 AND [Fecha_Inicio] = @P15 AND [Fecha_Fin] = @P16 AND [EventType] = @P17 AND [Options] = @P18 AND [Titulo] = @P19 AND CAST([Notas] AS nvarchar(max)) = @P20 AND [Color] = @P21 AND [Location] = @P22 AND [State] = @P23
 GO
 
--- 124. TdmZarvek.fdqCalendario: delete of calendario_servicios
+-- 125. TdmZarvek.fdqCalendario: delete of calendario_servicios
 DELETE FROM calendario_servicios WHERE [id_calendarioservicio] = @P1
 GO
 
--- 125. TdmZarvek.fdqCalendario: insert of calendario_servicios
+-- 126. TdmZarvek.fdqCalendario: insert of calendario_servicios
 SET NOCOUNT ON; INSERT INTO calendario_servicios ([id_usuario], [ID], [Fecha_Inicio], [Fecha_Fin], [EventType], [Options], [Titulo], [Notas], [Color], [Location], [State]) VALUES (@P1, @P2, @P3, @P4, @P5, @P6, @P7, @P8, @P9, @P10, @P11); SELECT CAST(SCOPE_IDENTITY() AS bigint)
 GO
 
--- 126. TdmZarvek.fdqCalendarioPersonal: update of Calendario_Servicios_Personal
+-- 127. TdmZarvek.fdqCalendarioPersonal: update of Calendario_Servicios_Personal
 UPDATE Calendario_Servicios_Personal SET [id_calendarioservicio] = @P1, [id_personal] = @P2, [id_usuario] = @P3, [Notas] = @P4 WHERE [id_calendariopersonal] = @P5 AND [id_calendarioservicio] = @P6 AND [id_personal] = @P7 AND [id_usuario] = @P8 AND [Notas] = @P9
 GO
 
--- 127. TdmZarvek.fdqCalendarioPersonal: delete of Calendario_Servicios_Personal
+-- 128. TdmZarvek.fdqCalendarioPersonal: delete of Calendario_Servicios_Personal
 DELETE FROM Calendario_Servicios_Personal WHERE [id_calendariopersonal] = @P1
 GO
 
--- 128. TdmZarvek.fdqCalendarioPersonal: insert of Calendario_Servicios_Personal
+-- 129. TdmZarvek.fdqCalendarioPersonal: insert of Calendario_Servicios_Personal
 SET NOCOUNT ON; INSERT INTO Calendario_Servicios_Personal ([id_calendarioservicio], [id_personal], [id_usuario], [Notas]) VALUES (@P1, @P2, @P3, @P4); SELECT CAST(SCOPE_IDENTITY() AS bigint)
 GO
 
--- 129. TdmZarvek.fdqComisiones: update of Pedidos
+-- 130. TdmZarvek.fdqComisiones: update of Pedidos
 UPDATE Pedidos SET [Folio] = @P1, [Fecha] = @P2, [Razon_Social] = @P3, [Moneda] = @P4, [Total] = @P5, [Saldo] = @P6, [Porcentaje_Comision] = @P7, [Comision] = @P8 WHERE [id_pedido] = @P9 AND [Folio] = @P10 AND [Fecha] = @P11 AND [Razon_Social] = @P12 AND [Moneda] = @P13 AND ABS([Total] - @P14) < 0.00005 AND ABS([Saldo] - @P15) < 0.00005 AND ABS([Porcentaje_Comision] - @P16) < 0.00005 AND ABS([Comision] - @P17) < 0.00005
 GO
 
--- 130. TdmZarvek.fdqDetalle: update of Pedidos_Detalle
+-- 131. TdmZarvek.fdqDetalle: update of Pedidos_Detalle
 UPDATE Pedidos_Detalle SET [id_produccion] = @P1, [id_pedido] = @P2, [id_producto] = @P3, [UID] = @P4, [Cantidad] = @P5, [Descripcion] = @P6, [Especificaciones] = @P7, [Precio_Unitario] = @P8, [Importe] = @P9, [IVA] = @P10, [Notas] = @P11, [id_pedidoelemento] = @P12, [Tipo_Comercializacion] = @P13, [Moneda] = @P14, [Porcentaje_Descuento] = @P15, [Descuento] = @P16 WHERE [id_pedidodetalle] = @P17 AND [id_produccion] = @P18 AND [id_pedido] = @P19 AND [id_producto] = @P20 AND [UID] = @P21 AND ABS([Cantidad] - @P22) < 0.00005 AND [Descripcion] = @P23 AND CAST([Especificaciones] AS nvarchar(max)) = @P24 AND ABS([Precio_Unitario] - @P25) < 0.00005 AND ABS([Importe] - @P26) < 0.00005 AND ABS([IVA] - @P27) < 0.00005 AND [Notas] = @P28 AND [id_pedidoelemento] = @P29 AND [Tipo_Comercializacion] = @P30 AND [Moneda] = @P31 AND ABS([Porcentaje_Descuento] - @P32) < 0.00005 AND ABS([Descuento] - @P33) < 0.00005
 GO
 
--- 131. TdmZarvek.fdqDetalle: delete of Pedidos_Detalle
+-- 132. TdmZarvek.fdqDetalle: delete of Pedidos_Detalle
 DELETE FROM Pedidos_Detalle WHERE [id_pedidodetalle] = @P1
 GO
 
--- 132. TdmZarvek.fdqDetalle: insert of Pedidos_Detalle
+-- 133. TdmZarvek.fdqDetalle: insert of Pedidos_Detalle
 SET NOCOUNT ON; INSERT INTO Pedidos_Detalle ([id_produccion], [id_pedido], [id_producto], [UID], [Cantidad], [Descripcion], [Especificaciones], [Precio_Unitario], [Importe], [IVA], [Notas], [id_pedidoelemento], [Tipo_Comercializacion], [Moneda], [Porcentaje_Descuento], [Descuento]) VALUES (@P1, @P2, @P3, @P4, @P5, @P6, @P7, @P8, @P9, @P10, @P11, @P12, @P13, @P14, @P15, @P16); SELECT CAST(SCOPE_IDENTITY() AS bigint)
 GO
 
--- 133. TdmZarvek.fdqElementos: update of Pedidos_Elementos
+-- 134. TdmZarvek.fdqElementos: update of Pedidos_Elementos
 UPDATE Pedidos_Elementos SET [id_pedido] = @P1, [id_producto] = @P2, [UID] = @P3, [Descripcion] = @P4 WHERE [id_pedidoelemento] = @P5 AND [id_pedido] = @P6 AND [id_producto] = @P7 AND [UID] = @P8 AND [Descripcion] = @P9
 GO
 
--- 134. TdmZarvek.fdqElementos: delete of Pedidos_Elementos
+-- 135. TdmZarvek.fdqElementos: delete of Pedidos_Elementos
 DELETE FROM Pedidos_Elementos WHERE [id_pedidoelemento] = @P1
 GO
 
--- 135. TdmZarvek.fdqElementos: insert of Pedidos_Elementos
+-- 136. TdmZarvek.fdqElementos: insert of Pedidos_Elementos
 SET NOCOUNT ON; INSERT INTO Pedidos_Elementos ([id_pedido], [id_producto], [UID], [Descripcion]) VALUES (@P1, @P2, @P3, @P4); SELECT CAST(SCOPE_IDENTITY() AS bigint)
 GO
 
--- 136. TdmZarvek.fdqEntregas: update of Pedidos_Embarques
+-- 137. TdmZarvek.fdqEntregas: update of Pedidos_Embarques
 UPDATE Pedidos_Embarques SET [id_pedido] = @P1, [Folio] = @P2, [Fecha] = @P3, [Transporte] = @P4, [Placas] = @P5, [Conductor] = @P6, [Observaciones] = @P7, [Destinatario] = @P8, [Factura] = @P9, [Tipo] = @P10, [Fecha_Autorizacion] = @P11, [Status] = @P12, [id_cliente] = @P13, [Notas] = @P14 WHERE [id_pedido_embarque] = @P15 AND [id_pedido] = @P16 AND [Folio] = @P17 AND [Fecha] = @P18 AND [Transporte] = @P19 AND [Placas] = @P20 AND [Conductor] = @P21 AND CAST([Observaciones] AS nvarchar(max)) = @P22 AND CAST([Destinatario] AS nvarchar(max)) = @P23 AND [Factura] = @P24 AND [Tipo] = @P25 AND [Fecha_Autorizacion] = @P26 AND [Status] = @P27 AND [id_cliente] = @P28 AND [Notas] = @P29
 GO
 
--- 137. TdmZarvek.fdqEntregas: delete of Pedidos_Embarques
+-- 138. TdmZarvek.fdqEntregas: delete of Pedidos_Embarques
 DELETE FROM Pedidos_Embarques WHERE [id_pedido_embarque] = @P1
 GO
 
--- 138. TdmZarvek.fdqEntregas: insert of Pedidos_Embarques
+-- 139. TdmZarvek.fdqEntregas: insert of Pedidos_Embarques
 SET NOCOUNT ON; INSERT INTO Pedidos_Embarques ([id_pedido], [Folio], [Fecha], [Transporte], [Placas], [Conductor], [Observaciones], [Destinatario], [Factura], [Tipo], [Fecha_Autorizacion], [Status], [id_cliente], [Notas]) VALUES (@P1, @P2, @P3, @P4, @P5, @P6, @P7, @P8, @P9, @P10, @P11, @P12, @P13, @P14); SELECT CAST(SCOPE_IDENTITY() AS bigint)
 GO
 
--- 139. TdmZarvek.fdqEntregasDetalle: update of Pedidos_EmbarquesDetalle
+-- 140. TdmZarvek.fdqEntregasDetalle: update of Pedidos_EmbarquesDetalle
 UPDATE Pedidos_EmbarquesDetalle SET [id_pedido_embarque] = @P1, [id_pedido] = @P2, [Partida] = @P3, [Cantidad] = @P4, [Descripcion] = @P5 WHERE [id_pedido_embarquedetalle] = @P6 AND [id_pedido_embarque] = @P7 AND [id_pedido] = @P8 AND [Partida] = @P9 AND [Cantidad] = @P10 AND CAST([Descripcion] AS nvarchar(max)) = @P11
 GO
 
--- 140. TdmZarvek.fdqEntregasDetalle: delete of Pedidos_EmbarquesDetalle
+-- 141. TdmZarvek.fdqEntregasDetalle: delete of Pedidos_EmbarquesDetalle
 DELETE FROM Pedidos_EmbarquesDetalle WHERE [id_pedido_embarquedetalle] = @P1
 GO
 
--- 141. TdmZarvek.fdqEntregasDetalle: insert of Pedidos_EmbarquesDetalle
+-- 142. TdmZarvek.fdqEntregasDetalle: insert of Pedidos_EmbarquesDetalle
 SET NOCOUNT ON; INSERT INTO Pedidos_EmbarquesDetalle ([id_pedido_embarque], [id_pedido], [Partida], [Cantidad], [Descripcion]) VALUES (@P1, @P2, @P3, @P4, @P5); SELECT CAST(SCOPE_IDENTITY() AS bigint)
 GO
 
--- 142. TdmZarvek.fdqPedidoDetalle: insert of Pedidos_Detalle
+-- 143. TdmZarvek.fdqPedidoDetalle: insert of Pedidos_Detalle
 INSERT INTO Pedidos_Detalle DEFAULT VALUES
 GO
 
--- 143. TdmZarvek.fdqPedidos: update of Pedidos
+-- 144. TdmZarvek.fdqPedidos: update of Pedidos
 UPDATE Pedidos SET [id_usuario] = @P1, [id_usuariovendedor] = @P2, [id_cliente] = @P3, [UID] = @P4, [Status] = @P5, [Fecha] = @P6, [Folio] = @P7, [Razon_Social] = @P8, [RFC] = @P9, [Calle] = @P10, [Exterior] = @P11, [Interior] = @P12, [Colonia] = @P13, [Municipio] = @P14, [Estado] = @P15, [Pais] = @P16, [CP] = @P17, [Telefonos] = @P18, [Contacto] = @P19, [Celular] = @P20, [Mail] = @P21, [Subtotal] = @P22, [IVA] = @P23, [Total] = @P24, [Saldo] = @P25, [Observaciones] = @P26, [Inicio] = @P27, [Fin] = @P28, [Tiempo_Entrega] = @P29, [Garantia] = @P30, [Por_Cuenta_Comprador] = @P31, [Forma_Pago] = @P32, [Vigencia] = @P33, [Fecha_Entrega] = @P34, [Moneda] = @P35, [id_tipocancelacion] = @P36, [Porcentaje_Comision] = @P37, [Comision] = @P38, [Pagado] = @P39, [DESCUENTO] = @P40, [Numero_Salida] = @P41, [Fecha_Salida] = @P42, [id_paqueteria] = @P43, [Paqueteria_Modo] = @P44, [Paqueteria_Pago] = @P45, [Tipo] = @P46, [Condiciones_Pago] = @P47, [Credito_Plazo_Dias] = @P48, [Fecha_Promesa_Pago] = @P49, [Costo_Paqueteria] = @P50, [Cobranza] = @P51, [Porcentaje_IVA] = @P52, [Modo_Entrega] = @P53, [Fecha_Promesa_Pago_2] = @P54, [Fecha_Promesa_Pago_3] = @P55, [Fecha_Promesa_Pago_4] = @P56, [Fecha_Promesa_Pago_5] = @P57, [Total_Pagos] = @P58, [Sufijo] = @P59, [Promesa_Pago_2] = @P60, [Promesa_Pago_3] = @P61, [Promesa_Pago_4] = @P62, [Promesa_Pago_5] = @P63, [Fecha_Autorizacion] = @P64, [Facturas] = @P65, [Fecha_Cerrar] = @P66, [Incidencias] = @P67, [Numero_Incidencias] = @P68, [Resoluciones] = @P69 WHERE [id_pedido] = @P70 AND [id_usuario] = @P71 AND [id_usuariovendedor] = @P72 AND [id_cliente] = @P73 AND [UID] = @P74 AND [Status] = @P75 AND [Fecha] = @P76 AND [Folio] = @P77 AND [Razon_Social] = @P78 AND [RFC] = @P79 AND [Calle] = @P80 AND [Exterior] = @P81 AND [Interior] = @P82 AND [Colonia] = @P83 AND [Municipio] = @P84 AND [Estado] = @P85 AND [Pais] = @P86 AND [CP] = @P87 AND [Telefonos] = @P88 AND [Contacto] = @P89 AND [Celular] = @P90 AND [Mail] = @P91 AND ABS([Subtotal] - @P92) < 0.00005 AND ABS([IVA] - @P93) < 0.00005 AND ABS([Total] - @P94) < 0.00005 AND ABS([Saldo] - @P95) < 0.00005 AND CAST([Observaciones] AS nvarchar(max)) = @P96 AND CAST([Inicio] AS nvarchar(max)) = @P97 AND CAST([Fin] AS nvarchar(max)) = @P98 AND [Tiempo_Entrega] = @P99 AND CAST([Garantia] AS nvarchar(max)) = @P100 AND CAST([Por_Cuenta_Comprador] AS nvarchar(max)) = @P101 AND [Forma_Pago] = @P102 AND [Vigencia] = @P103 AND [Fecha_Entrega] = @P104 AND [Moneda] = @P105 AND [id_tipocancelacion] = @P106 AND ABS([Porcentaje_Comision] - @P107) < 0.00005 AND ABS([Comision] - @P108) < 0.00005 AND ABS([Pagado] - @P109) < 0.00005 AND ABS([DESCUENTO] - @P110) < 0.00005 AND [Numero_Salida] = @P111 AND [Fecha_Salida] = @P112 AND [id_paqueteria] = @P113 AND [Paqueteria_Modo] = @P114 AND [Paqueteria_Pago] = @P115 AND [Tipo] = @P116 AND [Condiciones_Pago] = @P117 AND [Credito_Plazo_Dias] = @P118 AND [Fecha_Promesa_Pago] = @P119 AND ABS([Costo_Paqueteria] - @P120) < 0.00005 AND [Cobranza] = @P121 AND ABS([Porcentaje_IVA] - @P122) < 0.00005 AND [Modo_Entrega] = @P123 AND [Fecha_Promesa_Pago_2] = @P124 AND [Fecha_Promesa_Pago_3] = @P125 AND [Fecha_Promesa_Pago_4] = @P126 AND [Fecha_Promesa_Pago_5] = @P127 AND [Total_Pagos] = @P128 AND [Sufijo] = @P129 AND ABS([Promesa_Pago_2] - @P130) < 0.00005 AND ABS([Promesa_Pago_3] - @P131) < 0.00005 AND ABS([Promesa_Pago_4] - @P132) < 0.00005 AND ABS([Promesa_Pago_5] - @P133) < 0.00005 AND [Fecha_Autorizacion] = @P134 AND [Facturas] = @P135 AND [Fecha_Cerrar] = @P136 AND CAST([Incidencias] AS nvarchar(max)) = @P137 AND [Numero_Incidencias] = @P138 AND CAST([Resoluciones] AS nvarchar(max)) = @P139
 GO
 
--- 144. TdmZarvek.fdqPedidos: delete of Pedidos
+-- 145. TdmZarvek.fdqPedidos: delete of Pedidos
 DELETE FROM Pedidos WHERE [id_pedido] = @P1
 GO
 
--- 145. TdmZarvek.fdqPedidos: insert of Pedidos
+-- 146. TdmZarvek.fdqPedidos: insert of Pedidos
 SET NOCOUNT ON; INSERT INTO Pedidos ([id_usuario], [id_usuariovendedor], [id_cliente], [UID], [Status], [Fecha], [Folio], [Razon_Social], [RFC], [Calle], [Exterior], [Interior], [Colonia], [Municipio], [Estado], [Pais], [CP], [Telefonos], [Contacto], [Celular], [Mail], [Subtotal], [IVA], [Total], [Saldo], [Observaciones], [Inicio], [Fin], [Tiempo_Entrega], [Garantia], [Por_Cuenta_Comprador], [Forma_Pago], [Es_Comercializacion], [Vigencia], [Fecha_Entrega], [Moneda], [id_tipocancelacion], [Porcentaje_Comision], [Comision], [Comision_Pagada], [Pagado], [DESCUENTO], [Numero_Salida], [Fecha_Salida], [id_paqueteria], [Paqueteria_Modo], [Paqueteria_Pago], [Tipo], [SOLICITAR_FACTURA_PAQUETERIA], [Condiciones_Pago], [Credito_Plazo_Dias], [Fecha_Promesa_Pago], [Anticipo], [Costo_Paqueteria], [Cobranza], [Porcentaje_IVA], [Modo_Entrega], [Fecha_Promesa_Pago_2], [Fecha_Promesa_Pago_3], [Fecha_Promesa_Pago_4], [Fecha_Promesa_Pago_5], [Total_Pagos], [Sufijo], [Pago_1], [Pago_2], [Pago_3], [Pago_4], [Pago_5], [Promesa_Pago_2], [Promesa_Pago_3], [Promesa_Pago_4], [Promesa_Pago_5], [Fecha_Autorizacion], [Facturas], [Fecha_Cerrar], [Incidencias], [Numero_Incidencias], [Resoluciones]) VALUES (@P1, @P2, @P3, @P4, @P5, @P6, @P7, @P8, @P9, @P10, @P11, @P12, @P13, @P14, @P15, @P16, @P17, @P18, @P19, @P20, @P21, @P22, @P23, @P24, @P25, @P26, @P27, @P28, @P29, @P30, @P31, @P32, @P33, @P34, @P35, @P36, @P37, @P38, @P39, @P40, @P41, @P42, @P43, @P44, @P45, @P46, @P47, @P48, @P49, @P50, @P51, @P52, @P53, @P54, @P55, @P56, @P57, @P58, @P59, @P60, @P61, @P62, @P63, @P64, @P65, @P66, @P67, @P68, @P69, @P70, @P71, @P72, @P73, @P74, @P75, @P76, @P77, @P78); SELECT CAST(SCOPE_IDENTITY() AS bigint)
 GO
 
--- 146. TdmZarvek.fdqSalidasInternas: update of Salidas_Internas
+-- 147. TdmZarvek.fdqSalidasInternas: update of Salidas_Internas
 UPDATE Salidas_Internas SET [UID] = @P1, [Folio] = @P2, [Fecha] = @P3, [Fecha_Retorno] = @P4, [Transporte] = @P5, [Placas] = @P6, [Conductor] = @P7, [Observaciones] = @P8, [Destinatario] = @P9, [Factura] = @P10, [Tipo] = @P11, [Status] = @P12, [Fecha_Autorizacion] = @P13, [Notas] = @P14 WHERE [id_salidainterna] = @P15 AND [UID] = @P16 AND [Folio] = @P17 AND [Fecha] = @P18 AND [Fecha_Retorno] = @P19 AND [Transporte] = @P20 AND [Placas] = @P21 AND [Conductor] = @P22 AND CAST([Observaciones] AS nvarchar(max)) = @P23 AND CAST([Destinatario] AS nvarchar(max)) = @P24 AND [Factura] = @P25 AND [Tipo] = @P26 AND [Status] = @P27 AND [Fecha_Autorizacion] = @P28 AND [Notas] = @P29
 GO
 
--- 147. TdmZarvek.fdqSalidasInternas: delete of Salidas_Internas
+-- 148. TdmZarvek.fdqSalidasInternas: delete of Salidas_Internas
 DELETE FROM Salidas_Internas WHERE [id_salidainterna] = @P1
 GO
 
--- 148. TdmZarvek.fdqSalidasInternas: insert of Salidas_Internas
+-- 149. TdmZarvek.fdqSalidasInternas: insert of Salidas_Internas
 SET NOCOUNT ON; INSERT INTO Salidas_Internas ([UID], [Folio], [Fecha], [Fecha_Retorno], [Transporte], [Placas], [Conductor], [Observaciones], [Destinatario], [Factura], [Tipo], [Status], [Fecha_Autorizacion], [Notas], [Es_Entrada]) VALUES (@P1, @P2, @P3, @P4, @P5, @P6, @P7, @P8, @P9, @P10, @P11, @P12, @P13, @P14, @P15); SELECT CAST(SCOPE_IDENTITY() AS bigint)
 GO
 
--- 149. TdmZarvek.fdqSalidasInternasDetalle: update of Salidas_InternasDetalle
+-- 150. TdmZarvek.fdqSalidasInternasDetalle: update of Salidas_InternasDetalle
 UPDATE Salidas_InternasDetalle SET [id_salidainterna] = @P1, [UID] = @P2, [Partida] = @P3, [Cantidad] = @P4, [Descripcion] = @P5 WHERE [id_salidainternadetalle] = @P6 AND [id_salidainterna] = @P7 AND [UID] = @P8 AND [Partida] = @P9 AND [Cantidad] = @P10 AND CAST([Descripcion] AS nvarchar(max)) = @P11
 GO
 
--- 150. TdmZarvek.fdqSalidasInternasDetalle: delete of Salidas_InternasDetalle
+-- 151. TdmZarvek.fdqSalidasInternasDetalle: delete of Salidas_InternasDetalle
 DELETE FROM Salidas_InternasDetalle WHERE [id_salidainternadetalle] = @P1
 GO
 
--- 151. TdmZarvek.fdqSalidasInternasDetalle: insert of Salidas_InternasDetalle
+-- 152. TdmZarvek.fdqSalidasInternasDetalle: insert of Salidas_InternasDetalle
 SET NOCOUNT ON; INSERT INTO Salidas_InternasDetalle ([id_salidainterna], [UID], [Partida], [Cantidad], [Descripcion]) VALUES (@P1, @P2, @P3, @P4, @P5); SELECT CAST(SCOPE_IDENTITY() AS bigint)
 GO
 
--- 152. TdmZarvek.fdqSubpartidas: update of Pedidos_Subpartidas
+-- 153. TdmZarvek.fdqSubpartidas: update of Pedidos_Subpartidas
 UPDATE Pedidos_Subpartidas SET [id_pedidodetalle] = @P1, [UID] = @P2, [Descripcion] = @P3 WHERE [id_PedidoSubpartida] = @P4 AND [id_pedidodetalle] = @P5 AND [UID] = @P6 AND CAST([Descripcion] AS nvarchar(max)) = @P7
 GO
 
--- 153. TdmZarvek.fdqSubpartidas: delete of Pedidos_Subpartidas
+-- 154. TdmZarvek.fdqSubpartidas: delete of Pedidos_Subpartidas
 DELETE FROM Pedidos_Subpartidas WHERE [id_PedidoSubpartida] = @P1
 GO
 
--- 154. TdmZarvek.fdqSubpartidas: insert of Pedidos_Subpartidas
+-- 155. TdmZarvek.fdqSubpartidas: insert of Pedidos_Subpartidas
 SET NOCOUNT ON; INSERT INTO Pedidos_Subpartidas ([id_pedidodetalle], [UID], [Descripcion]) VALUES (@P1, @P2, @P3); SELECT CAST(SCOPE_IDENTITY() AS bigint)
 GO
 
--- 155. TdmUsuariosPermisos.fdqListaUsuarios: open
+-- 156. TdmUsuariosPermisos.fdqListaUsuarios: open
 select u.id_usuario, u.Nombre, u.Usuario, u.Administrador from Usuarios u with (nolock) order by Nombre
 GO
 
--- 156. TdmUsuariosPermisos.fdqPermisosCategorias: open
+-- 157. TdmUsuariosPermisos.fdqPermisosCategorias: open
 select c.id_usuariocategoria, c.Categoria,
 ( select count(*) from Usuarios_Permisos p with (nolock) where p.Categoria = c.Categoria and id_usuario = @P1) as Total
 from Usuarios_Categorias c with (nolock)
 order by c.Categoria
 GO
 
--- 157. TdmUsuariosPermisos.fdqPermisos: open
+-- 158. TdmUsuariosPermisos.fdqPermisos: open
 select * from Usuarios_Permisos where id_usuario = @P1 and Categoria = @P2
 GO
 
--- 158. TdmUsuariosPermisos.fdqListaPermisos: open
+-- 159. TdmUsuariosPermisos.fdqListaPermisos: open
 select * from Usuarios_TiposPermisos with (nolock) where ( (Categoria is null) or (Categoria = '') ) or (Categoria = @P1) order by Categoria
 GO
 
--- 159. TdmUsuariosPermisos.fdqDuplicar: open
+-- 160. TdmUsuariosPermisos.fdqDuplicar: open
 select * from Usuarios_Permisos where id_usuario = @P1
 GO
 
--- 160. TdmUsuariosPermisos.fdqPerfil: open
+-- 161. TdmUsuariosPermisos.fdqPerfil: open
 select id_usuario, Nombre, Iniciales, Usuario, EMail, Celular from Usuarios where id_usuario = @P1
 GO
 
--- 161. TdmUsuariosPermisos.fdqUsuarioEnUso: open
+-- 162. TdmUsuariosPermisos.fdqUsuarioEnUso: open
 select count(*) as Total from Usuarios with (nolock) where Usuario = @P1 and id_usuario <> @P2
 GO
 
--- 162. TdmUsuariosPermisos.fdqPermisos: update of Usuarios_Permisos
+-- 163. TdmUsuariosPermisos.fdqPermisos: update of Usuarios_Permisos
 UPDATE Usuarios_Permisos SET [id_usuario] = @P1, [Categoria] = @P2, [Opcion] = @P3 WHERE [id_usuariopermiso] = @P4 AND [id_usuario] = @P5 AND [Categoria] = @P6 AND [Opcion] = @P7
 GO
 
--- 163. TdmUsuariosPermisos.fdqPermisos: delete of Usuarios_Permisos
+-- 164. TdmUsuariosPermisos.fdqPermisos: delete of Usuarios_Permisos
 DELETE FROM Usuarios_Permisos WHERE [id_usuariopermiso] = @P1
 GO
 
--- 164. TdmUsuariosPermisos.fdqPermisos: insert of Usuarios_Permisos
+-- 165. TdmUsuariosPermisos.fdqPermisos: insert of Usuarios_Permisos
 SET NOCOUNT ON; INSERT INTO Usuarios_Permisos ([id_usuario], [Categoria], [Opcion], [Permiso]) VALUES (@P1, @P2, @P3, @P4); SELECT CAST(SCOPE_IDENTITY() AS bigint)
 GO
 

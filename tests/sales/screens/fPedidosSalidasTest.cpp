@@ -19,9 +19,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace zv::test {
@@ -83,8 +86,13 @@ public:
         const QString reportes = dm->Config().RutaLocal(dm->Config().Reportes().RutaReportes());
         QDir().mkpath(reportes);
         QFile::copy(sourceDir() + "/reports/Entregas.fr3", reportes + "/Entregas.fr3");
+        sql("insert into Pedidos_Detalle (id_pedidodetalle, id_pedido, Cantidad, Descripcion) values "
+            "(21, 11, 2, 'Motor'), (22, 12, 1, 'Chasis')");
+        sql("insert into Pedidos_Subpartidas (id_PedidoSubpartida, id_pedidodetalle, Descripcion) values "
+            "(31, 21, 'Motor de 5 HP trifasico'), (32, 22, 'Lamina')");
         sql("insert into Pedidos_EmbarquesDetalle (id_pedido_embarque, id_pedido, Partida, Cantidad, "
-            "Descripcion) values (102, 11, 1, 4, 'Maquina dobladora'), (102, 11, 2, 10, 'Refaccion')");
+            "Descripcion) values (102, 11, 1, 4, 'Maquina dobladora'), (102, 11, 2, 10, 'Refaccion'), "
+            "(106, 12, 1, 1, 'Chasis')");
     }
     void TearDown() override
     {
@@ -337,7 +345,8 @@ TEST_F(fPedidosSalidas, NoFocusedRowMeansNoAction)
     sql("delete from Pedidos_Embarques");
     abrir(11, kAdmin);
     EXPECT_EQ(pantalla->IDEntrega(), 0);
-    for (const char* boton : {"bbtNota", "lbtAutorizar", "lbtCancelar", "lbtPrever", "lbtImprimir"})
+    for (const char* boton :
+         {"lbtEditar", "bbtNota", "lbtAutorizar", "lbtCancelar", "lbtPrever", "lbtImprimir"})
         clic(boton);
     EXPECT_TRUE(boxes.shown.empty()) << textos().join(" | ").toStdString();
     EXPECT_EQ(scalar("select count(*) from Pedidos_Embarques").toInt(), 0);
@@ -548,6 +557,128 @@ TEST_F(fPedidosSalidas, TheLayoutIsKeptBetweenCalls)
     abrir(11);
     EXPECT_FALSE(pantalla->Grid()->columnVisible("grdEntregasSMBTVPlacas"));
     EXPECT_TRUE(pantalla->Grid()->columnVisible("grdEntregasSMBTVConductor"));
+}
+
+// New and Edit through the delivery editor, typed into by keys: the order's client by the order's id
+// (order 12 is delivered, so the list of authorised orders does not hold it), a folio drawn only for a
+// delivery accepted without one, the delivery's own order and client kept when edited from the list of
+// every delivery, nothing written when the editor is cancelled.
+TEST_F(fPedidosSalidas, NewAndEditGoThroughTheDeliveryEditor)
+{
+    const auto folioEntregas = [&] {
+        return scalar("select Valor from config where Categoria = 'Pedidos' and Clave = 'Folio Entregas'")
+            .toInt();
+    };
+    const int folioAntes = folioEntregas();
+    // In the editor: Insert on the lines, "Desde pedido...", the order's first line, the recipient typed,
+    // Aceptar with the mouse.
+    const auto llenarDesdePedido = [](QWidget* w) {
+        w->activateWindow();
+        auto* lineas = w->findChild<zv::ui::DataGrid*>("grdDetalle");
+        ASSERT_NE(lineas, nullptr);
+        auto intento = std::make_shared<std::function<void()>>();
+        *intento = [intento] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) {
+                QTimer::singleShot(5, *intento);
+                return;
+            }
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        };
+        QTimer::singleShot(5, *intento);
+        // The line picker opens over the editor: Enter on its first line.
+        auto elegido = std::make_shared<bool>(false);
+        auto sondeo = std::make_shared<std::function<void()>>();
+        *sondeo = [sondeo, elegido, w] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m == w) {
+                QTimer::singleShot(5, *sondeo);
+                return;
+            }
+            auto* v = m->findChild<QTableView*>("grdPartidasDBTV");
+            ASSERT_NE(v, nullptr);
+            v->setFocus();
+            QTest::keyClick(v, Qt::Key_Return);
+            *elegido = true;
+        };
+        QTimer::singleShot(5, *sondeo);
+        lineas->view()->setFocus();
+        QTest::keyClick(lineas->view(), Qt::Key_Insert);
+        EXPECT_TRUE(*elegido);
+        w->activateWindow();
+        auto* destinatario = w->findChild<QWidget*>("dmmDestinatario");
+        QTest::mouseClick(destinatario, Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_VERIFY(destinatario->hasFocus());
+        QTest::keyClicks(destinatario, "Recibe Ana en rampa 2");
+        QTest::mouseClick(w->findChild<QPushButton*>("btnAceptar"), Qt::LeftButton);
+        if (w->isVisible()) {
+            ADD_FAILURE() << "the editor refused";
+            static_cast<QDialog*>(w)->reject();
+        }
+    };
+
+    abrir(12, kAdmin);
+    {
+        ModalDriver driver(llenarDesdePedido);
+        clic("lbeNuevaEntrega");
+        EXPECT_TRUE(driver.ran());
+        EXPECT_EQ(driver.title(), "Editar salida");
+    }
+    EXPECT_TRUE(boxes.shown.empty()) << textos().join(" | ").toStdString();
+    const qint64 nueva = scalar("select max(id_pedido_embarque) from Pedidos_Embarques").toLongLong();
+    EXPECT_GT(nueva, 107);
+    const QVariantMap fila{{"id", nueva}};
+    EXPECT_EQ(
+        scalar("select id_pedido || '|' || id_cliente || '|' || Tipo || '|' || Status || '|' || Folio || "
+               "'|' || Destinatario from Pedidos_Embarques where id_pedido_embarque = :id",
+               fila)
+            .toString(),
+        QStringLiteral("12|2|Pedido|0|%1|Recibe Ana en rampa 2").arg(folioAntes + 1));
+    EXPECT_EQ(scalar("select group_concat(Descripcion) from Pedidos_EmbarquesDetalle where "
+                     "id_pedido_embarque = :id",
+                     fila)
+                  .toString(),
+              "Lamina");
+    EXPECT_EQ(pantalla->IDEntrega(), 106) << "the list keeps the row it was on";
+
+    // Cancelled: nothing written, no folio drawn.
+    {
+        ModalDriver driver(
+            [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>("btnCancelar"), Qt::LeftButton); });
+        clic("lbeNuevaEntrega");
+        EXPECT_TRUE(driver.ran());
+    }
+    EXPECT_EQ(scalar("select count(*) from Pedidos_Embarques").toInt(), 8);
+    EXPECT_EQ(folioEntregas(), folioAntes + 1);
+    pantalla.reset();
+
+    // Edit from every delivery: delivery 106 of order 12 keeps its order and client, and its folio.
+    abrir(0, kAdmin);
+    enfocar(106);
+    {
+        ModalDriver driver([](QWidget* w) {
+            w->activateWindow();
+            auto* destinatario = w->findChild<QWidget*>("dmmDestinatario");
+            QTest::mouseClick(destinatario, Qt::LeftButton, {}, QPoint(10, 10));
+            QTRY_VERIFY(destinatario->hasFocus());
+            QTest::keyClick(destinatario, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(destinatario, " norte");
+            QTest::mouseClick(w->findChild<QPushButton*>("btnAceptar"), Qt::LeftButton);
+            if (w->isVisible()) {
+                ADD_FAILURE() << "the editor refused";
+                static_cast<QDialog*>(w)->reject();
+            }
+        });
+        clic("lbtEditar");
+        EXPECT_TRUE(driver.ran());
+    }
+    EXPECT_TRUE(boxes.shown.empty()) << textos().join(" | ").toStdString();
+    EXPECT_EQ(scalar("select id_pedido || '|' || id_cliente || '|' || Folio || '|' || Destinatario from "
+                     "Pedidos_Embarques where id_pedido_embarque = 106")
+                  .toString(),
+              "12|2|6|Almacen norte");
+    EXPECT_EQ(folioEntregas(), folioAntes + 1);
 }
 
 TEST_F(fPedidosSalidas, TheExportAsksWhereToSaveTheWorkbook)
