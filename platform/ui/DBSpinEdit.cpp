@@ -16,7 +16,11 @@ DBSpinEdit::DBSpinEdit(QWidget* parent) : QSpinBox(parent), FieldBinding(this)
             reset();
     };
     link_.onStateChange = [this] { updateReadOnly(); };
-    connect(this, &QSpinBox::valueChanged, this, [this] { edited(); });
+    // Enter re-announces an unchanged value: only a different one is an edit.
+    connect(this, &QSpinBox::valueChanged, this, [this](int v) {
+        if (v != shown_)
+            edited();
+    });
     // Typing changes the value only once the text is a number; a half-typed one is an edit too.
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { edited(); });
     reset();
@@ -46,7 +50,8 @@ void DBSpinEdit::reset()
 {
     QScopedValueRollback guard(loading_, true);
     const zv::data::Field* f = link_.field();
-    setValue(f && link_.hasRow() && !f->isNull() ? f->value().toInt() : minimum());
+    shown_ = f && link_.hasRow() && !f->isNull() ? f->value().toInt() : minimum();
+    setValue(shown_);
     modified_ = false;
     updateReadOnly();
 }

@@ -25,6 +25,7 @@ private:
     void edited();
     void updateReadOnly();
 
+    int shown_ = 0;
     bool modified_ = false;
     bool readOnlyControl_ = false;
     bool loading_ = false;
