@@ -6,6 +6,7 @@
 #include "platform/os/Error.h"
 #include "platform/ui/DataGrid.h"
 #include "sales/data/dZarvek.h"
+#include "sales/screens/EstiloColumna.h"
 #include "ui_fComisiones.h"
 
 #include <QHeaderView>
@@ -21,17 +22,6 @@ namespace {
 GridColumn columna(const char* campo)
 {
     return GridColumn(QStringLiteral("grdComisionesDBTV") + QLatin1String(campo), QLatin1String(campo));
-}
-
-GridColumn conEstilo(GridColumn c, const TEstiloGrid& e)
-{
-    c.customDraw = [e](const QModelIndex&, QStyleOptionViewItem& o) {
-        if (e.Fondo.isValid())
-            o.backgroundBrush = e.Fondo;
-        if (e.Texto.isValid())
-            o.palette.setColor(QPalette::Text, e.Texto);
-    };
-    return c;
 }
 
 } // namespace
@@ -60,11 +50,11 @@ TfrmComisiones::TfrmComisiones(TdmZarvek& dm, QWidget* parent)
     grid->addColumn(columna("Total").currency().notEditable());
     grid->addColumn(columna("Saldo").currency().notEditable());
     grid->addColumn(columna("Moneda").notEditable());
-    grid->addColumn(conEstilo(
+    grid->addColumn(ConEstilo(
         columna("Porcentaje_Comision").withCaption(QStringLiteral("Porcentaje Comision")).spin(0, 100, false),
         dm.styFondoAzulContenido));
-    grid->addColumn(conEstilo(columna("Comision").currency(), dm.styFondoVerdeContenido));
-    grid->addColumn(conEstilo(columna("Comision_Pagada").withCaption(QStringLiteral("Comision Pagada")).checkBox(),
+    grid->addColumn(ConEstilo(columna("Comision").currency(), dm.styFondoVerdeContenido));
+    grid->addColumn(ConEstilo(columna("Comision_Pagada").withCaption(QStringLiteral("Comision Pagada")).checkBox(),
                               dm.styFondoAzulContenido));
     grid->setEditable(true);
     grid->setAllowInsert(false);

@@ -12,6 +12,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/RecordEditForm.h"
 #include "sales/data/dZarvek.h"
+#include "sales/screens/EstiloColumna.h"
 #include "sales/screens/Selectores.h"
 #include "sales/screens/fDBRichEdit.h"
 #include "sales/screens/fPedidoDatosCliente.h"
@@ -230,24 +231,14 @@ void TfrmEditarPedido::CrearColumnas()
     connect(e, &zv::ui::DataGrid::focusLeft, this, [this] { grdElementosExit(); });
 
     zv::ui::DataGrid* d = ui->grdDetalle;
-    // Column colours of the lines view, from the shared grid styles.
-    auto estilo = [](GridColumn c, const TEstiloGrid& e) {
-        c.customDraw = [e](const QModelIndex&, QStyleOptionViewItem& o) {
-            if (e.Fondo.isValid())
-                o.backgroundBrush = e.Fondo;
-            if (e.Texto.isValid())
-                o.palette.setColor(QPalette::Text, e.Texto);
-        };
-        return c;
-    };
     for (const char* oculto : {"id_pedidodetalle", "id_produccion", "id_pedido", "UID"})
         d->addColumn(
             GridColumn(QStringLiteral("grdDetalleDBTV") + QLatin1String(oculto), QLatin1String(oculto))
                 .hidden());
-    d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVCantidad"), QStringLiteral("Cantidad"))
-                            .spin(0, 999999)
-                            .withWidth(70),
-                        dm().styFondoAzulContenido));
+    d->addColumn(ConEstilo(GridColumn(QStringLiteral("grdDetalleDBTVCantidad"), QStringLiteral("Cantidad"))
+                               .spin(0, 999999)
+                               .withWidth(70),
+                           dm().styFondoAzulContenido));
     d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVDescripcion"), QStringLiteral("Descripcion"))
                      .withWidth(260));
     d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVid_producto"), QStringLiteral("id_producto"))
@@ -261,38 +252,38 @@ void TfrmEditarPedido::CrearColumnas()
         .withWidth(28);
     // Only its button shows; the product's id is the look-up column's to show.
     buscar.displayText = [](const QModelIndex&, const QString&) { return QString(); };
-    d->addColumn(estilo(buscar, dm().styFondoGris));
-    d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVTipo_Comercializacion"),
-                                   QStringLiteral("Tipo_Comercializacion"))
-                            .withCaption(QStringLiteral("Tipo"))
-                            .notEditable()
-                            .withWidth(80),
-                        dm().styReadOnly));
+    d->addColumn(ConEstilo(buscar, dm().styFondoGris));
+    d->addColumn(ConEstilo(GridColumn(QStringLiteral("grdDetalleDBTVTipo_Comercializacion"),
+                                      QStringLiteral("Tipo_Comercializacion"))
+                               .withCaption(QStringLiteral("Tipo"))
+                               .notEditable()
+                               .withWidth(80),
+                           dm().styReadOnly));
     const TEstiloGrid& verde = dm().styFondoVerdeContenido;
     // Amounts up to tens of millions show whole at the default size.
     const int ancho = d->fontMetrics().horizontalAdvance(QStringLiteral("$ 99,999,999.00")) + 20;
     d->addColumn(
-        estilo(GridColumn(QStringLiteral("grdDetalleDBTVPrecio_Unitario"), QStringLiteral("Precio_Unitario"))
-                   .currency()
-                   .withCaption(QStringLiteral("P. U."))
-                   .withWidth(ancho),
-               verde));
-    d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVPorcentaje_Descuento"),
-                                   QStringLiteral("Porcentaje_Descuento"))
-                            .spin(0, 100, false)
-                            .withCaption(QStringLiteral("Porc desc"))
-                            .withWidth(70),
-                        verde));
-    d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVDescuento"), QStringLiteral("Descuento"))
-                            .currency()
-                            .notEditable()
-                            .withWidth(ancho),
-                        verde));
-    d->addColumn(estilo(GridColumn(QStringLiteral("grdDetalleDBTVImporte"), QStringLiteral("Importe"))
-                            .currency()
-                            .notEditable()
-                            .withWidth(ancho),
-                        verde));
+        ConEstilo(GridColumn(QStringLiteral("grdDetalleDBTVPrecio_Unitario"), QStringLiteral("Precio_Unitario"))
+                      .currency()
+                      .withCaption(QStringLiteral("P. U."))
+                      .withWidth(ancho),
+                  verde));
+    d->addColumn(ConEstilo(GridColumn(QStringLiteral("grdDetalleDBTVPorcentaje_Descuento"),
+                                      QStringLiteral("Porcentaje_Descuento"))
+                               .spin(0, 100, false)
+                               .withCaption(QStringLiteral("Porc desc"))
+                               .withWidth(70),
+                           verde));
+    d->addColumn(ConEstilo(GridColumn(QStringLiteral("grdDetalleDBTVDescuento"), QStringLiteral("Descuento"))
+                               .currency()
+                               .notEditable()
+                               .withWidth(ancho),
+                           verde));
+    d->addColumn(ConEstilo(GridColumn(QStringLiteral("grdDetalleDBTVImporte"), QStringLiteral("Importe"))
+                               .currency()
+                               .notEditable()
+                               .withWidth(ancho),
+                           verde));
     d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVIVA"), QStringLiteral("IVA")).hidden().fixed());
     d->addColumn(GridColumn(QStringLiteral("grdDetalleDBTVMoneda"), QStringLiteral("Moneda"))
                      .lookup(&dm().fdqMonedas, QStringLiteral("Moneda"), QStringLiteral("Moneda"))
