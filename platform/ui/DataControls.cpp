@@ -522,6 +522,22 @@ void DBDateEdit::keyPressEvent(QKeyEvent* e)
     QDateTimeEdit::keyPressEvent(e);
 }
 
+void DBDateEdit::stepBy(int steps)
+{
+    if (null_) {
+        setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        return;
+    }
+    QDateTimeEdit::stepBy(steps);
+}
+
+QAbstractSpinBox::StepEnabled DBDateEdit::stepEnabled() const
+{
+    if (null_ && !isReadOnly())
+        return StepUpEnabled | StepDownEnabled;
+    return QDateTimeEdit::stepEnabled();
+}
+
 void DBDateEdit::focusOutEvent(QFocusEvent* e)
 {
     guarded([&] { commitValue(); });

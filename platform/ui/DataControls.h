@@ -220,6 +220,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    // An empty date steps to today (arrow keys, wheel), never from the hidden lowest date.
+    void stepBy(int steps) override;
+    StepEnabled stepEnabled() const override;
 
 private:
     void show(const QDateTime& v);

@@ -151,6 +151,24 @@ TEST(DateTimeEdit, DeleteEmptiesWhereverTheCursorIs)
     EXPECT_EQ(p.mes()->calendar()->selectedDate(), QDate::currentDate());
 }
 
+// An empty date has no day to step from: the arrow keys start it from today, as typing a digit does,
+// never from the hidden lowest date.
+TEST(DateTimeEdit, ArrowKeysOnAnEmptyDateStartFromToday)
+{
+    for (const Qt::Key k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown}) {
+        Pantalla p;
+        QTest::keyClick(p.fecha, Qt::Key_Delete);
+        ASSERT_TRUE(p.fecha->isNull());
+        QTest::keyClick(p.fecha, k);
+        p.otro->setFocus();
+        QTRY_VERIFY(p.otro->hasFocus());
+        EXPECT_FALSE(p.fecha->isNull()) << k;
+        EXPECT_EQ(p.campo().toString(Qt::ISODate).toStdString(),
+                  QDateTime(QDate::currentDate(), QTime(0, 0)).toString(Qt::ISODate).toStdString())
+            << k;
+    }
+}
+
 TEST(DateTimeEdit, AReadOnlyFieldOpensNoMonthAndKeepsItsValue)
 {
     Pantalla p;
