@@ -537,29 +537,71 @@ const CasoDesconocido kDesconocidos[] = {
 INSTANTIATE_TEST_SUITE_P(Casos, EventoDesconocido, ::testing::ValuesIn(kDesconocidos),
                          [](const auto& i) { return std::string(i.param.nombre); });
 
-TEST(EditarCalendarioServicios, CancelledKeepsTheHostsIdAndWritesNothing)
+struct CasoCancelado {
+    const char* nombre;
+    qint64 evento;
+    // What the user types before cancelling.
+    std::function<void(QWidget*)> teclas;
+};
+
+class CanceladoCalendario : public ::testing::TestWithParam<CasoCancelado> {};
+
+// Cancelled, the call keeps the host's id and writes nothing: an existing event opened by its whole
+// 64-bit id, or a new one with staff typed into it.
+TEST_P(CanceladoCalendario, KeepsTheHostsIdAndWritesNothing)
 {
+    const CasoCancelado& c = GetParam();
     ExportHarness host;
     const QString path = host.databasePath();
     eventosDePrueba(path);
     const QByteArray antes = huellaCalendario(path);
-    int64_t id = kEventoGrande;
+    int64_t id = c.evento;
     bool mostrado = false;
-    QString titulo;
     alAparecer(
         [&](QWidget* w) {
-            titulo = qobject_cast<QLineEdit*>(hijo(w, "dbtTitulo"))->text();
-            escribirEn(w, "dbtTitulo", QStringLiteral(" (cambiado)"));
-            QTest::mouseClick(qobject_cast<QAbstractButton*>(hijo(w, "btnCancelar")), Qt::LeftButton);
+            c.teclas(w);
+            // Cancelar from the keyboard.
+            QWidget* cancelar = hijo(w, "btnCancelar");
+            for (int i = 0; i < 12 && QApplication::focusWidget() != cancelar; ++i)
+                tecla(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), cancelar);
+            tecla(Qt::Key_Space);
         },
         &mostrado);
     EXPECT_FALSE(host.exportFn<EditarFn>("EditarCalendarioServicios")(host.window(), 1, &id));
     EXPECT_TRUE(mostrado);
-    // The event opened by its whole 64-bit id, not the decoy under its low 32 bits.
-    EXPECT_EQ(titulo.toStdString(), "Puesta en marcha");
-    EXPECT_EQ(id, kEventoGrande);
+    EXPECT_EQ(id, c.evento);
     EXPECT_EQ(huellaCalendario(path), antes);
 }
+
+const CasoCancelado kCancelados[] = {
+    {"EventoPasado32Bits", kEventoGrande,
+     [](QWidget* w) {
+         // The event opened by its whole 64-bit id, not the decoy under its low 32 bits.
+         EXPECT_EQ(qobject_cast<QLineEdit*>(hijo(w, "dbtTitulo"))->text().toStdString(), "Puesta en marcha");
+         escribirEn(w, "dbtTitulo", QStringLiteral(" (cambiado)"));
+         escribirEn(w, "dbtUbicacion", QStringLiteral(" norte"));
+     }},
+    {"EventoNuevoConPersonal", 0,
+     [](QWidget* w) {
+         escribirEn(w, "dbtTitulo", QStringLiteral("Revisión de compresor"));
+         QTableView* vista = vistaPersonal(w);
+         vista->setFocus(Qt::TabFocusReason);
+         QTRY_VERIFY(vista->hasFocus());
+         QTest::keyClick(vista, Qt::Key_Insert);
+         elegirPersona(QStringLiteral("Ana"));
+         tecla(Qt::Key_Tab);
+         teclear(QStringLiteral("Llevar señalización"));
+         tecla(Qt::Key_Return);
+         elegirPersona(QStringLiteral("Bru"));
+         // Ctrl+Tab leaves the grid for the buttons.
+         tecla(Qt::Key_Tab, Qt::ControlModifier);
+         EXPECT_EQ(vista->model()->rowCount(), 2);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, CanceladoCalendario, ::testing::ValuesIn(kCancelados),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST(EditarCalendarioServicios, ASaveTheDatabaseRefusesShowsWhyAndWritesZeroBack)
 {
