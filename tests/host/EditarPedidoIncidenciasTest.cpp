@@ -246,6 +246,26 @@ TEST_F(Incidencias, TheThreeTextsAreTypedAndSaved)
     EXPECT_TRUE(QFileInfo(carpeta).isDir()) << carpeta.toStdString();
 }
 
+// Another workstation changed the same text meanwhile: the save is refused with the reason under the
+// export's text, and the other's change stays.
+TEST_F(Incidencias, AChangeByAnotherUserIsRefusedWithItsReason)
+{
+    Cajas cajas;
+    EXPECT_FALSE(llamarComo(host, Usuario::ConPermiso, qint32(id), [&](QWidget* w) {
+        ejecutar(path(), QStringLiteral("update Pedidos set Incidencias = 'del otro' where id_pedido = %1").arg(id));
+        escribirEn(w, "dmmIncidencias", "mi cambio");
+        control<QWidget>(w, "btnAceptar")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }));
+    QStringList textos = cajas.textos();
+    textos.removeIf([](const QString& t) { return t.contains("tipos de pedidos"); });
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_TRUE(textos[0].startsWith(kTextoError)) << textos[0].toStdString();
+    EXPECT_GT(textos[0].size(), qsizetype(strlen(kTextoError)) + 4) << "sin la razón";
+    const auto fila = filaPedido(path(), id);
+    EXPECT_EQ(fila["Incidencias"].toString(), "del otro");
+}
+
 TEST_F(Incidencias, EscapeClosesAndWritesNothing)
 {
     const QByteArray antes = huella(path());
