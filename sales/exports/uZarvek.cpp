@@ -65,6 +65,8 @@ const ZvExport ZarvekExportTable[] = {
     {6, "DenegarCalendarioServicios", reinterpret_cast<void*>(&DenegarCalendarioServicios), ZV_ID64},
     {10, "SalidasPedido", reinterpret_cast<void*>(&SalidasPedido), ZV_ID64},
     {3, "EditarPedidoIncidencias", reinterpret_cast<void*>(&EditarPedidoIncidencias), ZV_ID32},
+    {5, "SalidasInternas", reinterpret_cast<void*>(&SalidasInternas), ZV_SIN_ID},
+    {4, "EntradasInternas", reinterpret_cast<void*>(&EntradasInternas), ZV_SIN_ID},
 };
 
 const int ZarvekExportCount = static_cast<int>(sizeof(ZarvekExportTable) / sizeof(ZarvekExportTable[0]));
