@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTableView>
@@ -304,6 +305,56 @@ bool TfrmListaMovimientos::EscribirStatus(qint64 AID, int AStatus, const std::fu
         AAntesDeGuardar();
     zv::log::info(QStringLiteral("Transaccion"));
     return GuardarDocumento();
+}
+
+bool TfrmListaMovimientos::EditarDocumento(qint64 AID, QDialog& AEditor,
+                                           const std::function<void(bool ANuevo)>& APreparar,
+                                           const std::function<void()>& AAlAceptar)
+{
+    const bool nuevo = AID < 0;
+    TAlTerminar fin{[this] {
+        if (FDatos.fdcMain().inTransaction())
+            FDatos.fdcMain().rollback();
+        CerrarDocumento();
+        Refrescar();
+    }};
+    zv::log::info(QStringLiteral("Tablas"));
+    if (!AbrirDocumento(AID))
+        return false;
+    zv::data::Dataset& cabecera = *FDocumento.cabecera;
+    zv::data::Dataset& detalle = *FDocumento.detalle;
+    APreparar(nuevo);
+    if (!cabecera.isEditing())
+        cabecera.edit();
+    zv::log::info(QStringLiteral("ShowModal"));
+    if (zv::ui::execModal(AEditor) != QDialog::Accepted)
+        return false;
+    const auto postear = [](zv::data::Dataset& ADataset) {
+        if (ADataset.active() && ADataset.isEditing())
+            ADataset.post();
+    };
+    postear(detalle);
+    if (!cabecera.isEditing())
+        cabecera.edit();
+    AAlAceptar();
+    postear(cabecera);
+    postear(detalle);
+    zv::log::info(QStringLiteral("Transaccion"));
+    return GuardarDocumento();
+}
+
+bool TfrmListaMovimientos::PreverDocumento(qint64 AID, const QString& AArchivo, bool AImprimir,
+                                           std::function<void()> AImpreso)
+{
+    if (AID == 0) {
+        KavroMsg.ShowMsgError(kNoEncontrado);
+        return false;
+    }
+    if (!AbrirDocumento(AID))
+        return false;
+    TAlTerminar cerrar{[this] { CerrarDocumento(); }};
+    MostrarReporte(AArchivo, AImprimir, std::move(AImpreso));
+    return true;
 }
 
 void TfrmListaMovimientos::DesconectarImpresion()

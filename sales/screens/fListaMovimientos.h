@@ -75,6 +75,7 @@ protected:
     TfrmListaMovimientos(TdmZarvek& ADatos, QWidget* AOwner);
 
     TdmZarvek& Datos() const { return FDatos; }
+    TDocumento& Documento() { return FDocumento; }
 
     // The grid with its find panel, the layout restored from the registry key (stored again when the
     // screen goes) and the document the actions open.
@@ -113,6 +114,17 @@ protected:
     // hook and the end of a print). No box when it no longer does; the list is refreshed.
     bool EscribirStatus(qint64 AID, int AStatus, const std::function<bool(int)>& AVigente,
                         const std::function<void()>& AAntesDeGuardar = {});
+
+    // New (AID -1) or edit of one document through its editor: the document opened, APreparar run
+    // (defaults of a new one, or its edit), the editor shown; when accepted the lines and the
+    // header posted around AAlAceptar (numbering) and the document saved. However it ends, no
+    // transaction stays open, the document is closed and the list reloaded. An id that matches no
+    // row opens nothing.
+    bool EditarDocumento(qint64 AID, QDialog& AEditor, const std::function<void(bool ANuevo)>& APreparar,
+                         const std::function<void()>& AAlAceptar);
+    // Opens the document AID and shows the report AArchivo over it (MostrarReporte), then closes the
+    // document; false, with the reason shown, when there is no such document.
+    bool PreverDocumento(qint64 AID, const QString& AArchivo, bool AImprimir, std::function<void()> AImpreso);
 
     // Shows the report AArchivo (in the configured reports folder) over the open document. In print
     // mode the preview offers print, save and export, and each print or PDF export runs AImpreso.

@@ -34,7 +34,8 @@ GridColumn columna(const char* campo)
 // Authorised and printed movements print; a movement cancelled since is not written again.
 bool imprimible(int AStatus)
 {
-    return AStatus >= TfrmListaMovimientos::StatusAutorizado && AStatus < TfrmListaMovimientos::StatusCancelado;
+    return AStatus >= TfrmListaMovimientos::StatusAutorizado &&
+           AStatus < TfrmListaMovimientos::StatusCancelado;
 }
 
 bool sinFolio(const zv::data::Field& AFolio)
@@ -229,7 +230,9 @@ void TfrmSalidasInternas::lbtCancelarClick()
         return;
     const QString p = FModo->palabra;
     TCambioStatus c;
-    c.permite = [](int AStatus, bool AAdministrador) { return AStatus <= StatusAutorizado || AAdministrador; };
+    c.permite = [](int AStatus, bool AAdministrador) {
+        return AStatus <= StatusAutorizado || AAdministrador;
+    };
     c.rechazo = QStringLiteral("La %1 ya fue impresa o cancelada y no puede ser cancelada").arg(p);
     c.pregunta = QStringLiteral("¿Seguro de cancelar la %1 seleccionada?").arg(p);
     c.titulo = QStringLiteral("Cancelar %1").arg(p);

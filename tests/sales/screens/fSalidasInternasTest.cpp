@@ -155,12 +155,15 @@ public:
     }
     int status(qint64 id)
     {
-        return scalar(QStringLiteral("select Status from Salidas_Internas where id_salidainterna = %1").arg(id))
+        return scalar(
+                   QStringLiteral("select Status from Salidas_Internas where id_salidainterna = %1").arg(id))
             .toInt();
     }
     void ponerStatus(qint64 id, int s)
     {
-        sql(QStringLiteral("update Salidas_Internas set Status = %1 where id_salidainterna = %2").arg(s).arg(id));
+        sql(QStringLiteral("update Salidas_Internas set Status = %1 where id_salidainterna = %2")
+                .arg(s)
+                .arg(id));
     }
     QStringList textos() const
     {
@@ -189,10 +192,9 @@ TEST_F(fSalidasInternas, EachKindHasItsCaptionListAndTexts)
         const char* editor;
         const char* plantilla;
     };
-    for (const Caso& c : {Caso{false, "Salidas Internas", {0, 1, 2, 3, 4}, "Editar Salida Interna",
-                               "Salidas Internas.fr3"},
-                          Caso{true, "Entradas Internas", {5, 6}, "Editar Entrada Interna",
-                               "Entradas Internas.fr3"}}) {
+    for (const Caso& c :
+         {Caso{false, "Salidas Internas", {0, 1, 2, 3, 4}, "Editar Salida Interna", "Salidas Internas.fr3"},
+          Caso{true, "Entradas Internas", {5, 6}, "Editar Entrada Interna", "Entradas Internas.fr3"}}) {
         SCOPED_TRACE(c.titulo);
         abrir(c.entrada);
         EXPECT_EQ(pantalla->windowTitle(), c.titulo);
@@ -212,8 +214,9 @@ TEST_F(fSalidasInternas, EachKindHasItsCaptionListAndTexts)
         ponerStatus(c.entrada ? 301 : 203, 2);
         pantalla->Modelo()->refresh();
         clic("lbtAutorizar");
-        EXPECT_EQ(textos(), QStringList{QStringLiteral("La %1 ya fue impresa o cancelada y no puede ser autorizada")
-                                            .arg(c.entrada ? "entrada" : "salida")});
+        EXPECT_EQ(textos(),
+                  QStringList{QStringLiteral("La %1 ya fue impresa o cancelada y no puede ser autorizada")
+                                  .arg(c.entrada ? "entrada" : "salida")});
     }
 }
 
@@ -226,8 +229,8 @@ TEST_F(fSalidasInternas, EachGatedButtonFollowsItsRightAskedOnce)
     for (const Caso& c : {Caso{kAdmin, true}, Caso{kUsuario, true}, Caso{kSinPermisos, false}}) {
         SCOPED_TRACE(c.usuario);
         abrir(false, c.usuario);
-        for (const char* b : {"lbeNuevaEntrega", "lbtEditar", "lbtAutorizar", "lbtCancelar", "lbtPrever",
-                              "lbtImprimir"})
+        for (const char* b :
+             {"lbeNuevaEntrega", "lbtEditar", "lbtAutorizar", "lbtCancelar", "lbtPrever", "lbtImprimir"})
             EXPECT_EQ(boton(b)->isEnabled(), c.habilitados) << b;
         for (const char* b : {"lbtExportar", "lbtActualizar"})
             EXPECT_TRUE(boton(b)->isEnabled()) << b;
@@ -277,8 +280,9 @@ TEST_F(fSalidasInternas, AuthoriseAndCancelFollowTheStatusRulesAndTheAnswer)
         clic(c.boton);
         EXPECT_EQ(textos(), c.cajas);
         if (c.cajas.size() == 1 && c.cajas[0].startsWith(u'¿')) {
-            EXPECT_EQ(boxes.shown[0].caption,
-                      QString(c.boton == QStringLiteral("lbtAutorizar") ? "Autorizar salida" : "Cancelar salida"));
+            EXPECT_EQ(
+                boxes.shown[0].caption,
+                QString(c.boton == QStringLiteral("lbtAutorizar") ? "Autorizar salida" : "Cancelar salida"));
             EXPECT_TRUE(boxes.shown[0].style & zv::ui::mb::DefButton2) << "No is the default";
         }
         EXPECT_EQ(status(201), c.despues);
@@ -311,7 +315,8 @@ TEST_F(fSalidasInternas, ARefusedSaveShowsTheReasonAndLeavesNothingBehind)
     boxes.answers = {Yes};
     clic("lbtCancelar");
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_TRUE(boxes.shown[1].text.startsWith("No se pudo guardar la salida.")) << boxes.shown[1].text.toStdString();
+    EXPECT_TRUE(boxes.shown[1].text.startsWith("No se pudo guardar la salida."))
+        << boxes.shown[1].text.toStdString();
     EXPECT_TRUE(boxes.shown[1].text.contains("el movimiento está bloqueado"));
     EXPECT_EQ(status(201), 0);
     sinNadaAbierto();
@@ -334,7 +339,8 @@ TEST_F(fSalidasInternas, PreviewWritesNothingAndPrintWritesThePrintingStatusesAn
             sinImprimir = oculto(p->printAction()) && oculto(p->saveAction()) && oculto(p->exportButton());
             QTest::keyClick(v, Qt::Key_Escape);
         });
-        const QByteArray antes = scalar("select group_concat(Status || Folio) from Salidas_Internas").toByteArray();
+        const QByteArray antes =
+            scalar("select group_concat(Status || Folio) from Salidas_Internas").toByteArray();
         clic("lbtPrever");
         EXPECT_TRUE(driver.ran()) << textos().join(" | ").toStdString();
         EXPECT_TRUE(sinImprimir);
@@ -376,7 +382,8 @@ TEST_F(fSalidasInternas, PreviewWritesNothingAndPrintWritesThePrintingStatusesAn
     EXPECT_EQ(mientras, (QList<int>{1, 1}));
     EXPECT_EQ(status(205), 2);
     EXPECT_EQ(scalar("select Folio from Salidas_Internas where id_salidainterna = 205").toInt(), 7);
-    EXPECT_EQ(scalar("select Valor from config where Categoria = 'Salidas Internas' and Clave = 'Folio'").toString(),
+    EXPECT_EQ(scalar("select Valor from config where Categoria = 'Salidas Internas' and Clave = 'Folio'")
+                  .toString(),
               "7");
     EXPECT_GT(QFileInfo(dir.filePath("impreso.pdf")).size(), 0);
     EXPECT_GT(QFileInfo(dir.filePath("guardado.pdf")).size(), 0);
