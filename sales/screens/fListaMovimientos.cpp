@@ -10,6 +10,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/MessagePresenter.h"
 #include "sales/data/dZarvek.h"
 
 #include "platform/ui/SpreadsheetExport.h"
@@ -19,6 +20,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 #include <QUrl>
 
@@ -195,6 +197,14 @@ bool TfrmListaMovimientos::AbrirDocumento(qint64 AID)
     return true;
 }
 
+void TfrmListaMovimientos::TerminarAccion()
+{
+    if (FDatos.fdcMain().inTransaction())
+        FDatos.fdcMain().rollback();
+    CerrarDocumento();
+    Refrescar();
+}
+
 void TfrmListaMovimientos::CerrarDocumento()
 {
     if (FDocumento.cambios && FDocumento.cambios->updatesPending())
@@ -258,12 +268,7 @@ bool TfrmListaMovimientos::CambiarStatus(const TCambioStatus& ACambio)
     }
     if (!KavroMsg.ShowMsgPregunta(ACambio.pregunta, ACambio.titulo))
         return false;
-    TAlTerminar fin{[this] {
-        if (FDatos.fdcMain().inTransaction())
-            FDatos.fdcMain().rollback();
-        CerrarDocumento();
-        Refrescar();
-    }};
+    TAlTerminar fin{[this] { TerminarAccion(); }};
     zv::log::info(QStringLiteral("Tablas"));
     if (!AbrirDocumento(id))
         return false;
@@ -285,12 +290,7 @@ bool TfrmListaMovimientos::CambiarStatus(const TCambioStatus& ACambio)
 bool TfrmListaMovimientos::EscribirStatus(qint64 AID, int AStatus, const std::function<bool(int)>& AVigente,
                                           const std::function<void()>& AAntesDeGuardar)
 {
-    TAlTerminar fin{[this] {
-        if (FDatos.fdcMain().inTransaction())
-            FDatos.fdcMain().rollback();
-        CerrarDocumento();
-        Refrescar();
-    }};
+    TAlTerminar fin{[this] { TerminarAccion(); }};
     if (!AbrirDocumento(AID))
         return false;
     zv::log::info(QStringLiteral("Edit"));
@@ -312,12 +312,7 @@ bool TfrmListaMovimientos::EditarDocumento(qint64 AID, QDialog& AEditor,
                                            const std::function<void()>& AAlAceptar)
 {
     const bool nuevo = AID < 0;
-    TAlTerminar fin{[this] {
-        if (FDatos.fdcMain().inTransaction())
-            FDatos.fdcMain().rollback();
-        CerrarDocumento();
-        Refrescar();
-    }};
+    TAlTerminar fin{[this] { TerminarAccion(); }};
     zv::log::info(QStringLiteral("Tablas"));
     if (!AbrirDocumento(AID))
         return false;
@@ -326,21 +321,26 @@ bool TfrmListaMovimientos::EditarDocumento(qint64 AID, QDialog& AEditor,
     APreparar(nuevo);
     if (!cabecera.isEditing())
         cabecera.edit();
-    zv::log::info(QStringLiteral("ShowModal"));
-    if (zv::ui::execModal(AEditor) != QDialog::Accepted)
-        return false;
     const auto postear = [](zv::data::Dataset& ADataset) {
         if (ADataset.active() && ADataset.isEditing())
             ADataset.post();
     };
-    postear(detalle);
-    if (!cabecera.isEditing())
+    for (;;) {
+        zv::log::info(QStringLiteral("ShowModal"));
+        if (zv::ui::execModal(AEditor) != QDialog::Accepted)
+            return false;
+        postear(detalle);
+        if (!cabecera.isEditing())
+            cabecera.edit();
+        AAlAceptar();
+        postear(cabecera);
+        postear(detalle);
+        zv::log::info(QStringLiteral("Transaccion"));
+        if (GuardarDocumento(true))
+            return true;
+        // Refused by the server: the reason was shown, and the editor opens again on what was typed.
         cabecera.edit();
-    AAlAceptar();
-    postear(cabecera);
-    postear(detalle);
-    zv::log::info(QStringLiteral("Transaccion"));
-    return GuardarDocumento();
+    }
 }
 
 bool TfrmListaMovimientos::PreverDocumento(qint64 AID, const QString& AArchivo, bool AImprimir,
@@ -355,6 +355,70 @@ bool TfrmListaMovimientos::PreverDocumento(qint64 AID, const QString& AArchivo, 
     TAlTerminar cerrar{[this] { CerrarDocumento(); }};
     MostrarReporte(AArchivo, AImprimir, std::move(AImpreso));
     return true;
+}
+
+zv::ui::GridColumn TfrmListaMovimientos::Columna(const char* ACampo)
+{
+    return zv::ui::GridColumn(QStringLiteral("grdEntregasSMBTV") + QLatin1String(ACampo),
+                              QLatin1String(ACampo));
+}
+
+bool TfrmListaMovimientos::Imprimible(int AStatus)
+{
+    return AStatus >= StatusAutorizado && AStatus < StatusCancelado;
+}
+
+void TfrmListaMovimientos::PrepararBarra()
+{
+    const std::pair<const char*, QStyle::StandardPixmap> iconos[] = {
+        {"lbeNuevaEntrega", QStyle::SP_FileIcon},       {"lbtEditar", QStyle::SP_FileDialogDetailedView},
+        {"bbtNota", QStyle::SP_FileDialogInfoView},     {"lbtAutorizar", QStyle::SP_DialogApplyButton},
+        {"lbtCancelar", QStyle::SP_DialogCancelButton}, {"lbtPrever", QStyle::SP_FileDialogContentsView},
+        {"lbtImprimir", QStyle::SP_DialogSaveButton},   {"lbtExportar", QStyle::SP_ArrowRight},
+        {"lbtActualizar", QStyle::SP_BrowserReload},
+    };
+    for (const auto& [nombre, icono] : iconos)
+        if (auto* boton = findChild<QAbstractButton*>(QLatin1String(nombre)))
+            boton->setIcon(style()->standardIcon(icono));
+    if (auto* exportar = findChild<QAbstractButton*>(QStringLiteral("lbtExportar")))
+        Accion(exportar, [this] { lbtExportarClick(); });
+    if (auto* actualizar = findChild<QAbstractButton*>(QStringLiteral("lbtActualizar")))
+        Accion(actualizar, [this] { lbtActualizarClick(); });
+}
+
+bool TfrmListaMovimientos::Prever(bool AStatus)
+{
+    FIDImpresion = IDFocused();
+    return PreverDocumento(FIDImpresion, Plantilla(), AStatus, [this] { ReporteImpreso(); });
+}
+
+void TfrmListaMovimientos::ReporteImpreso()
+{
+    for (const QString& linea : LineasReporteImpreso())
+        zv::log::info(linea);
+    EscribirStatus(FIDImpresion, StatusAutorizado, Imprimible);
+}
+
+bool TfrmListaMovimientos::PuedeImprimir(const QString& ARechazo)
+{
+    const std::optional<int> status = StatusFocused();
+    if (status && Imprimible(*status))
+        return true;
+    KavroMsg.ShowMsg(ARechazo, zv::ui::mb::Ok);
+    return false;
+}
+
+void TfrmListaMovimientos::ImprimirFocused(const QString& ARechazo,
+                                           const std::function<void()>& AAntesDeGuardar)
+{
+    if (!PuedeImprimir(ARechazo))
+        return;
+    const qint64 id = IDFocused();
+    if (!Prever(true))
+        return;
+    // The preview is closed: printed or not, the document counts as printed, unless it is gone or
+    // was cancelled meanwhile.
+    EscribirStatus(id, StatusImpreso, Imprimible, AAntesDeGuardar);
 }
 
 void TfrmListaMovimientos::DesconectarImpresion()

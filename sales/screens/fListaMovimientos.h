@@ -8,6 +8,8 @@
 // A screen built on it calls, after its setupUi: IniciarLista (grid, layout key, document), then
 // EnlazarLista with its list, AgregarPermiso per gated button, and connects its buttons to its own
 // handlers, which use the operations below.
+#include "platform/ui/DataGrid.h"
+
 #include <QDialog>
 #include <QMetaObject>
 #include <QString>
@@ -28,9 +30,6 @@ class SchemaAdapter;
 class ServerListModel;
 class ServerListSource;
 } // namespace zv::data
-namespace zv::ui {
-class DataGrid;
-}
 
 class TfrmListaMovimientos : public QDialog {
     Q_OBJECT
@@ -51,6 +50,15 @@ public:
     static constexpr int StatusAutorizado = 1;
     static constexpr int StatusImpreso = 2;
     static constexpr int StatusCancelado = 9;
+
+    // Preview (false) or print (true) of the focused document over the screen's template; its key is
+    // kept for every status write of that print. False when there was none to show.
+    bool Prever(bool AStatus);
+    // Run by each print and each PDF export started from a print-mode preview: the document is
+    // written as authorised (1) again.
+    void ReporteImpreso();
+    void lbtExportarClick() { Exportar(); }
+    void lbtActualizarClick() { Refrescar(); }
 
 protected:
     // The document an action works on: its datasets in the data module's cache, the adapter that
@@ -76,6 +84,23 @@ protected:
 
     TdmZarvek& Datos() const { return FDatos; }
     TDocumento& Documento() { return FDocumento; }
+
+    // A column of the list grid, named as these screens name their grid's columns.
+    static zv::ui::GridColumn Columna(const char* ACampo);
+    // Authorised and printed documents print; a cancelled one is never written again.
+    static bool Imprimible(int AStatus);
+    // The bar's buttons that the screen has get their icons; export and refresh, which every user
+    // may use, their actions.
+    void PrepararBarra();
+    // The report template of the screen's documents.
+    virtual QString Plantilla() const = 0;
+    // What ReporteImpreso logs before it opens the document.
+    virtual QStringList LineasReporteImpreso() const { return {QStringLiteral("Tablas")}; }
+    // The focused row may be printed; otherwise ARechazo in a plain box, and false.
+    bool PuedeImprimir(const QString& ARechazo);
+    // Print of the focused document when PuedeImprimir: the print-mode preview, then status 2 on
+    // the freshly opened row (never on one cancelled meanwhile), AAntesDeGuardar run before the save.
+    void ImprimirFocused(const QString& ARechazo, const std::function<void()>& AAntesDeGuardar = {});
 
     // The grid with its find panel, the layout restored from the registry key (stored again when the
     // screen goes) and the document the actions open.
@@ -117,9 +142,9 @@ protected:
 
     // New (AID -1) or edit of one document through its editor: the document opened, APreparar run
     // (defaults of a new one, or its edit), the editor shown; when accepted the lines and the
-    // header posted around AAlAceptar (numbering) and the document saved. However it ends, no
-    // transaction stays open, the document is closed and the list reloaded. An id that matches no
-    // row opens nothing.
+    // header posted around AAlAceptar (numbering) and the document saved. A save the server refuses
+    // is shown and the editor opens again on what was typed. However it ends, no transaction stays
+    // open, the document is closed and the list reloaded. An id that matches no row opens nothing.
     bool EditarDocumento(qint64 AID, QDialog& AEditor, const std::function<void(bool ANuevo)>& APreparar,
                          const std::function<void()>& AAlAceptar);
     // Opens the document AID and shows the report AArchivo over it (MostrarReporte), then closes the
@@ -137,6 +162,8 @@ protected:
 
 private:
     void DesconectarImpresion();
+    // However an action ends: no transaction left open, the document closed, the list reloaded.
+    void TerminarAccion();
 
     TdmZarvek& FDatos;
     zv::ui::DataGrid* FGrid = nullptr;
@@ -153,4 +180,6 @@ private:
     std::vector<TPermiso> FPermisos;
     bool FMostrada = false;
     QMetaObject::Connection FImpreso[2];
+    // The document a print-mode preview shows.
+    qint64 FIDImpresion = 0;
 };

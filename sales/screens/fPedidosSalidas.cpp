@@ -14,6 +14,7 @@
 #include "sales/screens/fPedidoDatos.h"
 #include "ui_fPedidosSalidas.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QStyle>
 #include <QTableView>
@@ -37,48 +38,13 @@ const QString kNoImprimible = QStringLiteral("No puede imprimir una salida no au
 const QString kErrorGuardar = QStringLiteral("No se pudo guardar la entrega o salida.");
 const QColor kSinPedidoFondo(0xC0, 0x39, 0x2B);
 
-GridColumn columna(const char* campo)
-{
-    return GridColumn(QStringLiteral("grdEntregasSMBTV") + QLatin1String(campo), QLatin1String(campo));
-}
-
-// Authorised and printed deliveries can be previewed and printed.
-bool imprimible(int AStatus)
-{
-    return AStatus >= TfrmListaMovimientos::StatusAutorizado &&
-           AStatus < TfrmListaMovimientos::StatusCancelado;
-}
-
 } // namespace
-
-// However New or Edit ends: no transaction left, the delivery's datasets closed and their cache
-// dropped, the list reloaded.
-struct TfrmPedidosSalidas::TAlCerrar {
-    TfrmPedidosSalidas* f;
-    ~TAlCerrar()
-    {
-        zv::ui::guarded([this] {
-            if (f->Datos().fdcMain().inTransaction())
-                f->Datos().fdcMain().rollback();
-            f->CerrarDocumento();
-            f->Refrescar();
-        });
-    }
-};
 
 TfrmPedidosSalidas::TfrmPedidosSalidas(TdmZarvek& ADatos, QWidget* AOwner)
     : TfrmListaMovimientos(ADatos, AOwner), ui(std::make_unique<Ui::TfrmPedidosSalidas>())
 {
     ui->setupUi(this);
-    const std::pair<QToolButton*, QStyle::StandardPixmap> iconos[] = {
-        {ui->lbeNuevaEntrega, QStyle::SP_FileIcon},       {ui->lbtEditar, QStyle::SP_FileDialogDetailedView},
-        {ui->bbtNota, QStyle::SP_FileDialogInfoView},     {ui->lbtAutorizar, QStyle::SP_DialogApplyButton},
-        {ui->lbtCancelar, QStyle::SP_DialogCancelButton}, {ui->lbtPrever, QStyle::SP_FileDialogContentsView},
-        {ui->lbtImprimir, QStyle::SP_DialogSaveButton},   {ui->lbtExportar, QStyle::SP_ArrowRight},
-        {ui->lbtActualizar, QStyle::SP_BrowserReload},
-    };
-    for (const auto& [boton, icono] : iconos)
-        boton->setIcon(style()->standardIcon(icono));
+    PrepararBarra();
 
     ui->fraPedidoDatos->OnChange = [this](QObject* Sender) { PedidoCambiado(Sender); };
     if (auto* sin = ui->fraPedidoDatos->findChild<QLabel*>(QStringLiteral("lblSinPedido")))
@@ -93,22 +59,22 @@ TfrmPedidosSalidas::TfrmPedidosSalidas(TdmZarvek& ADatos, QWidget* AOwner)
     zv::ui::DataGrid* grid = ui->grdEntregas;
     IniciarLista(grid, kRegistro, std::move(entrega));
 
-    grid->addColumn(columna("id_pedido").hidden().fixed());
-    grid->addColumn(columna("Status").hidden().fixed());
-    GridColumn status = columna("StatusTexto").withCaption(QStringLiteral("Status")).withWidth(90);
+    grid->addColumn(Columna("id_pedido").hidden().fixed());
+    grid->addColumn(Columna("Status").hidden().fixed());
+    GridColumn status = Columna("StatusTexto").withCaption(QStringLiteral("Status")).withWidth(90);
     status.customDraw = DibujoStatus();
     grid->addColumn(status);
-    grid->addColumn(columna("Tipo").withWidth(120));
-    grid->addColumn(columna("Folio").withWidth(90));
-    grid->addColumn(columna("Fecha").withWidth(120));
-    grid->addColumn(columna("Transporte").withWidth(150));
-    grid->addColumn(columna("Placas").withWidth(90));
-    grid->addColumn(columna("Conductor").withWidth(200));
-    grid->addColumn(columna("Observaciones").hidden().fixed());
-    grid->addColumn(columna("Destinatario").withWidth(150).fixed());
-    grid->addColumn(columna("Factura").hidden().fixed());
-    grid->addColumn(columna("id_cliente").hidden().fixed());
-    GridColumn pedido = columna("FolioPedido").withCaption(QStringLiteral("Pedido")).withWidth(90).fixed();
+    grid->addColumn(Columna("Tipo").withWidth(120));
+    grid->addColumn(Columna("Folio").withWidth(90));
+    grid->addColumn(Columna("Fecha").withWidth(120));
+    grid->addColumn(Columna("Transporte").withWidth(150));
+    grid->addColumn(Columna("Placas").withWidth(90));
+    grid->addColumn(Columna("Conductor").withWidth(200));
+    grid->addColumn(Columna("Observaciones").hidden().fixed());
+    grid->addColumn(Columna("Destinatario").withWidth(150).fixed());
+    grid->addColumn(Columna("Factura").hidden().fixed());
+    grid->addColumn(Columna("id_cliente").hidden().fixed());
+    GridColumn pedido = Columna("FolioPedido").withCaption(QStringLiteral("Pedido")).withWidth(90).fixed();
     // A delivery without an order shows its empty order cell in red.
     pedido.customDraw = [grid](const QModelIndex& AIndice, QStyleOptionViewItem& AOpcion) {
         const auto* modelo = qobject_cast<const zv::data::ServerListModel*>(grid->model());
@@ -120,10 +86,10 @@ TfrmPedidosSalidas::TfrmPedidosSalidas(TdmZarvek& ADatos, QWidget* AOwner)
     };
     grid->addColumn(pedido);
     grid->addColumn(
-        columna("Razon_Social").withCaption(QStringLiteral("Razon social")).withWidth(150).fixed());
-    grid->addColumn(columna("Fecha_Autorizacion").withCaption(QStringLiteral("Impreso")).withWidth(120));
-    grid->addColumn(columna("id_pedido_embarque").hidden().fixed());
-    grid->addColumn(columna("Notas").withWidth(150));
+        Columna("Razon_Social").withCaption(QStringLiteral("Razon social")).withWidth(150).fixed());
+    grid->addColumn(Columna("Fecha_Autorizacion").withCaption(QStringLiteral("Impreso")).withWidth(120));
+    grid->addColumn(Columna("id_pedido_embarque").hidden().fixed());
+    grid->addColumn(Columna("Notas").withWidth(150));
     grid->setPreviewColumn(QStringLiteral("grdEntregasSMBTVNotas"));
     EnlazarLista(ADatos.smqEntregas, QStringLiteral("Fecha"), Qt::DescendingOrder);
     Visibles();
@@ -139,8 +105,6 @@ TfrmPedidosSalidas::TfrmPedidosSalidas(TdmZarvek& ADatos, QWidget* AOwner)
     Accion(ui->lbtCancelar, [this] { lbtCancelarClick(); });
     Accion(ui->lbtPrever, [this] { lbtPreverClick(); });
     Accion(ui->lbtImprimir, [this] { lbtImprimirClick(); });
-    Accion(ui->lbtExportar, [this] { lbtExportarClick(); });
-    Accion(ui->lbtActualizar, [this] { lbtActualizarClick(); });
     connect(grid, &zv::ui::DataGrid::rowDoubleClicked, this, [this] {
         if (ui->lbtImprimir->isEnabled())
             zv::ui::guarded([this] { lbtImprimirClick(); });
@@ -216,40 +180,37 @@ void TfrmPedidosSalidas::AbrirLista()
     Datos().AbrirListaEntregas(FIDPedido);
 }
 
-void TfrmPedidosSalidas::lbtActualizarClick()
-{
-    Refrescar();
-}
-
 void TfrmPedidosSalidas::lbeNuevaEntregaClick()
 {
     if (!Permitido(ui->lbeNuevaEntrega))
         return;
     zv::log::info(QStringLiteral("Transaccion"));
     zv::log::info(QStringLiteral("Create"));
-    TAlCerrar cerrar{this};
+    TfrmEditarEntrega editor(this);
     TdmZarvek& dm = Datos();
-    zv::log::info(QStringLiteral("Tablas"));
-    dm.AbrirEntregasEdicion(-1);
-    zv::log::info(QStringLiteral("Append"));
-    zv::data::Dataset& e = dm.fdqEntregas;
-    e.append();
-    e[QStringLiteral("Fecha")].setAsDateTime(QDateTime::currentDateTime());
-    e[QStringLiteral("Status")].setAsInteger(StatusNuevo);
-    e[QStringLiteral("id_pedido")].setAsLargeInt(FIDPedido);
-    if (FIDPedido < 1) {
-        e[QStringLiteral("id_cliente")].setAsLargeInt(0);
-    } else {
-        e[QStringLiteral("Tipo")].setAsString(QStringLiteral("Pedido"));
-        // The order's own client, read by its id.
-        const qint64 cliente = dm.ClientePedido(FIDPedido);
-        e[QStringLiteral("id_cliente")].setAsLargeInt(cliente);
-        dm.AbrirListaDirecciones(cliente);
-    }
-    e.post();
-    zv::log::info(QStringLiteral("Post - Edit"));
-    e.edit();
-    Editar(FIDPedido);
+    EditarDocumento(
+        -1, editor,
+        [&](bool) {
+            zv::log::info(QStringLiteral("Append"));
+            zv::data::Dataset& e = dm.fdqEntregas;
+            e.append();
+            e[QStringLiteral("Fecha")].setAsDateTime(QDateTime::currentDateTime());
+            e[QStringLiteral("Status")].setAsInteger(StatusNuevo);
+            e[QStringLiteral("id_pedido")].setAsLargeInt(FIDPedido);
+            if (FIDPedido < 1) {
+                e[QStringLiteral("id_cliente")].setAsLargeInt(0);
+            } else {
+                e[QStringLiteral("Tipo")].setAsString(QStringLiteral("Pedido"));
+                // The order's own client, read by its id.
+                const qint64 cliente = dm.ClientePedido(FIDPedido);
+                e[QStringLiteral("id_cliente")].setAsLargeInt(cliente);
+                dm.AbrirListaDirecciones(cliente);
+            }
+            e.post();
+            zv::log::info(QStringLiteral("Post - Edit"));
+            editor.SetIDPedido(FIDPedido);
+        },
+        [this] { AsignarFolio(); });
 }
 
 void TfrmPedidosSalidas::lbtEditarClick()
@@ -258,53 +219,37 @@ void TfrmPedidosSalidas::lbtEditarClick()
     if (id == 0)
         return;
     zv::log::info(QStringLiteral("Create"));
-    TAlCerrar cerrar{this};
+    TfrmEditarEntrega editor(this);
     TdmZarvek& dm = Datos();
-    zv::log::info(QStringLiteral("Tablas"));
-    if (!AbrirDocumento(id))
-        return;
-    zv::log::info(QStringLiteral("Edit"));
-    zv::data::Dataset& e = dm.fdqEntregas;
-    e.edit();
-    // The delivery keeps its own order; its client is that order's, read by the order's id.
-    const qint64 pedido = e[QStringLiteral("id_pedido")].asLargeInt();
-    if (pedido > 0) {
-        if (FIDPedido > 0)
-            e[QStringLiteral("Tipo")].setAsString(QStringLiteral("Pedido"));
-        qint64 cliente = dm.ClientePedido(pedido);
-        if (cliente > 0)
-            e[QStringLiteral("id_cliente")].setAsLargeInt(cliente);
-        else
-            cliente = e[QStringLiteral("id_cliente")].asLargeInt();
-        dm.AbrirListaDirecciones(cliente);
-    }
-    Editar(pedido);
+    EditarDocumento(
+        id, editor,
+        [&](bool) {
+            zv::log::info(QStringLiteral("Edit"));
+            zv::data::Dataset& e = dm.fdqEntregas;
+            e.edit();
+            // The delivery keeps its own order; its client is that order's, read by the order's id.
+            const qint64 pedido = e[QStringLiteral("id_pedido")].asLargeInt();
+            if (pedido > 0) {
+                if (FIDPedido > 0)
+                    e[QStringLiteral("Tipo")].setAsString(QStringLiteral("Pedido"));
+                qint64 cliente = dm.ClientePedido(pedido);
+                if (cliente > 0)
+                    e[QStringLiteral("id_cliente")].setAsLargeInt(cliente);
+                else
+                    cliente = e[QStringLiteral("id_cliente")].asLargeInt();
+                dm.AbrirListaDirecciones(cliente);
+            }
+            editor.SetIDPedido(pedido);
+        },
+        [this] { AsignarFolio(); });
 }
 
-void TfrmPedidosSalidas::Editar(qint64 AIDPedidoEntrega)
+void TfrmPedidosSalidas::AsignarFolio()
 {
-    TdmZarvek& dm = Datos();
-    zv::data::Dataset& e = dm.fdqEntregas;
-    zv::data::Dataset& d = dm.fdqEntregasDetalle;
-    TfrmEditarEntrega editor(this);
-    editor.SetIDPedido(AIDPedidoEntrega);
-    for (;;) {
-        zv::log::info(QStringLiteral("ShowModal"));
-        if (zv::ui::execModal(editor) != QDialog::Accepted)
-            return;
-        if (d.isEditing())
-            d.post();
-        if (!e.isEditing())
-            e.edit();
-        // Drawn before the save: a refused save uses up its number, as the counter is shared.
-        if (e[QStringLiteral("Folio")].isNull() || e[QStringLiteral("Folio")].asLargeInt() == 0)
-            e[QStringLiteral("Folio")].setAsLargeInt(dm.Config().Ventas().NuevoFolioEntrega());
-        e.post();
-        zv::log::info(QStringLiteral("Transaccion"));
-        if (GuardarDocumento(true))
-            return;
-        e.edit();
-    }
+    zv::data::Dataset& e = Datos().fdqEntregas;
+    // Drawn before the save: a refused save uses up its number, as the counter is shared.
+    if (e[QStringLiteral("Folio")].isNull() || e[QStringLiteral("Folio")].asLargeInt() == 0)
+        e[QStringLiteral("Folio")].setAsLargeInt(Datos().Config().Ventas().NuevoFolioEntrega());
 }
 
 void TfrmPedidosSalidas::bbtNotaClick()
@@ -345,58 +290,26 @@ void TfrmPedidosSalidas::lbtCancelarClick()
     CambiarStatus(c);
 }
 
-bool TfrmPedidosSalidas::PuedeImprimir()
-{
-    const std::optional<int> status = StatusFocused();
-    if (status && imprimible(*status))
-        return true;
-    KavroMsg.ShowMsg(kNoImprimible, zv::ui::mb::Ok);
-    return false;
-}
-
 void TfrmPedidosSalidas::lbtPreverClick()
 {
-    if (IDEntrega() == 0 || !PuedeImprimir())
+    if (IDEntrega() == 0 || !PuedeImprimir(kNoImprimible))
         return;
     Prever(false);
 }
 
-bool TfrmPedidosSalidas::Prever(bool AStatus)
-{
-    const qint64 id = IDEntrega();
-    if (id == 0)
-        return false;
-    FIDImpresion = id;
-    if (!AbrirDocumento(id))
-        return false;
-    struct TCerrar {
-        TfrmPedidosSalidas* f;
-        ~TCerrar() { f->CerrarDocumento(); }
-    } cerrar{this};
-    MostrarReporte(kPlantilla, AStatus, [this] { ReporteImpreso(); });
-    return true;
-}
-
-void TfrmPedidosSalidas::ReporteImpreso()
-{
-    zv::log::info(QStringLiteral("Transaccion"));
-    zv::log::info(QStringLiteral("Tablas"));
-    EscribirStatus(FIDImpresion, StatusAutorizado, imprimible);
-}
-
 void TfrmPedidosSalidas::lbtImprimirClick()
 {
-    if (!Permitido(ui->lbtImprimir) || IDEntrega() == 0 || !PuedeImprimir())
+    if (!Permitido(ui->lbtImprimir) || IDEntrega() == 0)
         return;
-    const qint64 id = IDEntrega();
-    if (!Prever(true))
-        return;
-    // The preview is closed: printed or not, the delivery counts as printed, unless it is gone or
-    // was cancelled meanwhile.
-    EscribirStatus(id, StatusImpreso, imprimible);
+    ImprimirFocused(kNoImprimible);
 }
 
-void TfrmPedidosSalidas::lbtExportarClick()
+QString TfrmPedidosSalidas::Plantilla() const
 {
-    Exportar();
+    return kPlantilla;
+}
+
+QStringList TfrmPedidosSalidas::LineasReporteImpreso() const
+{
+    return {QStringLiteral("Transaccion"), QStringLiteral("Tablas")};
 }

@@ -25,11 +25,7 @@ public:
 
     TfraPedidoDatos* fraPedidoDatos() const;
 
-    // Preview (false) or print (true) of the focused delivery; false when there was none to show.
-    bool Prever(bool AStatus);
     void PedidoCambiado(QObject* Sender);
-    // Run by each print and each PDF export started from a print-mode preview.
-    void ReporteImpreso();
 
     void lbeNuevaEntregaClick();
     void lbtEditarClick();
@@ -38,26 +34,20 @@ public:
     void lbtCancelarClick();
     void lbtPreverClick();
     void lbtImprimirClick();
-    void lbtExportarClick();
-    void lbtActualizarClick();
 
 protected:
     void AbrirLista() override;
     void FormShow() override;
+    QString Plantilla() const override;
+    QStringList LineasReporteImpreso() const override;
 
 private:
-    struct TAlCerrar;
-    // The editor over the delivery opened in the cache (new or existing), then its folio and its save;
-    // a save the server refuses is shown and the editor opens again on what was typed.
-    void Editar(qint64 AIDPedidoEntrega);
-    // The print test of both report buttons: authorised or printed.
-    bool PuedeImprimir();
+    // A delivery accepted without a folio gets the next one.
+    void AsignarFolio();
     void Visibles();
 
     std::unique_ptr<Ui::TfrmPedidosSalidas> ui;
     qint64 FIDPedido = 0;
-    // The delivery a print-mode preview shows, kept for every status write of that print.
-    qint64 FIDImpresion = 0;
 };
 
 extern TfrmPedidosSalidas* frmPedidosSalidas;

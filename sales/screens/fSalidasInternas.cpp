@@ -13,30 +13,13 @@
 #include "ui_fSalidasInternas.h"
 
 #include <QDateTime>
-#include <QStyle>
 #include <QToolButton>
-
-using zv::ui::GridColumn;
-
-TfrmSalidasInternas* frmSalidasInternas = nullptr;
 
 namespace {
 
+const QString kFolio = QStringLiteral("Folio");
 const QString kCategoria = QStringLiteral("Salidas Internas");
 const QString kNoImprimible = QStringLiteral("No puede imprimir sino se encuentra autorizada");
-const QString kFolio = QStringLiteral("Folio");
-
-GridColumn columna(const char* campo)
-{
-    return GridColumn(QStringLiteral("grdEntregasSMBTV") + QLatin1String(campo), QLatin1String(campo));
-}
-
-// Authorised and printed movements print; a movement cancelled since is not written again.
-bool imprimible(int AStatus)
-{
-    return AStatus >= TfrmListaMovimientos::StatusAutorizado &&
-           AStatus < TfrmListaMovimientos::StatusCancelado;
-}
 
 bool sinFolio(const zv::data::Field& AFolio)
 {
@@ -44,6 +27,8 @@ bool sinFolio(const zv::data::Field& AFolio)
 }
 
 } // namespace
+
+TfrmSalidasInternas* frmSalidasInternas = nullptr;
 
 const TModoInternas& TModoInternas::De(bool AEsEntrada)
 {
@@ -60,18 +45,7 @@ TfrmSalidasInternas::TfrmSalidasInternas(TdmZarvek& ADatos, bool AEsEntrada, QWi
     : TfrmListaMovimientos(ADatos, AOwner), ui(std::make_unique<Ui::TfrmSalidasInternas>())
 {
     ui->setupUi(this);
-    const std::pair<QToolButton*, QStyle::StandardPixmap> iconos[] = {
-        {ui->lbeNuevaEntrega, QStyle::SP_FileIcon},
-        {ui->lbtEditar, QStyle::SP_FileDialogDetailedView},
-        {ui->lbtAutorizar, QStyle::SP_DialogApplyButton},
-        {ui->lbtCancelar, QStyle::SP_DialogCancelButton},
-        {ui->lbtPrever, QStyle::SP_FileDialogContentsView},
-        {ui->lbtImprimir, QStyle::SP_DialogSaveButton},
-        {ui->lbtExportar, QStyle::SP_ArrowRight},
-        {ui->lbtActualizar, QStyle::SP_BrowserReload},
-    };
-    for (const auto& [boton, icono] : iconos)
-        boton->setIcon(style()->standardIcon(icono));
+    PrepararBarra();
 
     TDocumento movimiento;
     movimiento.cabecera = &ADatos.fdqSalidasInternas;
@@ -82,20 +56,20 @@ TfrmSalidasInternas::TfrmSalidasInternas(TdmZarvek& ADatos, bool AEsEntrada, QWi
     // No stored layout for this list.
     IniciarLista(grid, QString(), std::move(movimiento));
 
-    grid->addColumn(columna("id_salidainterna").hidden().fixed());
-    GridColumn status = columna("StatusTexto").withCaption(QStringLiteral("Status")).withWidth(90);
+    grid->addColumn(Columna("id_salidainterna").hidden().fixed());
+    zv::ui::GridColumn status = Columna("StatusTexto").withCaption(QStringLiteral("Status")).withWidth(90);
     status.customDraw = DibujoStatus();
     grid->addColumn(status);
-    grid->addColumn(columna("Tipo").withWidth(90));
-    grid->addColumn(columna("Folio").withWidth(90));
-    grid->addColumn(columna("Fecha").withWidth(120));
-    grid->addColumn(columna("Fecha_Retorno").withCaption(QStringLiteral("Retorno")).withWidth(120));
-    grid->addColumn(columna("Transporte").withWidth(150));
-    grid->addColumn(columna("Placas").withWidth(90));
-    grid->addColumn(columna("Conductor").withWidth(200));
-    grid->addColumn(columna("Destinatario").withWidth(150));
+    grid->addColumn(Columna("Tipo").withWidth(90));
+    grid->addColumn(Columna("Folio").withWidth(90));
+    grid->addColumn(Columna("Fecha").withWidth(120));
+    grid->addColumn(Columna("Fecha_Retorno").withCaption(QStringLiteral("Retorno")).withWidth(120));
+    grid->addColumn(Columna("Transporte").withWidth(150));
+    grid->addColumn(Columna("Placas").withWidth(90));
+    grid->addColumn(Columna("Conductor").withWidth(200));
+    grid->addColumn(Columna("Destinatario").withWidth(150));
     for (const char* oculta : {"Observaciones", "Factura", "Fecha_Autorizacion", "Notas", "UID", "Status"})
-        grid->addColumn(columna(oculta).hidden().fixed());
+        grid->addColumn(Columna(oculta).hidden().fixed());
 
     AgregarPermiso(ui->lbeNuevaEntrega, kCategoria, QStringLiteral("Nuevo"));
     AgregarPermiso(ui->lbtEditar, kCategoria, QStringLiteral("Editar"));
@@ -109,8 +83,6 @@ TfrmSalidasInternas::TfrmSalidasInternas(TdmZarvek& ADatos, bool AEsEntrada, QWi
     Accion(ui->lbtCancelar, [this] { lbtCancelarClick(); });
     Accion(ui->lbtPrever, [this] { lbtPreverClick(); });
     Accion(ui->lbtImprimir, [this] { lbtImprimirClick(); });
-    Accion(ui->lbtExportar, [this] { lbtExportarClick(); });
-    Accion(ui->lbtActualizar, [this] { lbtActualizarClick(); });
 
     SetEsEntrada(AEsEntrada);
 }
@@ -130,17 +102,17 @@ void TfrmSalidasInternas::SetEsEntrada(bool Value)
     EnlazarLista(Value ? Datos().smqEntradasInternas : Datos().smqSalidasInternas);
 }
 
+QString TfrmSalidasInternas::Plantilla() const
+{
+    return FModo->plantilla;
+}
+
 void TfrmSalidasInternas::AbrirLista()
 {
     if (FModo->entrada)
         Datos().AbrirEntradasInternas();
     else
         Datos().AbrirSalidasInternas();
-}
-
-void TfrmSalidasInternas::lbtActualizarClick()
-{
-    Refrescar();
 }
 
 void TfrmSalidasInternas::RevisarContador()
@@ -240,18 +212,6 @@ void TfrmSalidasInternas::lbtCancelarClick()
     CambiarStatus(c);
 }
 
-bool TfrmSalidasInternas::Prever(bool AStatus)
-{
-    FIDImpresion = ID();
-    return PreverDocumento(FIDImpresion, FModo->plantilla, AStatus, [this] { ReporteImpreso(); });
-}
-
-void TfrmSalidasInternas::ReporteImpreso()
-{
-    zv::log::info(QStringLiteral("Tablas"));
-    EscribirStatus(FIDImpresion, StatusAutorizado, imprimible);
-}
-
 void TfrmSalidasInternas::lbtPreverClick()
 {
     if (!Permitido(ui->lbtPrever))
@@ -264,20 +224,6 @@ void TfrmSalidasInternas::lbtImprimirClick()
 {
     if (!Permitido(ui->lbtImprimir))
         return;
-    const std::optional<int> status = StatusFocused();
-    if (!status || !imprimible(*status)) {
-        KavroMsg.ShowMsg(kNoImprimible, zv::ui::mb::Ok);
-        return;
-    }
-    const qint64 id = ID();
-    if (!Prever(true))
-        return;
-    // The preview is closed: printed or not, the movement counts as printed and gets its folio,
-    // unless it is gone or was cancelled meanwhile.
-    EscribirStatus(id, StatusImpreso, imprimible, [this] { AsignarFolio(); });
-}
-
-void TfrmSalidasInternas::lbtExportarClick()
-{
-    Exportar();
+    // A movement printed for the first time gets its folio with the printed status.
+    ImprimirFocused(kNoImprimible, [this] { AsignarFolio(); });
 }

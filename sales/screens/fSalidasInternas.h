@@ -34,21 +34,15 @@ public:
     // The focused movement; 0 when no row is focused.
     qint64 ID() const { return IDFocused(); }
 
-    // Preview (false) or print (true) of the focused movement; false when there was none to show.
-    bool Prever(bool AStatus);
-    // Run by each print and each PDF export started from a print-mode preview.
-    void ReporteImpreso();
-
     void lbeNuevaEntregaClick();
     void lbtEditarClick();
-    void lbtAutorizarClick();
-    void lbtCancelarClick();
     void lbtPreverClick();
     void lbtImprimirClick();
-    void lbtExportarClick();
-    void lbtActualizarClick();
+    void lbtAutorizarClick();
+    void lbtCancelarClick();
 
 protected:
+    QString Plantilla() const override;
     void AbrirLista() override;
 
 private:
@@ -60,8 +54,6 @@ private:
 
     std::unique_ptr<Ui::TfrmSalidasInternas> ui;
     const TModoInternas* FModo = nullptr;
-    // The movement a print-mode preview shows, kept for every status write of that print.
-    qint64 FIDImpresion = 0;
 };
 
 extern TfrmSalidasInternas* frmSalidasInternas;

@@ -9,6 +9,7 @@
 #include "platform/ui/DataGrid.h"
 #include "sales/screens/fPedidoDatos.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
+#include "tests/sales/screens/ListaMovimientosPrueba.h"
 #include "tests/support/ModalDriver.h"
 
 #include <QAbstractButton>
@@ -36,22 +37,6 @@ using zv::ui::mr::Yes;
 constexpr qint32 kAdmin = 1;
 constexpr qint32 kUsuario = 2;     // may authorise, cancel and print
 constexpr qint32 kSinPermisos = 3; // only looks
-
-// Prints to a PDF file and saves PDFs where the test says, as a person answering the dialogs would.
-class DialogosReporte : public zv::report::ReportDialogs {
-public:
-    DialogosReporte() { zv::report::setReportDialogs(this); }
-    ~DialogosReporte() override { zv::report::setReportDialogs(nullptr); }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return saveTo; }
-    bool print(QPrinter& printer, int, QWidget*) override
-    {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printTo);
-        return !printTo.isEmpty();
-    }
-    QString printTo;
-    QString saveTo;
-};
 
 class fPedidosSalidas : public dZarvekPedidosFixture {
 public:
@@ -129,24 +114,8 @@ public:
         return r;
     }
     // A click on the delivery's row, as a person picks it.
-    void enfocar(qint64 id)
-    {
-        for (int i = 0; i < vista()->model()->rowCount(); ++i)
-            if (modelo()->valueAt(pantalla->Grid()->modelRow(i), "id_pedido_embarque").toLongLong() == id) {
-                const QRect r = vista()->visualRect(
-                    vista()->model()->index(i, pantalla->Grid()->modelColumn("grdEntregasSMBTVFolio")));
-                QTest::mouseClick(vista()->viewport(), Qt::LeftButton, {}, r.center());
-                ASSERT_EQ(pantalla->IDEntrega(), id);
-                return;
-            }
-        FAIL() << "no está en la lista: " << id;
-    }
-    void clic(const char* boton)
-    {
-        auto* b = w<QAbstractButton>(boton);
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << boton;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    void enfocar(qint64 id) { ASSERT_TRUE(enfocarFila(*pantalla, id, "grdEntregasSMBTVFolio")) << id; }
+    void clic(const char* boton) { clicBoton(*pantalla, boton); }
     int status(qint64 id)
     {
         return scalar(QStringLiteral("select Status from Pedidos_Embarques where id_pedido_embarque = %1")
@@ -159,13 +128,7 @@ public:
                 .arg(s)
                 .arg(id));
     }
-    QStringList textos() const
-    {
-        QStringList r;
-        for (const auto& b : boxes.shown)
-            r << b.text;
-        return r;
-    }
+    QStringList textos() const { return textosDe(boxes); }
 
     std::unique_ptr<TfrmPedidosSalidas> pantalla;
 };

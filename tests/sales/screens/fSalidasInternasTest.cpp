@@ -9,6 +9,7 @@
 #include "platform/report/Preview.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
+#include "tests/sales/screens/ListaMovimientosPrueba.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/XlsxSheet.h"
 
@@ -34,22 +35,6 @@ using zv::ui::mr::Yes;
 constexpr qint32 kAdmin = 1;
 constexpr qint32 kUsuario = 2;     // every right on internal movements
 constexpr qint32 kSinPermisos = 3; // looks and exports only
-
-// Prints to a PDF file and saves PDFs where the test says, as a person answering the dialogs would.
-class DialogosImpresion : public zv::report::ReportDialogs {
-public:
-    DialogosImpresion() { zv::report::setReportDialogs(this); }
-    ~DialogosImpresion() override { zv::report::setReportDialogs(nullptr); }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return saveTo; }
-    bool print(QPrinter& printer, int, QWidget*) override
-    {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printTo);
-        return !printTo.isEmpty();
-    }
-    QString printTo;
-    QString saveTo;
-};
 
 // Stands in for the desktop's handler of files: records what the screen asked it to open.
 class Escritorio : public QObject {
@@ -135,24 +120,8 @@ public:
         return r;
     }
     // A click on the movement's row, as a person picks it.
-    void enfocar(qint64 id)
-    {
-        for (int i = 0; i < vista()->model()->rowCount(); ++i)
-            if (modelo()->valueAt(pantalla->Grid()->modelRow(i), "id_salidainterna").toLongLong() == id) {
-                const int c = pantalla->Grid()->modelColumn("grdEntregasSMBTVConductor");
-                QTest::mouseClick(vista()->viewport(), Qt::LeftButton, {},
-                                  vista()->visualRect(vista()->model()->index(i, c)).center());
-                ASSERT_EQ(pantalla->ID(), id);
-                return;
-            }
-        FAIL() << "no está en la lista: " << id;
-    }
-    void clic(const char* nombre)
-    {
-        QAbstractButton* b = boton(nombre);
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << nombre;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    void enfocar(qint64 id) { ASSERT_TRUE(enfocarFila(*pantalla, id, "grdEntregasSMBTVConductor")) << id; }
+    void clic(const char* nombre) { clicBoton(*pantalla, nombre); }
     int status(qint64 id)
     {
         return scalar(
@@ -165,13 +134,7 @@ public:
                 .arg(s)
                 .arg(id));
     }
-    QStringList textos() const
-    {
-        QStringList r;
-        for (const auto& b : boxes.shown)
-            r << b.text;
-        return r;
-    }
+    QStringList textos() const { return textosDe(boxes); }
     void sinNadaAbierto()
     {
         EXPECT_FALSE(dm->fdqSalidasInternas.active());
@@ -325,7 +288,7 @@ TEST_F(fSalidasInternas, ARefusedSaveShowsTheReasonAndLeavesNothingBehind)
 TEST_F(fSalidasInternas, PreviewWritesNothingAndPrintWritesThePrintingStatusesAndTheFolio)
 {
     QTemporaryDir dir;
-    DialogosImpresion dialogos;
+    DialogosReporte dialogos;
     abrir(false, kUsuario);
 
     // Preview works on every status and writes nothing; it offers no print, save or export.
