@@ -1,0 +1,250 @@
+// SalidasInternas and EntradasInternas through the host: both kinds on demo data, new movements typed
+// in the editor sharing one folio counter and marked with their kind, a movement without lines
+// refused, authorise and cancel under a user's and an administrator's rights, and a save that another
+// workstation refuses, with its reason shown and nothing written.
+#include "tests/host/AccionesPedido.h"
+#include "tests/host/Capturas.h"
+#include "tests/support/ModalDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTest>
+
+namespace zv::test::acciones {
+namespace {
+
+using InternasFn = bool (*)(ZvVentana, int32_t);
+
+// The export the host finds under the ordinal, checked by its name and its argument.
+InternasFn internas(ExportHarness& host, int ordinal, const char* nombre)
+{
+    auto* tabla = static_cast<const ZvExport*>(host.symbol("ZarvekExportTable"));
+    auto* cuantas = static_cast<const int*>(host.symbol("ZarvekExportCount"));
+    for (int i = 0; tabla && cuantas && i < *cuantas; ++i)
+        if (tabla[i].ordinal == ordinal) {
+            EXPECT_STREQ(tabla[i].nombre, nombre);
+            EXPECT_EQ(tabla[i].argumento, ZV_SIN_ID);
+            return reinterpret_cast<InternasFn>(tabla[i].funcion);
+        }
+    ADD_FAILURE() << "sin el ordinal " << ordinal;
+    return nullptr;
+}
+
+QString folio(const QString& path)
+{
+    return ejecutar(path,
+                    "select Valor from config where Categoria = 'Salidas Internas' and Clave = 'Folio'");
+}
+
+// The middle of the first row's first shown cell, where a person clicks to pick it.
+QPoint primeraFila(QTableView* v)
+{
+    for (int c = 0; c < v->model()->columnCount(); ++c)
+        if (!v->isColumnHidden(c))
+            return v->visualRect(v->model()->index(0, c)).center();
+    return {};
+}
+
+void activar(QWidget* w)
+{
+    w->activateWindow();
+    QTRY_VERIFY(w->isActiveWindow());
+}
+
+// In the shown editor: the recipient typed, then one line typed whose last cell is still open when
+// Aceptar is clicked (it counts, it is not lost); without `linea` no line at all.
+void teclearMovimiento(QWidget* e, const QString& destinatario, bool linea)
+{
+    activar(e);
+    auto* memo = e->findChild<QWidget*>("dmmDestinatario");
+    ASSERT_NE(memo, nullptr);
+    QTest::mouseClick(memo, Qt::LeftButton);
+    teclear(destinatario);
+    if (linea) {
+        auto* grid = e->findChild<QTableView*>();
+        ASSERT_NE(grid, nullptr);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+        activar(e);
+        teclear("1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        teclear("3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        teclear("Compresor");
+    }
+}
+
+struct Nuevo {
+    QString pantalla;
+    QString editor;
+    QStringList cajas;
+};
+
+// Calls the export, presses Nueva, types into the editor and accepts it, then closes the screen.
+Nuevo llamarNuevo(ExportHarness& host, InternasFn fn, const QString& destinatario, bool linea,
+                  const QString& captura)
+{
+    Nuevo r;
+    ModalDriver driver([&](QWidget* w) {
+        r.pantalla = w->windowTitle();
+        capturar(w, captura);
+        cuandoAparezca(porNombre("TfrmEditarSalidaInterna"), [&](QWidget* e) {
+            r.editor = e->windowTitle();
+            teclearMovimiento(e, destinatario, linea);
+            capturar(e, captura + QStringLiteral("-editor"));
+            r.cajas = clicConMensajes(e, "btnAceptar");
+            // Refused: the editor stays open and Escape leaves it.
+            if (e->isVisible()) {
+                activar(e);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
+        });
+        QTest::mouseClick(w->findChild<QAbstractButton*>("lbeNuevaEntrega"), Qt::LeftButton);
+        activar(w);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(fn(host.window(), 1));
+    EXPECT_TRUE(driver.ran());
+    return r;
+}
+
+TEST(SalidasInternas, NewMovementsOfBothKindsShareOneFolioCounterAndKeepTheirKind)
+{
+    ExportHarness host(40);
+    const QString path = host.databasePath();
+    const qint64 antes = folio(path).toLongLong();
+
+    const Nuevo entrada =
+        llamarNuevo(host, internas(host, 4, "EntradasInternas"), "Almacén central", true, "EntradasInternas");
+    EXPECT_EQ(entrada.pantalla, "Entradas Internas");
+    EXPECT_EQ(entrada.editor, "Editar Entrada Interna");
+    EXPECT_TRUE(entrada.cajas.isEmpty()) << entrada.cajas.join(" | ").toStdString();
+    const Nuevo salida =
+        llamarNuevo(host, internas(host, 5, "SalidasInternas"), "Taller de Ñuñoa", true, "SalidasInternas");
+    EXPECT_EQ(salida.pantalla, "Salidas Internas");
+    EXPECT_EQ(salida.editor, "Editar Salida Interna");
+    EXPECT_TRUE(salida.cajas.isEmpty()) << salida.cajas.join(" | ").toStdString();
+
+    EXPECT_EQ(folio(path).toLongLong(), antes + 2);
+    const auto fila = [&](const char* destinatario) {
+        return ejecutar(path, QStringLiteral("select Folio || ':' || Es_Entrada || ':' || Status || ':' || "
+                                             "(select count(*) || '/' || group_concat(Partida || 'x' || "
+                                             "Cantidad || ' ' || Descripcion) from Salidas_InternasDetalle d "
+                                             "where d.id_salidainterna = s.id_salidainterna) "
+                                             "from Salidas_Internas s where Destinatario = '%1'")
+                                  .arg(QString::fromUtf8(destinatario)));
+    };
+    EXPECT_EQ(fila("Almacén central"), QStringLiteral("%1:1:0:1/1x3 Compresor").arg(antes + 1));
+    EXPECT_EQ(fila("Taller de Ñuñoa"), QStringLiteral("%1:0:0:1/1x3 Compresor").arg(antes + 2));
+}
+
+TEST(SalidasInternas, AMovementWithoutLinesIsRefusedAndNothingIsWritten)
+{
+    ExportHarness host(40);
+    const QString path = host.databasePath();
+    const QByteArray antes = huella(path);
+    const QString movimientos = ejecutar(path, "select count(*) from Salidas_Internas");
+    const Nuevo r =
+        llamarNuevo(host, internas(host, 5, "SalidasInternas"), "Sin partidas", false, "SalidasInternas-sin");
+    EXPECT_EQ(r.cajas, QStringList{"No puede guardar sin detalle la entrega."});
+    EXPECT_EQ(ejecutar(path, "select count(*) from Salidas_Internas"), movimientos);
+    EXPECT_EQ(huella(path), antes) << "no folio drawn either";
+}
+
+// A user with every right on internal movements and an administrator: what each may do to a printed
+// movement, answering Sí.
+TEST(SalidasInternas, AuthoriseAndCancelUnderAUsersAndAnAdministratorsRights)
+{
+    ExportHarness host(10);
+    const QString path = host.databasePath();
+    ejecutar(path, "insert into Usuarios (id_usuario, Usuario, Nombre, Acceso, Administrador) values "
+                   "(50, 'ana', 'Ana', 1, 0)");
+    for (const char* opcion : {"Nuevo", "Editar", "Imprimir", "Autorizar", "Cancelar"})
+        ejecutar(path,
+                 QStringLiteral("insert into Usuarios_Permisos (id_usuario, Categoria, Opcion, Permiso) "
+                                "values (50, 'Salidas Internas', '%1', 1)")
+                     .arg(QLatin1String(opcion)));
+    ejecutar(path,
+             "insert into Salidas_Internas (id_salidainterna, UID, Folio, Fecha, Conductor, Destinatario, "
+             "Status, Es_Entrada) values (9001, 'X', 9001, '2026-01-01 08:00:00.000', 'Zacarías', 'Prueba', "
+             "0, 0)");
+    struct Caso {
+        qint32 usuario;
+        const char* boton;
+        int antes;
+        QString caja;
+        int despues;
+    };
+    const Caso casos[] = {
+        {50, "lbtAutorizar", 0, "¿Seguro de Autorizar la salida seleccionada?", 1},
+        {50, "lbtAutorizar", 2, "La salida ya fue impresa o cancelada y no puede ser autorizada", 2},
+        {50, "lbtCancelar", 2, "La salida ya fue impresa o cancelada y no puede ser cancelada", 2},
+        {1, "lbtCancelar", 2, "¿Seguro de cancelar la salida seleccionada?", 9},
+        {1, "lbtAutorizar", 9, "La salida ya fue impresa o cancelada y no puede ser autorizada", 9},
+    };
+    auto fn = internas(host, 5, "SalidasInternas");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.usuario).arg(c.boton).arg(c.antes).toStdString());
+        ejecutar(path, QStringLiteral("update Salidas_Internas set Status = %1 where id_salidainterna = 9001")
+                           .arg(c.antes));
+        QStringList cajas;
+        ModalDriver driver([&](QWidget* w) {
+            auto* buscar = w->findChild<QWidget*>("findPanel");
+            activar(w);
+            QTest::mouseClick(buscar, Qt::LeftButton);
+            teclear("Zacarías");
+            auto* v = w->findChild<QTableView*>();
+            QTRY_COMPARE(v->model()->rowCount(), 1);
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, primeraFila(v));
+            cajas = clicConMensajes(w, c.boton, true);
+            activar(w);
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(fn(host.window(), c.usuario));
+        EXPECT_TRUE(driver.ran());
+        EXPECT_EQ(cajas, QStringList{c.caja});
+        EXPECT_EQ(ejecutar(path, "select Status from Salidas_Internas where id_salidainterna = 9001").toInt(),
+                  c.despues);
+    }
+}
+
+// Another workstation holds the movement (a trigger of the other connection stands in for its lock):
+// cancelling it shows why it failed, and nothing is written.
+TEST(SalidasInternas, ASaveRefusedByAnotherWorkstationShowsWhyAndWritesNothing)
+{
+    ExportHarness host(40);
+    const QString path = host.databasePath();
+    ejecutar(path, "update Salidas_Internas set Status = 0 where Es_Entrada = 1");
+    ejecutar(path, "create trigger otra_estacion before update on Salidas_Internas begin "
+                   "select raise(abort, 'la entrada está abierta en otra estación'); end");
+    const QByteArray antes = huella(path);
+    const QString estados = ejecutar(path, "select group_concat(Status || ':' || coalesce(Folio, ''), ',') "
+                                           "from Salidas_Internas");
+    QStringList cajas;
+    ModalDriver driver([&](QWidget* w) {
+        auto* v = w->findChild<QTableView*>();
+        activar(w);
+        ASSERT_GT(v->model()->rowCount(), 0);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, primeraFila(v));
+        cajas = clicConMensajes(w, "lbtCancelar", true);
+        activar(w);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(internas(host, 4, "EntradasInternas")(host.window(), 1));
+    EXPECT_TRUE(driver.ran());
+    ASSERT_EQ(cajas.size(), 2) << cajas.join(" | ").toStdString();
+    EXPECT_EQ(cajas[0], "¿Seguro de cancelar la entrada seleccionada?");
+    EXPECT_TRUE(cajas[1].startsWith("No se pudo guardar la entrada.")) << cajas[1].toStdString();
+    EXPECT_TRUE(cajas[1].contains("la entrada está abierta en otra estación")) << cajas[1].toStdString();
+    EXPECT_EQ(ejecutar(path, "select group_concat(Status || ':' || coalesce(Folio, ''), ',') "
+                             "from Salidas_Internas"),
+              estados);
+    EXPECT_EQ(huella(path), antes);
+}
+
+} // namespace
+} // namespace zv::test::acciones
