@@ -567,6 +567,11 @@ protected:
                 grid_->clickNavigator(int(NavButton::Delete));
                 return true;
             }
+            if (editor && k->key() == Qt::Key_Insert && mods == Qt::NoModifier && view_->editable_) {
+                // So is Insert: the cell being typed is handed over first by the row's insert.
+                grid_->clickNavigator(int(NavButton::Insert));
+                return true;
+            }
             if (editor && enter && mods == Qt::ControlModifier) {
                 // Ctrl+Enter presses a button cell's button.
                 const GridColumn* c = grid_->columnAtIndex(view_->currentIndex());

@@ -335,6 +335,23 @@ TEST_P(EditorMovimientoTest, LinesGridKeys)
          "1",
          "",
          true},
+        {"Insert from an open cell hands it over and starts the next line",
+         [](EditorMovimientoTest& t) {
+             t.clicCelda("Cantidad", 0);
+             escribir("7");
+             tecla(Qt::Key_Insert);
+             t.volver();
+             EXPECT_EQ(t.d().state(), Dataset::State::Insert);
+             EXPECT_TRUE(t.enCelda("Partida"));
+             EXPECT_EQ(t.lineas()->view()->currentIndex().row(), 2);
+             escribir("3");
+             tecla(Qt::Key_Return, Qt::ControlModifier);
+         },
+         {},
+         3,
+         "7",
+         "",
+         true},
         {"Insert then Esc leaves no line",
          [](EditorMovimientoTest& t) {
              t.clicCelda("Cantidad", 0);

@@ -182,6 +182,7 @@ TEST_F(fEditarEntrega, InsertWithAnOrderOffersItsLines)
         int filaPartida;         // picker row chosen; -1: the picker is left with Esc
         int lineas;              // lines after
         const char* descripcion; // of the last line
+        bool celdaAbierta = false; // Insert typed while a quantity is being typed
     };
     const Caso casos[] = {
         {"the first order line", kPedido, 0, 0, 3, "Motor de 5 HP trifasico"},
@@ -189,6 +190,8 @@ TEST_F(fEditarEntrega, InsertWithAnOrderOffersItsLines)
         {"an order and a line past 32 bits", kPedidoGrande, 0, 0, 3, "Grua de 3 toneladas"},
         {"the picker left with Esc", kPedido, 0, -1, 2, "Linea 2"},
         {"a blank line", kPedido, 1, -1, 3, ""},
+        {"the first order line, Insert typed in an open cell", kPedido, 0, 0, 3, "Motor de 5 HP trifasico", true},
+        {"a blank line, Insert typed in an open cell", kPedido, 1, -1, 3, "", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -218,9 +221,14 @@ TEST_F(fEditarEntrega, InsertWithAnOrderOffersItsLines)
             },
             c.entrada == 0 ? 10000 : 300);
         clicCelda("Cantidad", 1);
+        if (c.celdaAbierta)
+            escribir("8");
         tecla(Qt::Key_Insert);
         volver();
         EXPECT_EQ(opciones, QStringList({"Desde pedido...", "En blanco"}));
+        if (c.celdaAbierta) {
+            EXPECT_EQ(d().valueAt(1, d()["Cantidad"].index()).toInt(), 8) << "the typed quantity is kept";
+        }
         EXPECT_EQ(selector.ran(), c.entrada == 0);
         if (c.entrada == 0) {
             EXPECT_EQ(titulo, "Seleccionar partida");
