@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,7 +158,7 @@ TEST_P(EditorMovimientoTest, AcceptRefusesWithoutRecipientThenWithoutLines)
 }
 
 // Esc leaves the editor without a question and without touching the cache; so do a click on
-// Cancelar and Space on it.
+// Cancelar, and Space or Enter on it.
 TEST_P(EditorMovimientoTest, EscAndCancelarCloseWithCancelAndValidateNothing)
 {
     const std::pair<const char*, std::function<void(EditorMovimientoTest&)>> casos[] = {
@@ -172,6 +173,14 @@ TEST_P(EditorMovimientoTest, EscAndCancelarCloseWithCancelAndValidateNothing)
          [](EditorMovimientoTest& t) {
              t.control("btnCancelar")->setFocus();
              tecla(Qt::Key_Space);
+         }},
+        {"Tab to Cancelar and Enter",
+         [](EditorMovimientoTest& t) {
+             t.clic(t.control("dbmObservaciones"));
+             tecla(Qt::Key_Tab);
+             tecla(Qt::Key_Tab);
+             ASSERT_EQ(foco(), t.control("btnCancelar"));
+             tecla(Qt::Key_Return);
          }},
     };
     for (const auto& [nombre, cerrar] : casos) {
