@@ -77,18 +77,23 @@ ZV_EXPORT bool EditarCalendarioServicios(ZvVentana ventana, int32_t usuario, int
     };
     e.pantalla = [id](TdmZarvek& dm, bool& flag) {
         TfrmEditarCalendario pantalla(zv::ui::ownerWindow());
-        if (zv::ui::execModal(pantalla) != QDialog::Accepted) {
-            dm.fsaCalendario.cancelUpdates();
-            return;
+        // A save the server refuses shows why and opens the editor again on the same cached event, so
+        // nothing typed is lost; cancelling then drops it.
+        for (;;) {
+            if (zv::ui::execModal(pantalla) != QDialog::Accepted) {
+                dm.fsaCalendario.cancelUpdates();
+                return;
+            }
+            // From here on the host learns the saved id, or 0 when the save does not go through.
+            *id = 0;
+            postearSiEdita(dm.fdqCalendarioPersonal);
+            postearSiEdita(dm.fdqCalendario);
+            if (zv::sales::GuardarDocumento(dm.fdcMain(), dm.fsaCalendario, kErrorAgenda)) {
+                *id = dm.fdqCalendario[QStringLiteral("id_calendarioservicio")].asLargeInt();
+                flag = true;
+                return;
+            }
         }
-        // From here on the host learns the saved id, or 0 when the save does not go through.
-        *id = 0;
-        postearSiEdita(dm.fdqCalendarioPersonal);
-        postearSiEdita(dm.fdqCalendario);
-        if (!zv::sales::GuardarDocumento(dm.fdcMain(), dm.fsaCalendario, kErrorAgenda))
-            return;
-        *id = dm.fdqCalendario[QStringLiteral("id_calendarioservicio")].asLargeInt();
-        flag = true;
     };
     return EjecutarExportacion(ventana, usuario, e);
 }

@@ -603,36 +603,132 @@ const CasoCancelado kCancelados[] = {
 INSTANTIATE_TEST_SUITE_P(Casos, CanceladoCalendario, ::testing::ValuesIn(kCancelados),
                          [](const auto& i) { return std::string(i.param.nombre); });
 
-TEST(EditarCalendarioServicios, ASaveTheDatabaseRefusesShowsWhyAndWritesZeroBack)
+struct CasoRechazo {
+    const char* nombre;
+    const char* disparador;
+    qint64 evento;
+    // What the user types before accepting.
+    std::function<void(QWidget*)> teclas;
+    // After the refusal: the cause removed and accepted again, or cancelled.
+    bool reintenta;
+};
+
+void PrintTo(const CasoRechazo& c, std::ostream* os)
 {
+    *os << c.nombre;
+}
+
+class RechazoCalendario : public ::testing::TestWithParam<CasoRechazo> {};
+
+// A save the database refuses shows why, writes 0 back and opens the editor again on what was typed:
+// cancelled then, nothing is written and the host keeps 0; accepted once the cause is gone, the typed
+// event is saved and its id reaches the host.
+TEST_P(RechazoCalendario, ShowsWhyAndOpensTheEditorAgainOnWhatWasTyped)
+{
+    const CasoRechazo& c = GetParam();
     ExportHarness host;
     const QString path = host.databasePath();
     eventosDePrueba(path);
-    ejecutar(path, "create trigger agenda_cerrada before update on calendario_servicios "
-                   "begin select raise(abort, 'agenda cerrada por inventario'); end");
+    ejecutar(path, QString::fromLatin1(c.disparador));
     const QByteArray antes = huellaCalendario(path);
-    int64_t id = 900;
-    bool mostrado = false;
+    int64_t id = c.evento;
+    bool mostrado = false, otraVez = false;
+    int64_t idTrasRechazo = -1;
+    QString tituloOtraVez;
     QStringList mensajes;
     alAparecer(
         [&](QWidget* w) {
-            escribirEn(w, "dbtTitulo", QStringLiteral(" y revisión"));
-            // The refusal comes once the editor has closed, from the save.
+            c.teclas(w);
             cuandoAparezca(esCaja, [&](QWidget* caja) {
                 mensajes << qobject_cast<QMessageBox*>(caja)->text();
+                idTrasRechazo = id;
                 QTest::keyClick(caja, Qt::Key_Return);
             });
+            alAparecer(
+                [&](QWidget* w2) {
+                    tituloOtraVez = qobject_cast<QLineEdit*>(hijo(w2, "dbtTitulo"))->text();
+                    if (c.reintenta) {
+                        ejecutar(path, "drop trigger agenda_cerrada");
+                        QTest::mouseClick(qobject_cast<QAbstractButton*>(hijo(w2, "btnAceptar")), Qt::LeftButton);
+                    } else {
+                        QTest::mouseClick(qobject_cast<QAbstractButton*>(hijo(w2, "btnCancelar")), Qt::LeftButton);
+                    }
+                },
+                &otraVez);
             QTest::mouseClick(qobject_cast<QAbstractButton*>(hijo(w, "btnAceptar")), Qt::LeftButton);
         },
         &mostrado);
-    EXPECT_FALSE(host.exportFn<EditarFn>("EditarCalendarioServicios")(host.window(), 1, &id));
+    const bool r = host.exportFn<EditarFn>("EditarCalendarioServicios")(host.window(), 1, &id);
     EXPECT_TRUE(mostrado);
-    EXPECT_EQ(id, 0);
     ASSERT_EQ(mensajes.size(), 1);
     EXPECT_TRUE(mensajes.front().startsWith("Error el editar la agenda")) << mensajes.front().toStdString();
     EXPECT_TRUE(mensajes.front().contains("agenda cerrada por inventario")) << mensajes.front().toStdString();
-    EXPECT_EQ(huellaCalendario(path), antes);
+    EXPECT_EQ(idTrasRechazo, 0);
+    EXPECT_TRUE(otraVez);
+    EXPECT_TRUE(tituloOtraVez.endsWith(QStringLiteral("revisión"))) << tituloOtraVez.toStdString();
+    EXPECT_EQ(r, c.reintenta);
+    if (!c.reintenta) {
+        EXPECT_EQ(id, 0);
+        EXPECT_EQ(huellaCalendario(path), antes);
+        return;
+    }
+    const qint64 esperado = c.evento ? c.evento : kEventoGrande + 1;
+    EXPECT_EQ(id, esperado);
+    EXPECT_EQ(t(filas(path, QStringLiteral("select Titulo from calendario_servicios where id_calendarioservicio = %1")
+                                .arg(esperado))),
+              tituloOtraVez.toStdString());
+    if (!c.evento) {
+        // The staff typed into the new event, keyed to the id it finally received, once.
+        EXPECT_EQ(t(filas(path, QStringLiteral("select id_personal, Notas from Calendario_Servicios_Personal "
+                                               "where id_calendarioservicio = %1")
+                                    .arg(esperado))),
+                  "42|Apoyo");
+        EXPECT_EQ(t(filas(path, "select count(*) from calendario_servicios")), "5");
+    }
 }
+
+const char* const kSinActualizar = "create trigger agenda_cerrada before update on calendario_servicios "
+                                   "begin select raise(abort, 'agenda cerrada por inventario'); end";
+const char* const kSinPersonalNuevo = "create trigger agenda_cerrada before insert on Calendario_Servicios_Personal "
+                                      "begin select raise(abort, 'agenda cerrada por inventario'); end";
+
+void tituloRevision(QWidget* w)
+{
+    escribirEn(w, "dbtTitulo", QStringLiteral(" y revisión"));
+}
+
+const CasoRechazo kRechazos[] = {
+    {"CanceladoTrasElRechazo", kSinActualizar, 900, tituloRevision, false},
+    {"AceptadoSinLaCausa", kSinActualizar, 900, tituloRevision, true},
+    // The event's row is written before its staff is refused: the retry still saves it once.
+    {"NuevoConPersonalAceptadoSinLaCausa", kSinPersonalNuevo, 0,
+     [](QWidget* w) {
+         escribirEn(w, "dbtTitulo", QStringLiteral("Primera revisión"));
+         QTableView* vista = vistaPersonal(w);
+         vista->setFocus(Qt::TabFocusReason);
+         QTRY_VERIFY(vista->hasFocus());
+         QTest::keyClick(vista, Qt::Key_Insert);
+         elegirPersona(QStringLiteral("Bru"));
+         tecla(Qt::Key_Tab);
+         teclear(QStringLiteral("Apoyo"));
+         tecla(Qt::Key_Tab, Qt::ControlModifier);
+     },
+     true},
+    {"NuevoConPersonalCancelado", kSinPersonalNuevo, 0,
+     [](QWidget* w) {
+         escribirEn(w, "dbtTitulo", QStringLiteral("Primera revisión"));
+         QTableView* vista = vistaPersonal(w);
+         vista->setFocus(Qt::TabFocusReason);
+         QTRY_VERIFY(vista->hasFocus());
+         QTest::keyClick(vista, Qt::Key_Insert);
+         elegirPersona(QStringLiteral("Bru"));
+         tecla(Qt::Key_Tab, Qt::ControlModifier);
+     },
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, RechazoCalendario, ::testing::ValuesIn(kRechazos),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 // Pictures of the editor on a demo event with staff, to edit and to approve: written only when
 // ZV_CAPTURAS names a folder (run under xvfb-run with QT_QPA_PLATFORM=xcb for real fonts).
