@@ -11,10 +11,12 @@
 #include "tests/sales/data/dZarvekPedidosFixture.h"
 #include "tests/sales/screens/ListaMovimientosPrueba.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/XlsxSheet.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
@@ -26,6 +28,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QToolButton>
 
 namespace zv::test {
@@ -37,6 +40,17 @@ using zv::ui::mr::Yes;
 constexpr qint32 kAdmin = 1;
 constexpr qint32 kUsuario = 2;     // may authorise, cancel and print
 constexpr qint32 kSinPermisos = 3; // only looks
+
+// Stands in for the desktop's handler of files: records what the screen asked to open.
+class Abridor : public QObject {
+    Q_OBJECT
+public:
+    Abridor() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "abrir"); }
+    ~Abridor() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> abiertos;
+public slots:
+    void abrir(const QUrl& url) { abiertos << url; }
+};
 
 class fPedidosSalidas : public dZarvekPedidosFixture {
 public:
@@ -644,6 +658,50 @@ TEST_F(fPedidosSalidas, NewAndEditGoThroughTheDeliveryEditor)
     EXPECT_EQ(folioEntregas(), folioAntes + 1);
 }
 
+// The whole found list as a workbook: the file named in the save dialog by keys, the visible columns
+// under their captions, every found row, typed cells, a note that looks like a formula kept as text,
+// then the file handed to the desktop to open.
+TEST_F(fPedidosSalidas, TheExportWritesTheFoundListAndOpensIt)
+{
+    sql("update Pedidos_Embarques set Notas = '=HYPERLINK(\"http://x\")' where id_pedido_embarque = 102");
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("entregas.xlsx");
+    Abridor abridor;
+    abrir(11);
+    // Typed into the find panel: the two deliveries sent by freight.
+    auto* buscar = w<QLineEdit>("findPanel");
+    buscar->setFocus();
+    QTest::keyClicks(buscar, "Flete");
+    QTRY_COMPARE(modelo()->rowCount(), 2);
+    ModalDriver driver([&](QWidget* d) {
+        auto* nombre = d->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(nombre, nullptr);
+        d->activateWindow();
+        nombre->setFocus();
+        QTRY_VERIFY(nombre->hasFocus());
+        QTest::keyClicks(nombre, ruta);
+        QTest::keyClick(nombre, Qt::Key_Return);
+    });
+    clic("lbtExportar");
+    ASSERT_TRUE(driver.ran());
+    EXPECT_TRUE(boxes.shown.empty()) << textos().join(" | ").toStdString();
+    ASSERT_EQ(abridor.abiertos, QList<QUrl>{QUrl::fromLocalFile(ruta)});
+    const XlsxSheet hoja = XlsxSheet::read(ruta);
+    ASSERT_TRUE(hoja.ok());
+    EXPECT_EQ(hoja.row(0), (QStringList{"Status", "Tipo", "Folio", "Fecha", "Transporte", "Placas", "Conductor",
+                                        "Destinatario", "Impreso", "Notas"}));
+    EXPECT_EQ(hoja.rowCount(), 3) << "the header and the two found rows";
+    EXPECT_FALSE(hoja.anyFormula());
+    // Newest first: folio 3 then 2.
+    EXPECT_EQ(hoja.text(1, 2), "3");
+    EXPECT_TRUE(hoja.cell(1, 2).type.isEmpty()) << "the folio is a number";
+    EXPECT_TRUE(hoja.cell(1, 3).type.isEmpty()) << "the date is a number";
+    EXPECT_FALSE(hoja.cell(1, 3).format.isEmpty()) << "with a date format";
+    EXPECT_EQ(hoja.text(2, 9), "=HYPERLINK(\"http://x\")");
+    EXPECT_FALSE(hoja.cell(2, 9).formula);
+    EXPECT_EQ(hoja.text(1, 0), "Impreso");
+}
+
 TEST_F(fPedidosSalidas, TheExportAsksWhereToSaveTheWorkbook)
 {
     abrir(11);
@@ -667,3 +725,5 @@ TEST_F(fPedidosSalidas, TheExportAsksWhereToSaveTheWorkbook)
 
 } // namespace
 } // namespace zv::test
+
+#include "fPedidosSalidasTest.moc"
