@@ -1,0 +1,165 @@
+// The deliveries screen over a million deliveries: the screen opened on every delivery, a click on the
+// folio's header and a find typed into its find panel each show their first page in a small part of
+// the time that reading every row of the same list takes. Ratios: (operation until the screen has
+// painted its first page) / (all rows fetched in that order); the target is at most 0.05.
+#include "bench/B4Entregas.h"
+#include "platform/data/ServerListSource.h"
+#include "platform/ui/DataGrid.h"
+#include "sales/data/dZarvek.h"
+#include "sales/screens/fPedidoDatos.h"
+#include "sales/screens/fPedidosSalidas.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+double seconds(const std::function<void()>& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double best(int runs, const std::function<void()>& f, const std::function<void()>& setup = {})
+{
+    double b = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        if (setup)
+            setup();
+        b = std::min(b, seconds(f));
+    }
+    return b;
+}
+
+// What the user sees: the whole screen painted, the grid's visible rows included.
+void pintar(QWidget& w)
+{
+    QApplication::processEvents();
+    if (w.grab().isNull())
+        throw std::runtime_error("la pantalla no se pintó");
+}
+
+qint64 todas(zv::data::ServerListSource& lista)
+{
+    qint64 n = 0;
+    lista.fetchAll([&](const zv::data::ServerListSource::Row&) {
+        ++n;
+        return true;
+    });
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("ZARVEK_CONFIG_DIR", QFile::encodeName(config.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QApplication app(argc, argv);
+    try {
+        // `--db FILE` keeps the filled database there and reuses it on the next run.
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("b4.sqlite"));
+        const QStringList args = app.arguments();
+        if (const qsizetype at = args.indexOf(QStringLiteral("--db")); at >= 0 && at + 1 < args.size())
+            path = QFileInfo(args.at(at + 1)).absoluteFilePath();
+        if (!QFileInfo::exists(path)) {
+            zv::db::createDatabase(path);
+            std::printf("preparando %d entregas...\n", b4::Deliveries);
+            std::fflush(stdout);
+            std::printf("  llenado: %.1f s\n", seconds([&] { b4::fill(path); }));
+        }
+        QFile ini(config.filePath(QStringLiteral("config.ini")));
+        if (!ini.open(QIODevice::WriteOnly))
+            throw std::runtime_error("sin config.ini");
+        ini.write("[DB]\nDriver=SQLite\nServidor=\nBase=" + path.toUtf8() + "\n");
+        ini.close();
+
+        TdmZarvek dm;
+        dmZarvek = &dm;
+        if (!dm.AbrirDB())
+            throw std::runtime_error("no se abrió la base");
+        dm.Usuario().SetIDUsuario(1);
+        dm.AbrirEntregas(0);
+
+        // Baselines: every row of the screen's list, in the order of each operation.
+        qint64 filas = 0;
+        const auto baseline = [&](const QString& columna, Qt::SortOrder orden) {
+            dm.AbrirListaEntregas(0);
+            dm.smqEntregas.setSort(columna, orden);
+            return best(2, [&] { filas = todas(dm.smqEntregas); });
+        };
+        const double porFecha = baseline(QStringLiteral("Fecha"), Qt::DescendingOrder);
+        const double porFolio = baseline(QStringLiteral("Folio"), Qt::AscendingOrder);
+        std::printf("  todas las filas (%lld): por fecha %.3f s, por folio %.3f s\n",
+                    static_cast<long long>(filas), porFecha, porFolio);
+
+        // Opening: the list opened as the export opens it, the screen made, shown and painted.
+        const double abrir = best(3, [&] {
+            dm.AbrirListaEntregas(0);
+            TfrmPedidosSalidas pantalla(dm);
+            pantalla.fraPedidoDatos()->SetIDPedido(0);
+            pantalla.show();
+            pintar(pantalla);
+        });
+
+        TfrmPedidosSalidas pantalla(dm);
+        pantalla.fraPedidoDatos()->SetIDPedido(0);
+        pantalla.show();
+        pintar(pantalla);
+        zv::ui::DataGrid* grid = pantalla.Grid();
+        QTableView* vista = grid->view();
+        const int folio = grid->modelColumn(QStringLiteral("grdEntregasSMBTVFolio"));
+        const int fecha = grid->modelColumn(QStringLiteral("grdEntregasSMBTVFecha"));
+        // A header click sorts by that column.
+        const double ordenar = best(
+            5,
+            [&] {
+                vista->sortByColumn(folio, Qt::AscendingOrder);
+                pintar(pantalla);
+            },
+            [&] {
+                vista->sortByColumn(fecha, Qt::DescendingOrder);
+                pintar(pantalla);
+            });
+        vista->sortByColumn(fecha, Qt::DescendingOrder);
+        const double buscar = best(
+            5,
+            [&] {
+                grid->setFindText(QString::fromUtf8(b4::FindText));
+                pintar(pantalla);
+            },
+            [&] {
+                grid->setFindText({});
+                pintar(pantalla);
+            });
+        pantalla.hide();
+
+        const double rAbrir = abrir / porFecha;
+        const double rOrdenar = ordenar / porFolio;
+        const double rBuscar = buscar / porFecha;
+        std::printf("  abrir la pantalla y pintarla: %.4f s  ratio %.4f\n", abrir, rAbrir);
+        std::printf("  clic en el encabezado Folio: %.4f s  ratio %.4f\n", ordenar, rOrdenar);
+        std::printf("  buscar \"%s\": %.4f s  ratio %.4f\n", b4::FindText, buscar, rBuscar);
+        std::printf("b4_pantalla_entregas: %.4f\n", std::max({rAbrir, rOrdenar, rBuscar}));
+        dmZarvek = nullptr;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "b4_pantalla_entregas: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
