@@ -77,6 +77,8 @@ void TfrmListaMovimientos::IniciarLista(zv::ui::DataGrid* AGrid, const QString& 
     FGrid->setFindPanelVisible(true);
     FGrid->setNavigatorVisible(false);
     FGrid->setSortingAllowed(true);
+    // Whole rows are chosen here, never cells: Tab leaves the list for the bar's buttons.
+    FGrid->view()->setTabKeyNavigation(false);
 }
 
 void TfrmListaMovimientos::EnlazarLista(zv::data::ServerListSource& ALista, const QString& ASort,

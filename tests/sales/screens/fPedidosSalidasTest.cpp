@@ -28,8 +28,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 #include <QToolButton>
+#include <QUrl>
 
 namespace zv::test {
 namespace {
@@ -688,8 +688,8 @@ TEST_F(fPedidosSalidas, TheExportWritesTheFoundListAndOpensIt)
     ASSERT_EQ(abridor.abiertos, QList<QUrl>{QUrl::fromLocalFile(ruta)});
     const XlsxSheet hoja = XlsxSheet::read(ruta);
     ASSERT_TRUE(hoja.ok());
-    EXPECT_EQ(hoja.row(0), (QStringList{"Status", "Tipo", "Folio", "Fecha", "Transporte", "Placas", "Conductor",
-                                        "Destinatario", "Impreso", "Notas"}));
+    EXPECT_EQ(hoja.row(0), (QStringList{"Status", "Tipo", "Folio", "Fecha", "Transporte", "Placas",
+                                        "Conductor", "Destinatario", "Impreso", "Notas"}));
     EXPECT_EQ(hoja.rowCount(), 3) << "the header and the two found rows";
     EXPECT_FALSE(hoja.anyFormula());
     // Newest first: folio 3 then 2.
@@ -700,6 +700,41 @@ TEST_F(fPedidosSalidas, TheExportWritesTheFoundListAndOpensIt)
     EXPECT_EQ(hoja.text(2, 9), "=HYPERLINK(\"http://x\")");
     EXPECT_FALSE(hoja.cell(2, 9).formula);
     EXPECT_EQ(hoja.text(1, 0), "Impreso");
+}
+
+// From the keyboard alone: the list has the focus when shown, arrows move the row, Tab reaches every
+// button of the bar, Space presses the one with the focus, Esc closes the screen.
+TEST_F(fPedidosSalidas, TheScreenIsWorkedFromTheKeyboard)
+{
+    abrir(11, kUsuario);
+    pantalla->activateWindow();
+    QTRY_VERIFY(vista()->hasFocus());
+    const qint64 primera = pantalla->IDEntrega();
+    QTest::keyClick(vista(), Qt::Key_Down);
+    EXPECT_NE(pantalla->IDEntrega(), primera);
+    QTest::keyClick(vista(), Qt::Key_Up);
+    EXPECT_EQ(pantalla->IDEntrega(), primera); // folio 4, cancelled
+    // One round of Tab, from the list back to the list; Space on Cancelar on the way.
+    QStringList alcanzados;
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* f = QApplication::focusWidget();
+        if (f == vista())
+            break;
+        if (qobject_cast<QAbstractButton*>(f))
+            alcanzados << f->objectName();
+        if (f->objectName() == "lbtCancelar")
+            QTest::keyClick(f, Qt::Key_Space);
+    }
+    for (const char* b : {"lbeNuevaEntrega", "lbtEditar", "bbtNota", "lbtAutorizar", "lbtCancelar",
+                          "lbtPrever", "lbtImprimir", "lbtExportar", "lbtActualizar"}) {
+        if (QLatin1String(b) == QLatin1String("lbeNuevaEntrega"))
+            continue; // not granted to this user: a disabled button takes no focus
+        EXPECT_TRUE(alcanzados.contains(QLatin1String(b))) << b;
+    }
+    EXPECT_EQ(textos(), QStringList{"El embarque ya fue impreso y no puede ser cancelado"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(pantalla->isVisible());
 }
 
 TEST_F(fPedidosSalidas, TheExportAsksWhereToSaveTheWorkbook)
