@@ -20,6 +20,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <utility>
+#include <vector>
+
 namespace zv::test::acciones {
 namespace {
 
@@ -147,6 +150,27 @@ void elegirPersona(const QString& inicio)
 {
     QTest::qWait(QApplication::keyboardInputInterval() + 50);
     teclear(inicio);
+}
+
+// Types the title of a new event and one staff row per person (the start of the name, then a note that
+// may be empty), then leaves the grid for the buttons with Ctrl+Tab.
+void tituloYPersonal(QWidget* w, const QString& titulo, const std::vector<std::pair<QString, QString>>& personal)
+{
+    escribirEn(w, "dbtTitulo", titulo);
+    QTableView* vista = vistaPersonal(w);
+    vista->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(vista->hasFocus());
+    QTest::keyClick(vista, Qt::Key_Insert);
+    for (size_t i = 0; i < personal.size(); ++i) {
+        // Past the last cell Enter starts the next person.
+        if (i > 0)
+            tecla(Qt::Key_Return);
+        elegirPersona(personal[i].first);
+        tecla(Qt::Key_Tab);
+        teclear(personal[i].second);
+    }
+    tecla(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(vista->model()->rowCount(), int(personal.size()));
 }
 
 TEST(EditarCalendarioServicios, NewEventWithStaffTypedByKeysIsSavedWithTheStaffKeyedToIt)
@@ -584,19 +608,9 @@ const CasoCancelado kCancelados[] = {
      }},
     {"EventoNuevoConPersonal", 0,
      [](QWidget* w) {
-         escribirEn(w, "dbtTitulo", QStringLiteral("Revisión de compresor"));
-         QTableView* vista = vistaPersonal(w);
-         vista->setFocus(Qt::TabFocusReason);
-         QTRY_VERIFY(vista->hasFocus());
-         QTest::keyClick(vista, Qt::Key_Insert);
-         elegirPersona(QStringLiteral("Ana"));
-         tecla(Qt::Key_Tab);
-         teclear(QStringLiteral("Llevar señalización"));
-         tecla(Qt::Key_Return);
-         elegirPersona(QStringLiteral("Bru"));
-         // Ctrl+Tab leaves the grid for the buttons.
-         tecla(Qt::Key_Tab, Qt::ControlModifier);
-         EXPECT_EQ(vista->model()->rowCount(), 2);
+         tituloYPersonal(w, QStringLiteral("Revisión de compresor"),
+                         {{QStringLiteral("Ana"), QStringLiteral("Llevar señalización")},
+                          {QStringLiteral("Bru"), {}}});
      }},
 };
 
@@ -703,26 +717,12 @@ const CasoRechazo kRechazos[] = {
     // The event's row is written before its staff is refused: the retry still saves it once.
     {"NuevoConPersonalAceptadoSinLaCausa", kSinPersonalNuevo, 0,
      [](QWidget* w) {
-         escribirEn(w, "dbtTitulo", QStringLiteral("Primera revisión"));
-         QTableView* vista = vistaPersonal(w);
-         vista->setFocus(Qt::TabFocusReason);
-         QTRY_VERIFY(vista->hasFocus());
-         QTest::keyClick(vista, Qt::Key_Insert);
-         elegirPersona(QStringLiteral("Bru"));
-         tecla(Qt::Key_Tab);
-         teclear(QStringLiteral("Apoyo"));
-         tecla(Qt::Key_Tab, Qt::ControlModifier);
+         tituloYPersonal(w, QStringLiteral("Primera revisión"), {{QStringLiteral("Bru"), QStringLiteral("Apoyo")}});
      },
      true},
     {"NuevoConPersonalCancelado", kSinPersonalNuevo, 0,
      [](QWidget* w) {
-         escribirEn(w, "dbtTitulo", QStringLiteral("Primera revisión"));
-         QTableView* vista = vistaPersonal(w);
-         vista->setFocus(Qt::TabFocusReason);
-         QTRY_VERIFY(vista->hasFocus());
-         QTest::keyClick(vista, Qt::Key_Insert);
-         elegirPersona(QStringLiteral("Bru"));
-         tecla(Qt::Key_Tab, Qt::ControlModifier);
+         tituloYPersonal(w, QStringLiteral("Primera revisión"), {{QStringLiteral("Bru"), {}}});
      },
      false},
 };
