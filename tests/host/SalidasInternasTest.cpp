@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -153,6 +154,45 @@ TEST(SalidasInternas, AMovementWithoutLinesIsRefusedAndNothingIsWritten)
     EXPECT_EQ(r.cajas, QStringList{"No puede guardar sin detalle la entrega."});
     EXPECT_EQ(ejecutar(path, "select count(*) from Salidas_Internas"), movimientos);
     EXPECT_EQ(huella(path), antes) << "no folio drawn either";
+}
+
+// The server refuses the new movement: its reason is shown and the editor opens again on what was
+// typed; leaving it then writes nothing (the folio drawn for the refused save is used up).
+TEST(SalidasInternas, ARefusedNewMovementShowsWhyAndKeepsWhatWasTyped)
+{
+    ExportHarness host(10);
+    const QString path = host.databasePath();
+    ejecutar(path, "create trigger sin_lugar before insert on Salidas_Internas begin "
+                   "select raise(abort, 'no hay lugar en el almacén'); end");
+    const QString movimientos = ejecutar(path, "select count(*) from Salidas_Internas");
+    const qint64 antes = folio(path).toLongLong();
+    QString caja, otraVez;
+    ModalDriver driver([&](QWidget* w) {
+        cuandoAparezca(porNombre("TfrmEditarSalidaInterna"), [&](QWidget* e) {
+            teclearMovimiento(e, "Patio trasero", true);
+            cuandoAparezca(esCaja, [&](QWidget* b) {
+                caja = qobject_cast<QMessageBox*>(b)->text();
+                QTest::keyClick(b, Qt::Key_Return);
+                cuandoAparezca(porNombre("TfrmEditarSalidaInterna"), [&](QWidget* e2) {
+                    if (auto* memo = e2->findChild<QPlainTextEdit*>("dmmDestinatario"))
+                        otraVez = memo->toPlainText();
+                    activar(e2);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                });
+            });
+            QTest::mouseClick(e->findChild<QAbstractButton*>("btnAceptar"), Qt::LeftButton);
+        });
+        QTest::mouseClick(w->findChild<QAbstractButton*>("lbeNuevaEntrega"), Qt::LeftButton);
+        activar(w);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(internas(host, 5, "SalidasInternas")(host.window(), 1));
+    EXPECT_TRUE(driver.ran());
+    EXPECT_TRUE(caja.startsWith("No se pudo guardar la salida.")) << caja.toStdString();
+    EXPECT_TRUE(caja.contains("no hay lugar en el almacén")) << caja.toStdString();
+    EXPECT_EQ(otraVez, "Patio trasero");
+    EXPECT_EQ(ejecutar(path, "select count(*) from Salidas_Internas"), movimientos);
+    EXPECT_EQ(folio(path).toLongLong(), antes + 1);
 }
 
 // A user with every right on internal movements and an administrator: what each may do to a printed
