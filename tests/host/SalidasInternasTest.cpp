@@ -5,15 +5,22 @@
 #include "tests/host/AccionesPedido.h"
 #include "tests/host/Capturas.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/XlsxSheet.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace zv::test::acciones {
 namespace {
@@ -195,6 +202,109 @@ TEST(SalidasInternas, ARefusedNewMovementShowsWhyAndKeepsWhatWasTyped)
     EXPECT_EQ(folio(path).toLongLong(), antes + 1);
 }
 
+// Stands in for the desktop's handler of files, so the exported workbook is not really opened.
+class Escritorio : public QObject {
+    Q_OBJECT
+public:
+    Escritorio() { QDesktopServices::setUrlHandler("file", this, "abrir"); }
+    ~Escritorio() override { QDesktopServices::unsetUrlHandler("file"); }
+    QList<QUrl> abiertos;
+public slots:
+    void abrir(const QUrl& url) { abiertos << url; }
+};
+
+// One output worked on through the host: its recipient edited (it gets its folio then), previewed
+// (nothing written), printed (printed once the preview closes), and the list exported and read back.
+TEST(SalidasInternas, EditPreviewPrintAndExportOfAnOutput)
+{
+    ExportHarness host(10);
+    const QString path = host.databasePath();
+    ejecutar(path,
+             "insert into Salidas_Internas (id_salidainterna, UID, Folio, Fecha, Conductor, Destinatario, "
+             "Status, Es_Entrada) values (9002, 'Y', null, '2026-01-01 08:00:00.000', 'Zacarías', "
+             "'Bodega', 1, 0)");
+    ejecutar(path,
+             "insert into Salidas_InternasDetalle (id_salidainterna, UID, Partida, Cantidad, Descripcion) "
+             "values (9002, 'Y', 1, 2, 'Andamio')");
+    const qint64 antes = folio(path).toLongLong();
+    const auto fila = [&] {
+        return ejecutar(path, "select coalesce(Folio, '') || ':' || Status || ':' || Destinatario "
+                              "from Salidas_Internas where id_salidainterna = 9002");
+    };
+    QTemporaryDir dir;
+    const QString libro = dir.filePath("salidas.xlsx");
+    // The company's logo, which the report shows.
+    QImage logo(60, 40, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    ASSERT_TRUE(logo.save(dir.filePath("logo.png")));
+    ejecutar(path, QStringLiteral("update Empresa set Logo = '%1'").arg(dir.filePath("logo.png")));
+    Escritorio escritorio;
+    QStringList pasos;
+    ModalDriver driver([&](QWidget* w) {
+        auto* v = w->findChild<QTableView*>();
+        activar(w);
+        QTest::mouseClick(w->findChild<QWidget*>("findPanel"), Qt::LeftButton);
+        teclear("Zacarías");
+        QTRY_COMPARE(v->model()->rowCount(), 1);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, primeraFila(v));
+
+        cuandoAparezca(porNombre("TfrmEditarSalidaInterna"), [&](QWidget* e) {
+            activar(e);
+            QTest::mouseClick(e->findChild<QWidget*>("dmmDestinatario"), Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            teclear("Obra Norte");
+            QTest::mouseClick(e->findChild<QAbstractButton*>("btnAceptar"), Qt::LeftButton);
+        });
+        QTest::mouseClick(w->findChild<QAbstractButton*>("lbtEditar"), Qt::LeftButton);
+        pasos << fila();
+
+        const auto vistaPrevia = [](QWidget* m) {
+            return QByteArray(m->metaObject()->className()) == "zv::report::PreviewDialog";
+        };
+        const auto cerrarVista = [&](QWidget* p) {
+            pasos << fila();
+            QTest::keyClick(p, Qt::Key_Escape);
+        };
+        for (const char* boton : {"lbtPrever", "lbtImprimir"}) {
+            activar(w);
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, primeraFila(v));
+            cuandoAparezca(vistaPrevia, cerrarVista);
+            QTest::mouseClick(w->findChild<QAbstractButton*>(boton), Qt::LeftButton);
+            pasos << fila();
+        }
+
+        cuandoAparezca([](QWidget* m) { return qobject_cast<QFileDialog*>(m) != nullptr; },
+                       [&](QWidget* d) {
+                           activar(d);
+                           auto* nombre = d->findChild<QLineEdit*>("fileNameEdit");
+                           nombre->setFocus();
+                           teclear(libro);
+                           // The first Enter may only close the name completion.
+                           for (int i = 0; i < 2 && d->isVisible(); ++i)
+                               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                       });
+        activar(w);
+        QTest::mouseClick(w->findChild<QAbstractButton*>("lbtExportar"), Qt::LeftButton);
+        activar(w);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(internas(host, 5, "SalidasInternas")(host.window(), 1));
+    EXPECT_TRUE(driver.ran());
+    const QString f = QString::number(antes + 1);
+    EXPECT_EQ(pasos, (QStringList{f + ":1:Obra Norte",                         // edited, numbered
+                                  f + ":1:Obra Norte", f + ":1:Obra Norte",    // preview: nothing written
+                                  f + ":1:Obra Norte", f + ":2:Obra Norte"})); // printed when closed
+    EXPECT_EQ(ejecutar(path, "select count(*) from Salidas_InternasDetalle where id_salidainterna = 9002"),
+              "1");
+    EXPECT_EQ(escritorio.abiertos, QList<QUrl>{QUrl::fromLocalFile(libro)});
+    const XlsxSheet hoja = XlsxSheet::read(libro);
+    ASSERT_TRUE(hoja.ok());
+    EXPECT_EQ(hoja.rowCount(), 2) << "the found movement under its headers";
+    EXPECT_EQ(hoja.text(0, 2), "Folio");
+    EXPECT_EQ(hoja.text(1, 2), f);
+    EXPECT_EQ(hoja.text(1, 8), "Obra Norte");
+}
+
 // A user with every right on internal movements and an administrator: what each may do to a printed
 // movement, answering Sí.
 TEST(SalidasInternas, AuthoriseAndCancelUnderAUsersAndAnAdministratorsRights)
@@ -288,3 +398,5 @@ TEST(SalidasInternas, ASaveRefusedByAnotherWorkstationShowsWhyAndWritesNothing)
 
 } // namespace
 } // namespace zv::test::acciones
+
+#include "SalidasInternasTest.moc"
