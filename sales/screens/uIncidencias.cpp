@@ -94,6 +94,9 @@ QString CopiarIncidencia(const QString& AOrigen, const QString& ACarpeta)
     if (!entrada.open(QIODevice::ReadOnly))
         throw EArchivoIncidencia(
             QStringLiteral("No se pudo leer \"%1\": %2").arg(AOrigen, entrada.errorString()));
+    // A link of that name is replaced like a file, never followed: the save would write where it points.
+    if (QFileInfo(destino).isSymLink() && !QFile::remove(destino))
+        throw EArchivoIncidencia(QStringLiteral("No se pudo reemplazar \"%1\"").arg(destino));
     QSaveFile salida(destino);
     const auto falla = [&](const QString& porque) {
         salida.cancelWriting();

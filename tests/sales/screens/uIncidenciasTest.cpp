@@ -100,4 +100,30 @@ TEST(CopiarIncidencia, RefusesWhatIsNoImageOrPdfAndWhatDoesNotExist)
     EXPECT_FALSE(QFileInfo::exists(raiz.filePath("dest")));
 }
 
+// A name in the folder that is a link (to a file elsewhere, to nothing yet) is replaced by the upload
+// as any same-named file is; what the link pointed at is never written.
+TEST(CopiarIncidencia, ALinkInTheFolderIsReplacedNotFollowed)
+{
+    const struct {
+        const char* caso;
+        bool destinoExiste;
+    } casos[] = {{"link to a file outside", true}, {"link to a file not yet made", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir raiz;
+        const QString carpeta = raiz.filePath("carpeta");
+        QDir().mkpath(carpeta);
+        const QString ajeno = raiz.filePath("ajeno.jpg");
+        if (c.destinoExiste)
+            escribir(ajeno, "del usuario");
+        ASSERT_TRUE(QFile::link(ajeno, carpeta + "/foto.jpg"));
+        escribir(raiz.filePath("foto.jpg"), "subida");
+
+        EXPECT_EQ(CopiarIncidencia(raiz.filePath("foto.jpg"), carpeta), carpeta + "/foto.jpg");
+        EXPECT_FALSE(QFileInfo(carpeta + "/foto.jpg").isSymLink());
+        EXPECT_EQ(leer(carpeta + "/foto.jpg"), "subida");
+        EXPECT_EQ(leer(ajeno), c.destinoExiste ? QByteArray("del usuario") : QByteArray("<sin archivo>"));
+    }
+}
+
 } // namespace
