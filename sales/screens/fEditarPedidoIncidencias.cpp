@@ -161,8 +161,12 @@ void TfrmEditarPedidoIncidencias::CargarFotos()
     const QString actual = ui->slvFotos->currentIndex().data().toString();
     FFotos->clear();
     const QFileInfoList archivos = QDir(FCarpeta).entryInfoList(
-        zv::sales::FiltrosIncidencias(), QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        zv::sales::FiltrosIncidencias(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+        QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& archivo : archivos) {
+        // A link to a pipe or a device is listed as a file, and reading a pipe would wait forever.
+        if (!archivo.isFile())
+            continue;
         auto* item = new QStandardItem(Miniatura(archivo.absoluteFilePath()), archivo.fileName());
         item->setToolTip(archivo.fileName());
         FFotos->appendRow(item);

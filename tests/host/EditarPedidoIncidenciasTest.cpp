@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 namespace zv::test::acciones {
@@ -403,8 +404,9 @@ TEST_F(Incidencias, AFailedCopyLeavesTheOldFileWhole)
     EXPECT_EQ(leer(carpeta + "/grande.png"), viejo);
 }
 
-// The list holds the folder's images and PDF documents, whatever the case of their extension, each
-// with a drawn thumbnail, and nothing else: no other files, no folders.
+// The list holds the folder's images and PDF documents, whatever the case of their extension (a name
+// starting with a dot too: Windows workstations show it), each with a drawn thumbnail, and nothing
+// else: no other files, no folders, no links to a pipe or a device (opening a pipe would wait forever).
 TEST_F(Incidencias, TheListShowsOnlyImagesAndPdfsAsThumbnails)
 {
     QImage jpg(20, 20, QImage::Format_RGB32);
@@ -417,8 +419,16 @@ TEST_F(Incidencias, TheListShowsOnlyImagesAndPdfsAsThumbnails)
     escribir(carpeta + "/e.jpeg", png(Qt::green));
     QDir().mkpath(carpeta + "/sub.jpg");
     escribir(carpeta + "/roto.pdf", "no es un pdf");
+    escribir(carpeta + "/.d.png", png(Qt::green));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fuera.filePath("tubo")).constData(), 0600), 0);
+    const struct {
+        QString destino;
+        const char* enlace;
+    } enlaces[] = {{fuera.filePath("tubo"), "tubo.jpg"}, {"/dev/zero", "cero.pdf"}, {"/dev/null", "nulo.png"}};
+    for (const auto& e : enlaces)
+        ASSERT_TRUE(QFile::link(e.destino, carpeta + "/" + e.enlace)) << e.enlace;
     EXPECT_FALSE(llamarComo(host, Usuario::Administrador, qint32(id), [&](QWidget* w) {
-        EXPECT_EQ(nombresEnLista(w), QStringList({"a.jpg", "B.PNG", "c.pdf", "roto.pdf"}));
+        EXPECT_EQ(nombresEnLista(w), QStringList({".d.png", "a.jpg", "B.PNG", "c.pdf", "roto.pdf"}));
         auto* lista = control<QListView>(w, "slvFotos");
         EXPECT_EQ(lista->viewMode(), QListView::IconMode);
         for (int i = 0; i < lista->model()->rowCount(); ++i) {
