@@ -4,6 +4,7 @@
 // workstation refuses, with its reason shown and nothing written.
 #include "tests/host/AccionesPedido.h"
 #include "tests/host/Capturas.h"
+#include "tests/support/Escritorio.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/XlsxSheet.h"
 
@@ -202,17 +203,6 @@ TEST(SalidasInternas, ARefusedNewMovementShowsWhyAndKeepsWhatWasTyped)
     EXPECT_EQ(folio(path).toLongLong(), antes + 1);
 }
 
-// Stands in for the desktop's handler of files, so the exported workbook is not really opened.
-class Escritorio : public QObject {
-    Q_OBJECT
-public:
-    Escritorio() { QDesktopServices::setUrlHandler("file", this, "abrir"); }
-    ~Escritorio() override { QDesktopServices::unsetUrlHandler("file"); }
-    QList<QUrl> abiertos;
-public slots:
-    void abrir(const QUrl& url) { abiertos << url; }
-};
-
 // One output worked on through the host: its recipient edited (it gets its folio then), previewed
 // (nothing written), printed (printed once the preview closes), and the list exported and read back.
 TEST(SalidasInternas, EditPreviewPrintAndExportOfAnOutput)
@@ -398,5 +388,3 @@ TEST(SalidasInternas, ASaveRefusedByAnotherWorkstationShowsWhyAndWritesNothing)
 
 } // namespace
 } // namespace zv::test::acciones
-
-#include "SalidasInternasTest.moc"

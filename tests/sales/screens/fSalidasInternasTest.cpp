@@ -10,6 +10,7 @@
 #include "platform/ui/DataGrid.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
 #include "tests/sales/screens/ListaMovimientosPrueba.h"
+#include "tests/support/Escritorio.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/XlsxSheet.h"
 
@@ -35,17 +36,6 @@ using zv::ui::mr::Yes;
 constexpr qint32 kAdmin = 1;
 constexpr qint32 kUsuario = 2;     // every right on internal movements
 constexpr qint32 kSinPermisos = 3; // looks and exports only
-
-// Stands in for the desktop's handler of files: records what the screen asked it to open.
-class Escritorio : public QObject {
-    Q_OBJECT
-public:
-    Escritorio() { QDesktopServices::setUrlHandler("file", this, "abrir"); }
-    ~Escritorio() override { QDesktopServices::unsetUrlHandler("file"); }
-    QList<QUrl> abiertos;
-public slots:
-    void abrir(const QUrl& url) { abiertos << url; }
-};
 
 class fSalidasInternas : public dZarvekPedidosFixture {
 public:
@@ -450,5 +440,3 @@ TEST_F(fSalidasInternas, AMissingFolioCounterIsReportedBeforeTheEditorOpens)
 
 } // namespace
 } // namespace zv::test
-
-#include "fSalidasInternasTest.moc"
