@@ -522,6 +522,13 @@ void DBDateEdit::keyPressEvent(QKeyEvent* e)
     QDateTimeEdit::keyPressEvent(e);
 }
 
+bool DBDateEdit::focusNextPrevChild(bool next)
+{
+    if (null_)
+        return QAbstractSpinBox::focusNextPrevChild(next);
+    return QDateTimeEdit::focusNextPrevChild(next);
+}
+
 void DBDateEdit::stepBy(int steps)
 {
     if (null_) {

@@ -220,6 +220,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    // Tab walks the date's sections; an empty date has none, so Tab leaves it.
+    bool focusNextPrevChild(bool next) override;
     // An empty date steps to today (arrow keys, wheel), never from the hidden lowest date.
     void stepBy(int steps) override;
     StepEnabled stepEnabled() const override;

@@ -1,6 +1,7 @@
 #include "sales/screens/fCancelarPedido.h"
 
 #include "platform/ui/DataControls.h"
+#include "platform/ui/EnterPress.h"
 #include "sales/data/dZarvek.h"
 #include "sales/screens/uPedidoAcciones.h"
 #include "ui_fCancelarPedido.h"
@@ -25,6 +26,9 @@ TfrmCancelarPedido::TfrmCancelarPedido(QWidget* AOwner)
     connect(ui->btnAceptar, &QPushButton::clicked, this,
             [this] { zv::ui::guarded([this] { btnAceptarClick(); }); });
     connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    // No default button: Enter in the reason's list presses nothing; a focused button still takes it.
+    zv::ui::pressOnEnter(ui->btnAceptar);
+    zv::ui::pressOnEnter(ui->btnCancelar);
 }
 
 TfrmCancelarPedido::~TfrmCancelarPedido() = default;

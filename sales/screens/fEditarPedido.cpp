@@ -10,6 +10,7 @@
 #include "platform/ui/ControlText.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/EnterPress.h"
 #include "platform/ui/RecordEditForm.h"
 #include "sales/data/dZarvek.h"
 #include "sales/screens/EstiloColumna.h"
@@ -127,10 +128,12 @@ TfrmEditarPedido::TfrmEditarPedido(QWidget* AOwner)
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     ui->setupUi(this);
-    // Enter belongs to the grids and editors; no button of the screen is pressed by it.
+    // Enter belongs to the grids and editors; no button of the screen is pressed by it, except the
+    // button that has the focus.
     for (QPushButton* b : findChildren<QPushButton*>()) {
         b->setAutoDefault(false);
         b->setDefault(false);
+        zv::ui::pressOnEnter(b);
     }
 
     // The searches of the sibling library and of this module's own pickers.

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ControlText.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/EnterPress.h"
 #include "sales/data/dZarvek.h"
 #include "sales/screens/fPedidoDomicilio.h"
 #include "ui_fPedidoDatosCliente.h"
@@ -32,6 +33,8 @@ TfrmPedidoDatosCliente::TfrmPedidoDatosCliente(QWidget* AOwner)
     connect(ui->btnTomarContacto, &QToolButton::clicked, this,
             [this] { zv::ui::guarded([this] { btnTomarContactoClick(); }); });
     connect(ui->btnCerrar, &QPushButton::clicked, this, [this] { accept(); });
+    // The only button is no default: Enter in a field closes nothing, Enter on the button does.
+    zv::ui::pressOnEnter(ui->btnCerrar);
     SetCampos();
 }
 

@@ -181,6 +181,40 @@ TEST_P(AccionesPedido, CancelledWithEscapeWritesNothing)
     EXPECT_EQ(huella(host.databasePath()), antes);
 }
 
+// Cancelar reached with Tab and pressed with Enter cancels: it must not press the default Aceptar
+// (which saved) nor leave the dialog open.
+TEST_P(AccionesPedido, TabToCancelarAndEnterWritesNothing)
+{
+    const Caso& c = GetParam();
+    ExportHarness host;
+    const qint64 id = pedidoDePrueba(host.databasePath());
+    const QByteArray antes = huella(host.databasePath());
+    bool mostrado = false;
+    EXPECT_FALSE(llamar(
+        porOrdinal(host, c.ordinal, c.exportacion), host, id, c.dialogo,
+        [&](QWidget* w) {
+            c.llenar(w);
+            w->activateWindow();
+            QTRY_VERIFY(w->isActiveWindow());
+            QWidget* cancelar = w->findChild<QWidget*>("btnCancelar");
+            QStringList paso;
+            for (int i = 0; i < 30 && QApplication::focusWidget() != cancelar; ++i) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Tab);
+                paso << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "-");
+            }
+            EXPECT_EQ(QApplication::focusWidget(), cancelar) << paso.join(' ').toStdString();
+            if (QApplication::focusWidget() == cancelar)
+                enter();
+            EXPECT_FALSE(w->isVisible());
+            for (int i = 0; i < 3 && w->isVisible(); ++i)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w,
+                                Qt::Key_Escape);
+        },
+        &mostrado));
+    EXPECT_TRUE(mostrado);
+    EXPECT_EQ(huella(host.databasePath()), antes);
+}
+
 TEST_P(AccionesPedido, UnknownOrderIsRefusedByItsNumber)
 {
     const Caso& c = GetParam();

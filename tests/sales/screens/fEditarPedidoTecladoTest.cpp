@@ -287,6 +287,18 @@ TEST_F(fEditarPedidoTeclado, GridKeysAndEscFromTheCellOutwards)
              EXPECT_FALSE(t.frm->isVisible());
              EXPECT_EQ(t.frm->result(), QDialog::Rejected);
          }},
+        {"Tab to Cancelar and Enter closes as a cancel",
+         [](fEditarPedidoTeclado& t) {
+             QTest::mouseClick(t.frm->findChild<QWidget*>("dcePorcentajeIVA"), Qt::LeftButton);
+             for (int i = 0; i < 5 && foco()->objectName() != "btnCancelar"; ++i)
+                 tecla(Qt::Key_Tab);
+             ASSERT_EQ(foco()->objectName(), "btnCancelar");
+             tecla(Qt::Key_Return);
+         },
+         [](fEditarPedidoTeclado& t) {
+             EXPECT_FALSE(t.frm->isVisible());
+             EXPECT_EQ(t.frm->result(), QDialog::Rejected);
+         }},
         {"Ctrl+Delete asks, No is the default",
          [](fEditarPedidoTeclado& t) {
              t.clic(t.lineas(), "grdDetalleDBTVDescripcion", 0);
