@@ -8,9 +8,31 @@
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 
 namespace b4 {
+
+inline double seconds(const std::function<void()>& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Best of a few runs: the least disturbed measure of the same work. `setup` runs untimed before each.
+inline double best(int runs, const std::function<void()>& f, const std::function<void()>& setup = {})
+{
+    double b = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        if (setup)
+            setup();
+        b = std::min(b, seconds(f));
+    }
+    return b;
+}
 
 constexpr int Deliveries = 1'000'000;
 constexpr int Orders = 20'000;

@@ -58,25 +58,6 @@ QList<ListColumn> deliveryColumns()
 const QString ListSql =
     QStringLiteral("select * from vw_lista_pedidosembarque with (nolock) where ( not(folio is null) ) ");
 
-double seconds(const std::function<void()>& f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// Best of a few runs: the least disturbed measure of the same work. `setup` runs untimed before each.
-double best(int runs, const std::function<void()>& f, const std::function<void()>& setup = {})
-{
-    double b = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        if (setup)
-            setup();
-        b = std::min(b, seconds(f));
-    }
-    return b;
-}
-
 // What a grid draws on first showing: the display text of every cell of its visible rows.
 void showFirstPage(const ServerListModel& model)
 {

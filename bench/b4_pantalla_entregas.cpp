@@ -24,24 +24,6 @@
 
 namespace {
 
-double seconds(const std::function<void()>& f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double best(int runs, const std::function<void()>& f, const std::function<void()>& setup = {})
-{
-    double b = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        if (setup)
-            setup();
-        b = std::min(b, seconds(f));
-    }
-    return b;
-}
-
 // What the user sees: the whole screen painted, the grid's visible rows included.
 void pintar(QWidget& w)
 {
@@ -81,7 +63,7 @@ int main(int argc, char** argv)
             zv::db::createDatabase(path);
             std::printf("preparando %d entregas...\n", b4::Deliveries);
             std::fflush(stdout);
-            std::printf("  llenado: %.1f s\n", seconds([&] { b4::fill(path); }));
+            std::printf("  llenado: %.1f s\n", b4::seconds([&] { b4::fill(path); }));
         }
         QFile ini(config.filePath(QStringLiteral("config.ini")));
         if (!ini.open(QIODevice::WriteOnly))
@@ -101,7 +83,7 @@ int main(int argc, char** argv)
         const auto baseline = [&](const QString& columna, Qt::SortOrder orden) {
             dm.AbrirListaEntregas(0);
             dm.smqEntregas.setSort(columna, orden);
-            return best(2, [&] { filas = todas(dm.smqEntregas); });
+            return b4::best(2, [&] { filas = todas(dm.smqEntregas); });
         };
         const double porFecha = baseline(QStringLiteral("Fecha"), Qt::DescendingOrder);
         const double porFolio = baseline(QStringLiteral("Folio"), Qt::AscendingOrder);
@@ -109,7 +91,7 @@ int main(int argc, char** argv)
                     static_cast<long long>(filas), porFecha, porFolio);
 
         // Opening: the list opened as the export opens it, the screen made, shown and painted.
-        const double abrir = best(3, [&] {
+        const double abrir = b4::best(3, [&] {
             dm.AbrirListaEntregas(0);
             TfrmPedidosSalidas pantalla(dm);
             pantalla.fraPedidoDatos()->SetIDPedido(0);
@@ -126,7 +108,7 @@ int main(int argc, char** argv)
         const int folio = grid->modelColumn(QStringLiteral("grdEntregasSMBTVFolio"));
         const int fecha = grid->modelColumn(QStringLiteral("grdEntregasSMBTVFecha"));
         // A header click sorts by that column.
-        const double ordenar = best(
+        const double ordenar = b4::best(
             5,
             [&] {
                 vista->sortByColumn(folio, Qt::AscendingOrder);
@@ -137,7 +119,7 @@ int main(int argc, char** argv)
                 pintar(pantalla);
             });
         vista->sortByColumn(fecha, Qt::DescendingOrder);
-        const double buscar = best(
+        const double buscar = b4::best(
             5,
             [&] {
                 grid->setFindText(QString::fromUtf8(b4::FindText));
