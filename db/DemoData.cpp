@@ -1508,6 +1508,17 @@ void installReports(Connection& db)
         QFile::setPermissions(file,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
+    // The templates print the company's logo, and printing stops when its file is missing: a demo company
+    // without one gets the project's, beside the templates.
+    Statement sinLogo(db, "SELECT COUNT(*) FROM Empresa WHERE COALESCE(Logo, '') = ''");
+    if (!sinLogo.next() || sinLogo.int64(0) == 0)
+        return;
+    const QString logo = QDir(target).filePath(QStringLiteral("logo.png"));
+    if (!QFileInfo::exists(logo) && !QFile::copy(QStringLiteral(":/demo/logo.png"), logo))
+        throw SchemaError(QStringLiteral("No se pudo copiar el logotipo %1").arg(logo));
+    QFile::setPermissions(logo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    Statement poner(db, "UPDATE Empresa SET Logo = ?1 WHERE COALESCE(Logo, '') = ''");
+    poner.bind(1, logo.toStdString()).run();
 }
 
 // The order types the editor reads from the server folder; a site's own file is kept.

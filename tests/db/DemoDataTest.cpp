@@ -2,7 +2,9 @@
 #include "tests/db/DbTestUtil.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -239,6 +241,19 @@ TEST_F(DemoData, CountersContinueAfterTheDemoDocuments)
             "SELECT COUNT(*) FROM (SELECT Folio FROM Pedidos_Embarques GROUP BY Folio HAVING COUNT(*) > 1)"),
         0);
     EXPECT_EQ(db.text("PRAGMA journal_mode"), QStringLiteral("wal"));
+}
+
+// Printing stops when the company's logo file is missing, so the demo company has one beside the templates.
+TEST_F(DemoData, TheCompanyHasALogoBesideTheTemplates)
+{
+    DbReader db(db_->path());
+    const QString logo = db.text("SELECT Logo FROM Empresa");
+    const QString reportes =
+        db.text("SELECT Valor FROM config WHERE Categoria = 'Reportes' AND Clave = 'Ruta de Reportes'");
+    EXPECT_EQ(QFileInfo(logo).absolutePath(), QDir(reportes).absolutePath());
+    QFile f(logo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << logo.toStdString();
+    EXPECT_TRUE(f.read(8).startsWith("\x89PNG"));
 }
 
 TEST(DemoDataFill, IsDeterministicAndAddsToExistingData)
