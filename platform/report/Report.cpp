@@ -4,6 +4,7 @@
 #include "platform/data/Formats.h"
 #include "platform/log/Log.h"
 #include "platform/report/Export.h"
+#include "platform/report/TextLayout.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -110,56 +111,6 @@ std::vector<Piece> splitText(const QString& text)
     if (!literal.isEmpty())
         out.push_back({literal, false});
     return out;
-}
-
-// Lines of a text as they fit the object's width, with the width each one measured: painting aligns
-// and clips with these instead of measuring every line again.
-QStringList breakLines(const QString& text, const QFontMetricsF& fm, double width, bool wrap,
-                       QList<double>& widths)
-{
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(u'\r', u'\n');
-    const QStringList paragraphs = t.split(u'\n');
-    QStringList lines;
-    auto add = [&](const QString& line, double w) {
-        lines << line;
-        widths << w;
-    };
-    for (const QString& para : paragraphs) {
-        const double whole = fm.horizontalAdvance(para);
-        if (!wrap || width <= 1 || whole <= width) {
-            add(para, whole);
-            continue;
-        }
-        QString line;
-        double lineWidth = 0;
-        const QStringList words = para.split(u' ');
-        for (const QString& word : words) {
-            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-            const double w = fm.horizontalAdvance(candidate);
-            if (w <= width) {
-                line = candidate;
-                lineWidth = w;
-                continue;
-            }
-            if (!line.isEmpty())
-                add(line, lineWidth);
-            line = word;
-            lineWidth = fm.horizontalAdvance(line);
-            // A word wider than the object is cut where it reaches the edge.
-            while (line.size() > 1 && lineWidth > width) {
-                qsizetype fit = 1;
-                while (fit < line.size() && fm.horizontalAdvance(line.left(fit + 1)) <= width)
-                    ++fit;
-                add(line.left(fit), fm.horizontalAdvance(line.left(fit)));
-                line = line.mid(fit);
-                lineWidth = fm.horizontalAdvance(line);
-            }
-        }
-        add(line, lineWidth);
-    }
-    return lines;
 }
 
 bool isZero(const QVariant& v)
@@ -643,7 +594,9 @@ private:
                 const QString text = o.allowExpressions ? evaluateText(o) : o.text;
                 if (!text.isEmpty()) {
                     const QFontMetricsF fm(o.font);
-                    it.lines = breakLines(text, fm, o.rect.width() - 2 * o.gapX, o.wordWrap, it.widths);
+                    BrokenText broken = breakText(text, o.font, o.rect.width() - 2 * o.gapX, o.wordWrap);
+                    it.lines = std::move(broken.lines);
+                    it.widths = std::move(broken.widths);
                     if (o.stretch != StretchMode::None) {
                         const double needed =
                             it.lines.size() * (fm.height() + o.lineSpacing) - o.lineSpacing + 2 * o.gapY;

@@ -1,0 +1,89 @@
+#include "platform/report/Progress.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+
+#include <algorithm>
+
+namespace zv::report {
+
+namespace {
+
+// Often enough for the screen to repaint and answer a click, seldom enough to cost nothing.
+constexpr qint64 EventsEveryMs = 40;
+
+} // namespace
+
+void reportProgress(const Progress& progress, const QString& text, qint64 done, qint64 total)
+{
+    if (progress && !progress(text, done, total))
+        throw EReportCancelled(QStringLiteral("Cancelado por el usuario"));
+}
+
+ProgressWindow::ProgressWindow(QWidget* parent, const QString& caption, int delayMs)
+    : parent_(parent), caption_(caption), delayMs_(delayMs)
+{
+    started_.start();
+    lastEvents_.start();
+}
+
+ProgressWindow::~ProgressWindow()
+{
+    delete dialog_.data();
+}
+
+void ProgressWindow::show()
+{
+    auto* d = new QProgressDialog(parent_);
+    d->setObjectName(QStringLiteral("frmProgreso"));
+    d->setWindowTitle(caption_);
+    d->setLabelText(caption_);
+    d->setCancelButtonText(QStringLiteral("Cancelar"));
+    d->setWindowModality(Qt::ApplicationModal);
+    d->setAutoClose(false);
+    d->setAutoReset(false);
+    d->setMinimumDuration(0);
+    d->setMinimumWidth(360);
+    d->setRange(0, 0);
+    QObject::connect(d, &QProgressDialog::canceled, d, [this] { cancelled_ = true; });
+    dialog_ = d;
+    d->show();
+}
+
+bool ProgressWindow::step(const QString& text, qint64 done, qint64 total)
+{
+    if (cancelled_)
+        return false;
+    if (lastEvents_.elapsed() < EventsEveryMs)
+        return true;
+    lastEvents_.restart();
+    // Only a widget application has a screen to keep alive.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return true;
+    if (!dialog_ && started_.elapsed() >= delayMs_)
+        show();
+    if (dialog_) {
+        if (!text.isEmpty())
+            dialog_->setLabelText(text);
+        if (total > 0) {
+            // The bar counts in thousandths, so totals past what an int holds still show.
+            dialog_->setMaximum(1000);
+            dialog_->setValue(int(std::clamp<qint64>(done * 1000 / total, 0, 1000)));
+        } else if (dialog_->maximum() != 0) {
+            dialog_->setRange(0, 0);
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    } else {
+        // Before the window shows nothing may reach the screen underneath: a second click on
+        // "Imprimir" would start the same work again inside this one.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    return !cancelled_;
+}
+
+Progress ProgressWindow::callback()
+{
+    return [this](const QString& text, qint64 done, qint64 total) { return step(text, done, total); };
+}
+
+} // namespace zv::report
