@@ -1,6 +1,7 @@
 #include "platform/data/Connection.h"
 
 #include "platform/data/SqliteLike.h"
+#include "platform/data/SqliteLocks.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
@@ -97,6 +98,9 @@ void Connection::open()
         const QFileInfo file(params_.database);
         if (!file.isFile())
             fail(QStringLiteral("No existe el archivo de la base de datos %1").arg(params_.database), {});
+        // Before the first connection of the process takes a lock; without the guard (SQLite built without
+        // replaceable system calls) the classic locks stay.
+        protectSqliteLocks();
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(file.absoluteFilePath());
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
