@@ -1,5 +1,6 @@
 // zarvek-host: loads libZarvek.so from its own folder and calls its exports, as the ERP does.
 #include "db/Schema.h"
+#include "foundation/Kavro.Crypt.h"
 #include "host/ModuloZarvek.h"
 #include "host/VentanaHost.h"
 
@@ -10,7 +11,12 @@
 
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <memory>
+#include <string>
+
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,11 +37,53 @@ bool sinPantalla(int argc, char** argv)
         const QByteArray a(argv[i]);
         if (a == "--")
             break;
-        for (const char* opcion : {"--lista", "--crear-base", "-h", "--help", "--help-all", "-?"})
+        for (const char* opcion :
+             {"--lista", "--crear-base", "--cifrar-clave", "-h", "--help", "--help-all", "-?"})
             if (a == opcion || a.startsWith(QByteArray(opcion) + '='))
                 return true;
     }
     return false;
+}
+
+// One line of standard input; typed on a terminal it is not shown.
+QString leerClave()
+{
+    const bool terminal = ::isatty(STDIN_FILENO);
+    termios antes{};
+    if (terminal && ::tcgetattr(STDIN_FILENO, &antes) == 0) {
+        termios oculto = antes;
+        oculto.c_lflag &= ~tcflag_t(ECHO);
+        std::cerr << "Contraseña: " << std::flush;
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &oculto);
+    }
+    std::string linea;
+    std::getline(std::cin, linea);
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &antes);
+        std::cerr << std::endl;
+    }
+    if (!linea.empty() && linea.back() == '\r')
+        linea.pop_back();
+    return QString::fromStdString(linea);
+}
+
+// Enciphers a password for the INI files (the mail settings' Correo\Clave, [DB] Clave) as the module
+// deciphers it: with libKavroCrypt.so beside the host and the key of KAVROCRYPT_KEY.
+int cifrarClave()
+{
+    const QString clave = leerClave();
+    if (clave.isEmpty())
+        return rechazar(QStringLiteral("no se escribió ninguna contraseña"));
+    if (qEnvironmentVariableIsEmpty("KAVROCRYPT_KEY"))
+        QTextStream(stderr) << "zarvek-host: aviso: KAVROCRYPT_KEY no está definida; se cifra con la clave "
+                               "incorporada, que no protege la contraseña"
+                            << Qt::endl;
+    try {
+        QTextStream(stdout) << TKavroCrypt::Encrypt(clave) << Qt::endl;
+    } catch (const std::exception& e) {
+        return rechazar(QString::fromUtf8(e.what()));
+    }
+    return SalidaVerdadero;
 }
 
 } // namespace
@@ -73,8 +121,15 @@ int main(int argc, char** argv)
         QStringLiteral("demo"),
         QStringLiteral("Con --crear-base: agrega datos de demostración para N pedidos."),
         QStringLiteral("N"));
-    p.addOptions({ordinal, usuario, id, lista, crearBase, demo});
+    const QCommandLineOption cifrar(
+        QStringLiteral("cifrar-clave"),
+        QStringLiteral("Lee una contraseña de la entrada (sin mostrarla) y escribe su texto cifrado para "
+                       "los archivos de configuración, con la llave de KAVROCRYPT_KEY."));
+    p.addOptions({ordinal, usuario, id, lista, crearBase, demo, cifrar});
     p.process(app);
+
+    if (p.isSet(cifrar))
+        return cifrarClave();
 
     if (p.isSet(crearBase)) {
         bool ok = true;

@@ -3,6 +3,7 @@
 #include "sales/data/dImpresion.h"
 
 #include "db/Schema.h"
+#include "foundation/Kavro.Crypt.h"
 #include "platform/report/Export.h"
 #include "sales/data/dZarvek.h"
 #include "tests/support/TestDatabase.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -250,9 +252,9 @@ TEST_F(dImpresionTest, MailSettingsKeepThePasswordEnciphered)
     s.from = QStringLiteral("ventas@refacciones.mx");
     TdmImpresion::GuardarCorreo(s);
 
-    const QString archivo =
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zarvek"), QStringLiteral("zarvek"))
-            .fileName();
+    const QString archivo = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zarvek"),
+                                      QStringLiteral("zarvek"))
+                                .fileName();
     QFile f(archivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << archivo.toStdString();
     const QByteArray ini = f.readAll();
@@ -270,6 +272,137 @@ TEST_F(dImpresionTest, MailSettingsKeepThePasswordEnciphered)
     dm.reset();
     dm = std::make_unique<TdmZarvek>();
     EXPECT_EQ(dm->dmImpresion()->mail.settings.password, s.password);
+}
+
+// KAVROCRYPT_KEY for the length of a test.
+class LlaveDeCifrado {
+public:
+    explicit LlaveDeCifrado(const QByteArray& llave)
+        : antes_(qgetenv("KAVROCRYPT_KEY")), habia_(qEnvironmentVariableIsSet("KAVROCRYPT_KEY"))
+    {
+        qputenv("KAVROCRYPT_KEY", llave);
+    }
+    ~LlaveDeCifrado()
+    {
+        if (habia_)
+            qputenv("KAVROCRYPT_KEY", antes_);
+        else
+            qunsetenv("KAVROCRYPT_KEY");
+    }
+
+private:
+    QByteArray antes_;
+    bool habia_;
+};
+
+QString archivoDeAjustes()
+{
+    const QString archivo = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zarvek"),
+                                      QStringLiteral("zarvek"))
+                                .fileName();
+    QDir().mkpath(QFileInfo(archivo).path());
+    return archivo;
+}
+
+void escribir(const QString& archivo, const QByteArray& texto)
+{
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto);
+}
+
+// The mail section as the README tells a person to write it by hand.
+QByteArray seccionCorreo(const QByteArray& extra)
+{
+    return "[Reportes]\n"
+           "Correo\\Servidor=smtp.refacciones.mx\n"
+           "Correo\\Usuario=ventas\n"
+           "Correo\\Remitente=ventas@refacciones.mx\n" +
+           extra;
+}
+
+TEST_F(dImpresionTest, MailSettingsThatCannotBeReadNameTheKeyAndHowToMendIt)
+{
+    const LlaveDeCifrado llave("llave de la sucursal");
+    const QString archivo = archivoDeAjustes();
+    QByteArray otraLlave;
+    {
+        const LlaveDeCifrado otra("llave de otra sucursal");
+        otraLlave = TKavroCrypt::Encrypt(QStringLiteral("Clave de otra sucursal")).toUtf8();
+    }
+    struct Caso {
+        const char* que;
+        QByteArray ini;
+        QStringList dice;
+    };
+    const QStringList clave = {QStringLiteral("Correo\\Clave"), QStringLiteral("[Reportes]"), archivo,
+                               QStringLiteral("KAVROCRYPT_KEY"),
+                               QStringLiteral("zarvek-host --cifrar-clave")};
+    const Caso casos[] = {
+        {"contraseña escrita sin cifrar", seccionCorreo("Correo\\Clave=MiClave2026\n"), clave},
+        {"contraseña sin cifrar con una coma", seccionCorreo("Correo\\Clave=MiClave2026,sucursal\n"), clave},
+        {"contraseña cifrada con otra llave", seccionCorreo("Correo\\Clave=" + otraLlave + "\n"), clave},
+        {"seguridad desconocida",
+         seccionCorreo("Correo\\Seguridad=SSL3\n"),
+         {QStringLiteral("Correo\\Seguridad"), QStringLiteral("\"SSL3\""), archivo,
+          QStringLiteral("TLS, STARTTLS")}},
+        {"puerto que no es número",
+         seccionCorreo("Correo\\Puerto=veinticinco\n"),
+         {QStringLiteral("Correo\\Puerto"), QStringLiteral("\"veinticinco\""), QStringLiteral("1 y 65535")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        escribir(archivo, c.ini);
+        QString dicho;
+        try {
+            TdmImpresion::LeerCorreo();
+            ADD_FAILURE() << "se leyó";
+        } catch (const EConfigCorreo& e) {
+            dicho = e.message();
+        }
+        for (const QString& parte : c.dice)
+            EXPECT_TRUE(dicho.contains(parte)) << parte.toStdString() << " en: " << dicho.toStdString();
+        EXPECT_FALSE(dicho.contains(QStringLiteral("MiClave2026")));
+        EXPECT_FALSE(dicho.contains(QStringLiteral("No está configurado el servidor de correo")));
+        // The data module still opens; the e-mail export says the same when it is asked for.
+        dm.reset();
+        dm = std::make_unique<TdmZarvek>();
+        EXPECT_EQ(dm->dmImpresion()->mail.settingsProblem, dicho);
+    }
+}
+
+TEST_F(dImpresionTest, APasswordEncipheredByTheHostCommandAndWrittenByHandIsRead)
+{
+    const LlaveDeCifrado llave("llave de la sucursal");
+    QProcess host;
+    host.start(QDir(zv::test::binDir()).filePath(QStringLiteral("zarvek-host")),
+               {QStringLiteral("--cifrar-clave")});
+    host.write("Clave de 'correo' [1]\n");
+    host.closeWriteChannel();
+    ASSERT_TRUE(host.waitForFinished(60000));
+    const QString salida = QString::fromUtf8(host.readAllStandardOutput()).trimmed();
+    const QString errores = QString::fromUtf8(host.readAllStandardError());
+    ASSERT_EQ(host.exitCode(), 0) << errores.toStdString();
+    EXPECT_FALSE(salida.contains(QStringLiteral("correo'")));
+    EXPECT_FALSE(errores.contains(QStringLiteral("correo'")));
+
+    escribir(archivoDeAjustes(),
+             seccionCorreo("Correo\\Seguridad=TLS\nCorreo\\Clave=" + salida.toUtf8() + "\n"));
+    const zv::report::MailSettings s = TdmImpresion::LeerCorreo();
+    EXPECT_EQ(s.host, QStringLiteral("smtp.refacciones.mx"));
+    EXPECT_EQ(s.security, zv::report::MailSecurity::Tls);
+    EXPECT_EQ(s.port, 465);
+    EXPECT_EQ(s.user, QStringLiteral("ventas"));
+    EXPECT_EQ(s.password, QStringLiteral("Clave de 'correo' [1]"));
+
+    // Nothing typed is refused, not enciphered as an empty password.
+    QProcess vacio;
+    vacio.start(QDir(zv::test::binDir()).filePath(QStringLiteral("zarvek-host")),
+                {QStringLiteral("--cifrar-clave")});
+    vacio.closeWriteChannel();
+    ASSERT_TRUE(vacio.waitForFinished(60000));
+    EXPECT_EQ(vacio.exitCode(), 2);
+    EXPECT_TRUE(vacio.readAllStandardOutput().isEmpty());
 }
 
 } // namespace
