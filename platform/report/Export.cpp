@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <stdexcept>
@@ -53,7 +54,7 @@ QByteArray xmp(const QString& title, const PdfSettings& s)
         .toUtf8();
 }
 
-QByteArray rawPdf(const PreparedReport& report, const PdfSettings& s)
+QByteArray rawPdf(const PreparedReport& report, const PdfSettings& s, const Progress& progress)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -68,7 +69,10 @@ QByteArray rawPdf(const PreparedReport& report, const PdfSettings& s)
     QPainter painter;
     if (!painter.begin(&writer))
         throw EReportError(QStringLiteral("No se pudo iniciar el documento PDF"));
+    const qint64 total = qint64(report.pages.size());
     for (size_t i = 0; i < report.pages.size(); ++i) {
+        reportProgress(progress, QStringLiteral("Escribiendo la página %L1 de %L2…").arg(i + 1).arg(total),
+                       qint64(i), total);
         if (i > 0) {
             writer.setPageLayout(layoutOf(report.pages[i]));
             writer.newPage();
@@ -79,11 +83,27 @@ QByteArray rawPdf(const PreparedReport& report, const PdfSettings& s)
     return bytes;
 }
 
+// Two documents written in the same second must not share an identifier: viewers and archives take
+// them for one.
+QPDFObjectHandle newFileId()
+{
+    auto part = [] {
+        std::string bytes(16, '\0');
+        for (char& c : bytes)
+            c = char(QRandomGenerator::system()->bounded(256));
+        return QPDFObjectHandle::newString(bytes);
+    };
+    QPDFObjectHandle id = QPDFObjectHandle::newArray();
+    id.appendItem(part());
+    id.appendItem(part());
+    return id;
+}
+
 } // namespace
 
-QByteArray pdfBytes(const PreparedReport& report, const PdfSettings& settings)
+QByteArray pdfBytes(const PreparedReport& report, const PdfSettings& settings, const Progress& progress)
 {
-    const QByteArray raw = rawPdf(report, settings);
+    const QByteArray raw = rawPdf(report, settings, progress);
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
@@ -101,6 +121,7 @@ QByteArray pdfBytes(const PreparedReport& report, const PdfSettings& settings)
         put("/Author", settings.author);
         put("/Subject", settings.subject);
         put("/Creator", settings.creator);
+        trailer.replaceKey("/ID", newFileId());
         QPDFWriter w(pdf);
         w.setOutputMemory();
         // Only the document information changes: the page streams go through as Qt compressed them.
@@ -116,9 +137,10 @@ QByteArray pdfBytes(const PreparedReport& report, const PdfSettings& settings)
     }
 }
 
-void writePdf(const PreparedReport& report, const QString& path, const PdfSettings& settings)
+void writePdf(const PreparedReport& report, const QString& path, const PdfSettings& settings,
+              const Progress& progress)
 {
-    const QByteArray bytes = pdfBytes(report, settings);
+    const QByteArray bytes = pdfBytes(report, settings, progress);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw EReportError(
@@ -133,7 +155,12 @@ bool PdfExport::run(const PreparedReport& report, QWidget* parent)
     if (path.isEmpty())
         return false;
     emit beginExport();
-    writePdf(report, path, settings);
+    ProgressWindow progress(parent, QStringLiteral("Exportando a PDF"));
+    try {
+        writePdf(report, path, settings, progress.callback());
+    } catch (const EReportCancelled&) {
+        return false;
+    }
     return true;
 }
 

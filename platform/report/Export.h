@@ -2,6 +2,7 @@
 // Exports of prepared reports, offered by the preview, and the dialogs they and the preview open.
 // The dialogs go through a replaceable service so tests never block on a real one.
 #include "platform/report/Prepared.h"
+#include "platform/report/Progress.h"
 
 #include <QObject>
 #include <QPageLayout>
@@ -33,14 +34,16 @@ struct PdfSettings {
     QString version = QStringLiteral("1.7");
 };
 
-// Writes the pages to a PDF file with the settings' metadata; throws EReportError. The file appears
-// whole or not at all.
-void writePdf(const PreparedReport& report, const QString& path, const PdfSettings& settings = {});
+// Writes the pages to a PDF file with the settings' metadata and a file identifier of its own; throws
+// EReportError (EReportCancelled when `progress` asked to stop). The file appears whole or not at all.
+void writePdf(const PreparedReport& report, const QString& path, const PdfSettings& settings = {},
+              const Progress& progress = {});
 // The same, into memory.
-QByteArray pdfBytes(const PreparedReport& report, const PdfSettings& settings = {});
+QByteArray pdfBytes(const PreparedReport& report, const PdfSettings& settings = {},
+                    const Progress& progress = {});
 
 // PDF through the save dialog only: no options dialog, no overwrite prompt of its own, the file is not
-// opened afterwards.
+// opened afterwards. A long report shows its progress while it is written, and can be cancelled.
 class PdfExport : public ExportFilter {
     Q_OBJECT
 public:

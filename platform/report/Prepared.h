@@ -3,6 +3,7 @@
 // from, painted the same way on the preview, the printer and PDF. Text is broken into lines once, when
 // preparing, so every device shows the same lines.
 #include "platform/report/Template.h"
+#include "platform/report/TextLayout.h"
 
 #include <QFont>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -21,17 +23,20 @@ struct PreparedItem {
     QRectF rect; // page pixels at 96 per inch, from the paper's top-left corner
 
     QStringList lines;
-    QList<double> widths; // of each line as measured when preparing; measured again when missing
+    QList<double> widths;            // of each line as measured when preparing; measured again when missing
+    std::vector<bool> paragraphEnds; // justified text stretches every other line
+    std::vector<std::vector<StyleRun>> runs;              // text with HTML tags: the runs of each line
+    std::shared_ptr<const std::vector<TextStyle>> styles; // and their styles
     QFont font;
     QColor fontColor = Qt::black;
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     double gapX = 2, gapY = 1, lineSpacing = 2;
+    double rotation = 0; // degrees, counter-clockwise
+    bool clip = true;
 
-    QColor fill;
-    int frameSides = 0;
-    double frameWidth = 1;
-    QColor frameColor = Qt::black;
+    Fill fill;
+    Frame frame;
 
     QImage picture;
     bool keepAspect = true;
@@ -61,6 +66,8 @@ struct PreparedReport {
     QString title; // the template's file name without folder
     std::vector<PreparedPage> pages;
     std::vector<OutlineEntry> outline;
+    // What of the template did not print, one line each naming the object and what was left out.
+    QStringList warnings;
 };
 
 // Paints one page with the painter's coordinates in page pixels (the caller scales to its device).

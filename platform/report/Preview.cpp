@@ -210,6 +210,26 @@ void PreviewDialog::build()
         bar_->addSeparator();
     }
 
+    if (!pages_->warnings.isEmpty()) {
+        // Nothing of the template is dropped without a word: the preview says what did not print.
+        warnings_ = new QLabel(this);
+        warnings_->setObjectName(QStringLiteral("lblAvisos"));
+        warnings_->setWordWrap(true);
+        warnings_->setTextFormat(Qt::PlainText);
+        warnings_->setContentsMargins(8, 4, 8, 4);
+        warnings_->setStyleSheet(QStringLiteral("QLabel { background: #fff4ce; color: #3b2f00; }"));
+        warnings_->setText(
+            QStringLiteral("%1 de la plantilla no se imprime%2 como se diseñó. Ctrl+I muestra la "
+                           "lista.")
+                .arg(pages_->warnings.size() == 1 ? QStringLiteral("Una parte")
+                                                  : QStringLiteral("%1 partes").arg(pages_->warnings.size()),
+                     pages_->warnings.size() == 1 ? QString() : QStringLiteral("n")));
+        warnings_->setToolTip(pages_->warnings.join(u'\n'));
+        layout->addWidget(warnings_);
+        command(QStringLiteral("actAvisos"), QStringLiteral("Avisos"), QKeySequence(Qt::CTRL | Qt::Key_I),
+                &PreviewDialog::showWarnings);
+    }
+
     auto* splitter = new QSplitter(this);
     outline_ = new QTreeWidget(splitter);
     outline_->setObjectName(QStringLiteral("treEsquema"));
@@ -263,6 +283,14 @@ void PreviewDialog::fillOutline()
     }
 }
 
+void PreviewDialog::showWarnings()
+{
+    zv::ui::messagePresenter().show(
+        {zv::ui::mb::IconWarning, QStringLiteral("Partes que no se imprimen"),
+         QStringLiteral("De la plantilla \"%1\" no se imprime lo siguiente:\n\n%2")
+             .arg(pages_->title, pages_->warnings.join(u'\n'))});
+}
+
 void PreviewDialog::showPage(int page)
 {
     const int count = int(pages_->pages.size());
@@ -296,13 +324,15 @@ void PreviewDialog::printPages()
     if (printLayout_)
         printer.setPageLayout(*printLayout_);
     else if (!pages_->pages.empty())
-        printer.setPageOrientation(pages_->pages.front().landscape ? QPageLayout::Landscape
-                                                                   : QPageLayout::Portrait);
+        setPrinterPaper(printer, pages_->pages.front());
     if (!reportDialogs().print(printer, int(pages_->pages.size()), this))
         return;
+    ProgressWindow progress(this, QStringLiteral("Imprimiendo"));
     try {
-        if (!report_.print(*pages_, printer))
+        if (!report_.print(*pages_, printer, progress.callback()))
             showError(QStringLiteral("No se pudo imprimir el reporte en \"%1\"").arg(printer.printerName()));
+    } catch (const EReportCancelled&) {
+        // The job was aborted; nothing counts as printed.
     } catch (const zv::Exception& e) {
         showError(e.message());
     }
@@ -346,7 +376,28 @@ void PreviewDialog::pageSetup()
         printLayout_ = layout;
 }
 
-bool printPages(const PreparedReport& report, QPrinter& printer)
+namespace {
+
+QPageLayout paperOf(const PreparedPage& page)
+{
+    // The paper as a printer knows it (Letter, A4...) in its orientation, so the printer takes the
+    // right sheet instead of shrinking the page onto another.
+    const bool landscape = page.widthMm > page.heightMm;
+    const QSizeF portrait =
+        landscape ? QSizeF(page.heightMm, page.widthMm) : QSizeF(page.widthMm, page.heightMm);
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+} // namespace
+
+void setPrinterPaper(QPrinter& printer, const PreparedPage& page)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(paperOf(page));
+}
+
+bool printPages(const PreparedReport& report, QPrinter& printer, const Progress& progress)
 {
     if (report.pages.empty())
         return false;
@@ -362,18 +413,36 @@ bool printPages(const PreparedReport& report, QPrinter& printer)
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    for (int i = from; i <= to; ++i) {
-        if (i > from)
-            printer.newPage();
-        const PreparedPage& page = report.pages[size_t(i - 1)];
-        // Fits the page on the printer's paper, whatever paper the page setup chose.
-        const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-        const QSizeF size = page.sizePx();
-        const double s = std::min(paper.width() / size.width(), paper.height() / size.height());
-        painter.save();
-        painter.scale(s, s);
-        paintPage(painter, page);
-        painter.restore();
+    try {
+        for (int i = from; i <= to; ++i) {
+            reportProgress(progress, QStringLiteral("Imprimiendo la página %L1 de %L2…").arg(i).arg(to),
+                           i - from, to - from + 1);
+            const PreparedPage& page = report.pages[size_t(i - 1)];
+            if (i > from) {
+                // A page of another size asks for its own paper.
+                const PreparedPage& before = report.pages[size_t(i - 2)];
+                if (std::abs(before.widthMm - page.widthMm) > 0.5 ||
+                    std::abs(before.heightMm - page.heightMm) > 0.5)
+                    printer.setPageLayout(paperOf(page));
+                printer.newPage();
+            }
+            // At the page's own size; smaller only when the paper cannot hold it.
+            const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+            const QSizeF size = page.sizePx();
+            const double own = printer.resolution() / PixelsPerInch;
+            const double fit = std::min(paper.width() / size.width(), paper.height() / size.height());
+            const double s =
+                size.width() * own <= paper.width() + 1 && size.height() * own <= paper.height() + 1 ? own
+                                                                                                     : fit;
+            painter.save();
+            painter.scale(s, s);
+            paintPage(painter, page);
+            painter.restore();
+        }
+    } catch (const EReportCancelled&) {
+        printer.abort();
+        painter.end();
+        throw;
     }
     return painter.end();
 }
@@ -383,20 +452,28 @@ bool Report::print(QPrinter& printer)
     return prepared_ && print(*prepared_, printer);
 }
 
-bool Report::print(const PreparedReport& pages, QPrinter& printer)
+bool Report::print(const PreparedReport& pages, QPrinter& printer, const Progress& progress)
 {
     // Only a job the printer took counts as printed.
-    if (!printPages(pages, printer) || printer.printerState() == QPrinter::Error ||
+    if (!printPages(pages, printer, progress) || printer.printerState() == QPrinter::Error ||
         printer.printerState() == QPrinter::Aborted)
         return false;
     emit printed();
     return true;
 }
 
-void Report::showReport(QWidget* parent)
+bool Report::showReport(QWidget* parent)
 {
-    prepare();
+    {
+        ProgressWindow progress(parent, QStringLiteral("Preparando el reporte"));
+        try {
+            prepare(progress.callback());
+        } catch (const EReportCancelled&) {
+            return false;
+        }
+    }
     showPrepared(parent);
+    return true;
 }
 
 void Report::showPrepared(QWidget* parent)

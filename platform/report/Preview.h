@@ -2,7 +2,8 @@
 // The modal preview of a prepared report: one page at a time, zoom, page navigation, outline, page
 // setup, print, save and exports, copy. Which commands it offers is the report's choice for each call.
 // Every command has a key: Ctrl+P print, Ctrl+S save as PDF, Ctrl+E exports, Ctrl+C copy, Ctrl+O
-// outline, Ctrl+Plus and Ctrl+Minus zoom, Page Up/Down, Ctrl+Home/End pages, Esc closes.
+// outline, Ctrl+Plus and Ctrl+Minus zoom, Page Up/Down, Ctrl+Home/End pages, Ctrl+I what of the
+// template did not print, Esc closes.
 #include "platform/report/Report.h"
 
 #include <QDialog>
@@ -39,6 +40,8 @@ public:
     QAction* saveAction() const { return save_; }
     QAction* copyAction() const { return copy_; }
     QToolButton* exportButton() const { return exportButton_; }
+    // The line above the page that says what of the template did not print; null when all did.
+    QLabel* warningsLabel() const { return warnings_; }
 
 private:
     void build();
@@ -48,6 +51,7 @@ private:
     void copyPage();
     void pageSetup();
     void fillOutline();
+    void showWarnings();
     void updateStatus();
 
     Report& report_;
@@ -66,12 +70,16 @@ private:
     QLabel* pageCount_ = nullptr;
     QComboBox* zoomBox_ = nullptr;
     QTreeWidget* outline_ = nullptr;
+    QLabel* warnings_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     PageView* view_ = nullptr;
 };
 
-// Paints the pages on a printer set up by the print dialog, honouring its page range; false when there
-// was nothing to print or the printer could not start.
-bool printPages(const PreparedReport& report, QPrinter& printer);
+// Asks the printer for the paper and orientation the report was designed on.
+void setPrinterPaper(QPrinter& printer, const PreparedPage& page);
+// Paints the pages on a printer set up by the print dialog, honouring its page range, at their own size
+// (made smaller only when the paper cannot hold them); false when there was nothing to print or the
+// printer could not start. Throws EReportCancelled, with the job aborted, when `progress` asks to stop.
+bool printPages(const PreparedReport& report, QPrinter& printer, const Progress& progress = {});
 
 } // namespace zv::report

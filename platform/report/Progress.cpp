@@ -32,6 +32,11 @@ ProgressWindow::~ProgressWindow()
     delete dialog_.data();
 }
 
+QProgressDialog* ProgressWindow::dialog() const
+{
+    return static_cast<QProgressDialog*>(dialog_.data());
+}
+
 void ProgressWindow::show()
 {
     auto* d = new QProgressDialog(parent_);
@@ -62,15 +67,15 @@ bool ProgressWindow::step(const QString& text, qint64 done, qint64 total)
         return true;
     if (!dialog_ && started_.elapsed() >= delayMs_)
         show();
-    if (dialog_) {
+    if (QProgressDialog* d = dialog()) {
         if (!text.isEmpty())
-            dialog_->setLabelText(text);
+            d->setLabelText(text);
         if (total > 0) {
             // The bar counts in thousandths, so totals past what an int holds still show.
-            dialog_->setMaximum(1000);
-            dialog_->setValue(int(std::clamp<qint64>(done * 1000 / total, 0, 1000)));
-        } else if (dialog_->maximum() != 0) {
-            dialog_->setRange(0, 0);
+            d->setMaximum(1000);
+            d->setValue(int(std::clamp<qint64>(done * 1000 / total, 0, 1000)));
+        } else if (d->maximum() != 0) {
+            d->setRange(0, 0);
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     } else {

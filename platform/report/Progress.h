@@ -42,7 +42,7 @@ public:
     bool step(const QString& text, qint64 done = 0, qint64 total = 0);
     bool cancelled() const { return cancelled_; }
     // The window itself once shown, else null: for tests and for a caller that closes it early.
-    QProgressDialog* dialog() const { return dialog_; }
+    QProgressDialog* dialog() const;
     // step() as a Progress for the engine and the exports.
     Progress callback();
 
@@ -54,7 +54,7 @@ private:
     int delayMs_;
     QElapsedTimer started_;
     QElapsedTimer lastEvents_;
-    QPointer<QProgressDialog> dialog_;
+    QPointer<QObject> dialog_; // a QProgressDialog
     bool cancelled_ = false;
 };
 

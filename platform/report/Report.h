@@ -12,8 +12,12 @@
 //   rep.showReport();                                 // prepares and opens the modal preview
 //
 // Template scripts never run and variables are never evaluated. A text calling anything else than a
-// field, a variable, a page number, the date or time, or SUM prints empty and is logged once.
+// field, a variable, a page or row number, the date or time, or SUM, COUNT, AVG, MIN and MAX prints
+// empty; filters and conditions outside the subset of Expression.h stop the report with a message
+// naming them. Whatever does not print is logged once and listed in the prepared report's warnings,
+// which the preview shows.
 #include "platform/report/Prepared.h"
+#include "platform/report/Progress.h"
 #include "platform/report/ReportData.h"
 #include "platform/report/Template.h"
 
@@ -33,6 +37,12 @@ class QWidget;
 namespace zv::report {
 
 class ExportFilter;
+
+// How big a prepared report may grow; past a limit preparing stops with a message.
+struct ReportLimits {
+    int maxPages = 2000;
+    qint64 maxItems = 400000; // texts, lines, pictures and frames over all pages
+};
 
 enum class PreviewButton {
     Print = 0x1,
@@ -81,9 +91,18 @@ public:
 
     // Where [Date] and [Time] read "now"; an empty function puts the system clock back.
     void setClock(std::function<QDateTime()> clock);
+    // Turns a picture's file name as the template or a field gives it into a local path (shared
+    // folders written as Windows sees them); it throws EReportError for one it refuses. Relative
+    // names are taken from the template's folder first.
+    void setPathResolver(std::function<QString(const QString&)> resolver);
+
+    ReportLimits limits() const { return limits_; }
+    void setLimits(const ReportLimits& limits) { limits_ = limits; }
 
     // Builds the pages from the template and the datasets' current rows; clears the last ones first.
-    void prepare();
+    // Throws EReportError (a filter outside the subset, a limit passed) and EReportCancelled when
+    // `progress` asked to stop; the last pages are gone either way.
+    void prepare(const Progress& progress = {});
     std::shared_ptr<const PreparedReport> prepared() const { return prepared_; }
 
     PreviewButtons previewButtons() const { return buttons_; }
@@ -95,15 +114,16 @@ public:
     void addExport(ExportFilter* filter);
     const std::vector<ExportFilter*>& exports() const { return exports_; }
 
-    // Prepares and shows the modal preview; returns when it is closed.
-    void showReport(QWidget* parent = nullptr);
+    // Prepares, with a progress window, and shows the modal preview; returns when it is closed, or
+    // false at once when the user cancelled preparing.
+    bool showReport(QWidget* parent = nullptr);
     // Shows the pages prepared last.
     void showPrepared(QWidget* parent = nullptr);
 
     // Paints the prepared pages on a printer the print dialog has set up (page range and copies);
     // emits printed() once the job went to it. Returns false when nothing could be printed.
     bool print(QPrinter& printer);
-    bool print(const PreparedReport& pages, QPrinter& printer);
+    bool print(const PreparedReport& pages, QPrinter& printer, const Progress& progress = {});
 
 signals:
     // A print job of this report went to a printer.
@@ -126,6 +146,8 @@ private:
     std::vector<Variable> variables_;
     QHash<QString, ReportData*> datasets_; // lower-case user name
     std::function<QDateTime()> clock_;
+    std::function<QString(const QString&)> pathResolver_;
+    ReportLimits limits_;
     std::shared_ptr<const PreparedReport> prepared_;
     PreviewButtons buttons_;
     double zoom_ = 1.0;

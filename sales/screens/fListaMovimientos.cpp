@@ -355,8 +355,7 @@ bool TfrmListaMovimientos::PreverDocumento(qint64 AID, const QString& AArchivo, 
     if (!AbrirDocumento(AID))
         return false;
     TAlTerminar cerrar{[this] { CerrarDocumento(); }};
-    MostrarReporte(AArchivo, AImprimir, std::move(AImpreso));
-    return true;
+    return MostrarReporte(AArchivo, AImprimir, std::move(AImpreso));
 }
 
 zv::ui::GridColumn TfrmListaMovimientos::Columna(const char* ACampo)
@@ -429,7 +428,7 @@ void TfrmListaMovimientos::DesconectarImpresion()
         disconnect(c);
 }
 
-void TfrmListaMovimientos::MostrarReporte(const QString& AArchivo, bool AImprimir,
+bool TfrmListaMovimientos::MostrarReporte(const QString& AArchivo, bool AImprimir,
                                           std::function<void()> AImpreso)
 {
     TdmImpresion& impresion = *FDatos.dmImpresion();
@@ -441,6 +440,8 @@ void TfrmListaMovimientos::MostrarReporte(const QString& AArchivo, bool AImprimi
     if (!carpeta.isEmpty() && !carpeta.endsWith(u'/'))
         carpeta += u'/';
     reporte.loadFromFile(carpeta + AArchivo);
+    // Pictures the template names by file may sit in the same shared folders.
+    reporte.setPathResolver([this](const QString& ARuta) { return FDatos.Config().RutaLocal(ARuta); });
 
     // The engine prints variables as written and never evaluates them, so quotes in the company's
     // texts print as they are.
@@ -471,7 +472,7 @@ void TfrmListaMovimientos::MostrarReporte(const QString& AArchivo, bool AImprimi
     } else {
         reporte.setPreviewButtons(reporte.previewButtons() & ~imprimir);
     }
-    reporte.showReport(this);
+    return reporte.showReport(this);
 }
 
 void TfrmListaMovimientos::Exportar()

@@ -148,12 +148,14 @@ protected:
     bool EditarDocumento(qint64 AID, QDialog& AEditor, const std::function<void(bool ANuevo)>& APreparar,
                          const std::function<void()>& AAlAceptar);
     // Opens the document AID and shows the report AArchivo over it (MostrarReporte), then closes the
-    // document; false, with the reason shown, when there is no such document.
+    // document; false, with the reason shown, when there is no such document, and false when the user
+    // cancelled preparing the report.
     bool PreverDocumento(qint64 AID, const QString& AArchivo, bool AImprimir, std::function<void()> AImpreso);
 
     // Shows the report AArchivo (in the configured reports folder) over the open document. In print
     // mode the preview offers print, save and export, and each print or PDF export runs AImpreso.
-    void MostrarReporte(const QString& AArchivo, bool AImprimir, std::function<void()> AImpreso);
+    // False when the user cancelled preparing it: no preview was shown.
+    bool MostrarReporte(const QString& AArchivo, bool AImprimir, std::function<void()> AImpreso);
 
     // The save dialog, the workbook and the file opened with the desktop's handler.
     void Exportar();

@@ -62,8 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(b.rowCount >= 0, "negative row count");
             for (const zv::report::ReportObject& o : b.objects) {
                 check(finite(o.rect), "object geometry out of range");
-                check(o.frameSides >= 0 && o.frameSides <= 15, "frame sides outside the mask");
-                check(std::isfinite(o.frameWidth) && o.frameWidth >= 0, "bad frame width");
+                check(o.frame.sides >= 0 && o.frame.sides <= 15, "frame sides outside the mask");
+                for (const zv::report::FrameLine& l : o.frame.lines)
+                    check(std::isfinite(l.width) && l.width >= 0, "bad frame width");
                 if (o.kind == zv::report::ObjectKind::Text)
                     check(o.font.pixelSize() >= 1 && o.font.pixelSize() <= 1000, "font size out of range");
             }

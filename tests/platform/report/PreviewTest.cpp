@@ -1,8 +1,8 @@
 // The modal preview driven from the keyboard: the commands each call offers, pages, zoom, outline,
 // copy, page setup, printing through QPrinter and the exports, with handlers that reload the data while
 // it is open.
-#include "platform/report/Export.h"
 #include "platform/report/Preview.h"
+#include "platform/report/Export.h"
 #include "platform/report/Report.h"
 #include "tests/host/Capturas.h"
 #include "tests/support/ModalDriver.h"
@@ -78,7 +78,8 @@ QString pdfText(const QString& pdf)
 bool enfocada(QWidget* w)
 {
     w->activateWindow();
-    return QTest::qWaitFor([w] { return QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()); });
+    return QTest::qWaitFor(
+        [w] { return QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()); });
 }
 
 void tecla(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -137,7 +138,8 @@ protected:
         datos.clear();
         // A group header and its 50 rows fill one page exactly.
         for (int i = 1; i <= 150; ++i)
-            datos.addRow({QStringLiteral("%1").arg((i - 1) / 50 + 1), QStringLiteral("%1 %2").arg(texto).arg(i)});
+            datos.addRow(
+                {QStringLiteral("%1").arg((i - 1) / 50 + 1), QStringLiteral("%1 %2").arg(texto).arg(i)});
     }
     // Shows the preview and runs `action` on it; fails when it did not open.
     void mostrar(PreviewButtons buttons, std::function<void(PreviewDialog*)> action)
@@ -167,7 +169,8 @@ protected:
 
 const PreviewButtons SinImprimir = PreviewButton::Zoom | PreviewButton::Outline | PreviewButton::PageSetup |
                                    PreviewButton::Navigator | PreviewButton::Copy;
-const PreviewButtons ParaImprimir = SinImprimir | PreviewButton::Print | PreviewButton::Save | PreviewButton::Export;
+const PreviewButtons ParaImprimir =
+    SinImprimir | PreviewButton::Print | PreviewButton::Save | PreviewButton::Export;
 
 TEST_F(PreviewTest, ViewingFromTheKeyboardWithoutPrintSaveOrExport)
 {

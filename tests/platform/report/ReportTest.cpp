@@ -1,8 +1,8 @@
 // The report engine: the template reader on the facts real templates carry, variables, pictures and
 // datasets by name, stretching and page breaks, and PDF metadata as written to the file.
+#include "platform/report/Report.h"
 #include "platform/log/Log.h"
 #include "platform/report/Export.h"
-#include "platform/report/Report.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@ QString atributos(std::vector<std::pair<QString, QString>> base, const QString& 
     static const QRegularExpression par(QStringLiteral(R"x(([\w.]+)="([^"]*)")x"));
     for (auto m = par.globalMatch(more); m.hasNext();) {
         const auto x = m.next();
-        auto it = std::find_if(base.begin(), base.end(), [&](const auto& b) { return b.first == x.captured(1); });
+        auto it =
+            std::find_if(base.begin(), base.end(), [&](const auto& b) { return b.first == x.captured(1); });
         if (it != base.end())
             it->second = x.captured(2);
         else
@@ -148,13 +149,14 @@ TEST(ReportTemplate, ReadsTheDesignersOwnNotation)
     const ReportObject& o = p.bands[0].objects[0];
     EXPECT_EQ(o.rect, QRectF(11.33859, 3.5, 200.25, 18));
     EXPECT_EQ(o.font.pixelSize(), 16);
-    EXPECT_EQ(o.font.family(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(o.font.family(), fontFamily(QStringLiteral("Times New Roman")));
     EXPECT_TRUE(o.font.bold());
     EXPECT_TRUE(o.font.italic());
     EXPECT_EQ(o.fontColor, QColor(255, 0, 0)); // $BBGGRR
-    EXPECT_EQ(o.fill, QColor(0xF0, 0xF0, 0xF0));
-    EXPECT_EQ(o.frameSides, FrameLeft | FrameBottom);
-    EXPECT_DOUBLE_EQ(o.frameWidth, 1.5);
+    EXPECT_EQ(o.fill.kind, FillKind::Solid);
+    EXPECT_EQ(o.fill.color, QColor(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(o.frame.sides, FrameLeft | FrameBottom);
+    EXPECT_DOUBLE_EQ(o.frame.lines[3].width, 1.5);
     EXPECT_EQ(o.hAlign, HAlign::Right);
     EXPECT_EQ(o.vAlign, VAlign::Center);
     EXPECT_EQ(o.text, QStringLiteral("Dijo \"hola\"\r\ny se fue"));
@@ -210,17 +212,19 @@ TEST(ReportTemplate, ScriptsAndCallsPrintEmptyAndAreLoggedOnce)
                        "<item Name=\"Calculada\" Value=\"&lt;Lineas.&quot;Importe&quot;&gt; * 2\"/>"
                        "</Variables>");
     const QString bands =
-        QStringLiteral("<TfrxReportTitle Name=\"T\" Top=\"0\" Width=\"740\" Height=\"30,5\">%1%2</TfrxReportTitle>"
-                       "<TfrxMasterData Name=\"MasterData1\" Top=\"40,25\" Width=\"740\" Height=\"18,89765\" "
-                       "DataSetName=\"Lineas\">%3%4</TfrxMasterData>")
+        QStringLiteral(
+            "<TfrxReportTitle Name=\"T\" Top=\"0\" Width=\"740\" Height=\"30,5\">%1%2</TfrxReportTitle>"
+            "<TfrxMasterData Name=\"MasterData1\" Top=\"40,25\" Width=\"740\" Height=\"18,89765\" "
+            "DataSetName=\"Lineas\">%3%4</TfrxMasterData>")
             .arg(memo("A", "[Texto]|[Calculada]|"),
                  QStringLiteral("<TfrxBarcodeView Name=\"Barras1\" Left=\"400\" Top=\"0\" Width=\"100\" "
                                 "Height=\"20\" Text=\"123\"/>"),
                  memo("B", "L[Lineas.\"N\"]:[Borrar('c:\\*.*')]:[FormatFloat('0.00', 1)]",
                       QStringLiteral("Font.Height=\"-11,5\"")),
-                 QStringLiteral("<TfrxSubreport Name=\"Sub1\" Left=\"0\" Top=\"0\" Width=\"10\" Height=\"10\"/>"));
-    Plantilla p(plantilla(bands,
-                          QStringLiteral("<ScriptText Text=\"begin DeleteFile('c:\\x'); end.\"/>") + extra));
+                 QStringLiteral(
+                     "<TfrxSubreport Name=\"Sub1\" Left=\"0\" Top=\"0\" Width=\"10\" Height=\"10\"/>"));
+    Plantilla p(
+        plantilla(bands, QStringLiteral("<ScriptText Text=\"begin DeleteFile('c:\\x'); end.\"/>") + extra));
     Report r;
     TableReportData lineas({QStringLiteral("N")});
     for (int i = 1; i <= 3; ++i)
@@ -232,8 +236,8 @@ TEST(ReportTemplate, ScriptsAndCallsPrintEmptyAndAreLoggedOnce)
     EXPECT_EQ(texto, QStringLiteral("Hola 'amigo'||\nL1::\nL2::\nL3::"));
     const QString bitacora = log.text();
     for (const char* linea : {"[Borrar('c:\\*.*')] no se evalúa", "[FormatFloat('0.00', 1)] no se evalúa",
-                              "la variable Calculada es una expresión", "TfrxBarcodeView Barras1",
-                              "TfrxSubreport Sub1"}) {
+                              "La variable Calculada es una expresión", "Barras1 (TfrxBarcodeView)",
+                              "Sub1 (TfrxSubreport)", "El guion (script) de la plantilla no se ejecuta"}) {
         SCOPED_TRACE(linea);
         EXPECT_EQ(bitacora.count(QString::fromUtf8(linea)), 1) << bitacora.toStdString();
     }
@@ -257,9 +261,10 @@ TEST(ReportRules, VariablesPicturesAndDatasetsByName)
                                          "<item Name=\"Empresa\" Value=\"&#39;&#39;\"/>"
                                          "<item Name=\"Lema\" Value=\"&#39;Siempre&#39;\"/></Variables>");
     const QString objetos =
-        memo("mE", "[Empresa]") +
-        memo("mL", "[Lema]", QStringLiteral("Top=\"20\"")) + memo("mD", "[Direccion]", QStringLiteral("Top=\"40\"")) +
-        QStringLiteral("<TfrxPictureView Name=\"Picture1\" Left=\"400\" Top=\"0\" Width=\"60\" Height=\"40\"/>");
+        memo("mE", "[Empresa]") + memo("mL", "[Lema]", QStringLiteral("Top=\"20\"")) +
+        memo("mD", "[Direccion]", QStringLiteral("Top=\"40\"")) +
+        QStringLiteral(
+            "<TfrxPictureView Name=\"Picture1\" Left=\"400\" Top=\"0\" Width=\"60\" Height=\"40\"/>");
     Plantilla p(plantilla(titulo(objetos, 60), extra));
     QTemporaryDir dir;
     QFile roto(dir.filePath(QStringLiteral("roto.jpg")));
@@ -274,7 +279,10 @@ TEST(ReportRules, VariablesPicturesAndDatasetsByName)
     };
     const Caso casos[] = {
         {"las variables de la plantilla se enumeran sin las categorías",
-         [](Report& r) { EXPECT_EQ(r.variableNames(), QStringList({"Empresa", "Lema"})); }, "Siempre"},
+         [](Report& r) {
+             EXPECT_EQ(r.variableNames(), QStringList({"Empresa", "Lema"}));
+         },
+         "Siempre"},
         {"una variable declarada se prueba sin distinguir mayúsculas",
          [](Report& r) {
              EXPECT_TRUE(r.hasVariable(QStringLiteral("empresa")));
@@ -282,7 +290,9 @@ TEST(ReportRules, VariablesPicturesAndDatasetsByName)
          },
          "Siempre"},
         {"un texto con comillas y corchetes se imprime tal cual",
-         [](Report& r) { r.setVariable(QStringLiteral("Empresa"), QStringLiteral("O'Neill [Matriz] \"SA\"")); },
+         [](Report& r) {
+             r.setVariable(QStringLiteral("Empresa"), QStringLiteral("O'Neill [Matriz] \"SA\""));
+         },
          "O'Neill [Matriz] \"SA\"\nSiempre"},
         {"un texto con forma de expresión no se evalúa",
          [](Report& r) { r.setVariable(QStringLiteral("Lema"), QStringLiteral("[Empresa] + 'x'")); },
@@ -306,7 +316,8 @@ TEST(ReportRules, VariablesPicturesAndDatasetsByName)
         {"una imagen BMP se carga",
          [&](Report& r) { Report::loadPicture(*r.findObject("Picture1"), imagen(dir, "BMP")); }, "Siempre"},
         {"un archivo que falta no se carga",
-         [&](Report& r) { Report::loadPicture(*r.findObject("Picture1"), dir.filePath("falta.jpg")); }, nullptr},
+         [&](Report& r) { Report::loadPicture(*r.findObject("Picture1"), dir.filePath("falta.jpg")); },
+         nullptr},
         {"un archivo que no es imagen no se carga",
          [&](Report& r) { Report::loadPicture(*r.findObject("Picture1"), roto.fileName()); }, nullptr},
         {"una imagen no entra en un texto",
@@ -335,13 +346,14 @@ TEST(ReportRules, DatasetsAreFoundByTheirUserName)
 {
     Bitacora log;
     const QString bands =
-        QStringLiteral("<TfrxMasterData Name=\"M\" Top=\"0\" Width=\"740\" Height=\"20\" "
-                       "DataSetName=\"Entrega Detalle\">%1</TfrxMasterData>"
-                       "<TfrxMasterData Name=\"Otra\" Top=\"30\" Width=\"740\" Height=\"20\" "
-                       "DataSetName=\"No Existe\">%2</TfrxMasterData>"
-                       "<TfrxReportSummary Name=\"S\" Top=\"60\" Width=\"740\" Height=\"20\">%3</TfrxReportSummary>")
-            .arg(memo("m", "[Entrega Detalle.\"Descripcion\"][Entrega Detalle.\"NoHay\"]"), memo("o", "nunca"),
-                 memo("s", "Suma [SUM(<Entrega Detalle.\"Cantidad\">,M)]"));
+        QStringLiteral(
+            "<TfrxMasterData Name=\"M\" Top=\"0\" Width=\"740\" Height=\"20\" "
+            "DataSetName=\"Entrega Detalle\">%1</TfrxMasterData>"
+            "<TfrxMasterData Name=\"Otra\" Top=\"30\" Width=\"740\" Height=\"20\" "
+            "DataSetName=\"No Existe\">%2</TfrxMasterData>"
+            "<TfrxReportSummary Name=\"S\" Top=\"60\" Width=\"740\" Height=\"20\">%3</TfrxReportSummary>")
+            .arg(memo("m", "[Entrega Detalle.\"Descripcion\"][Entrega Detalle.\"NoHay\"]"),
+                 memo("o", "nunca"), memo("s", "Suma [SUM(<Entrega Detalle.\"Cantidad\">,M)]"));
     Plantilla p(plantilla(bands));
     TableReportData detalle({QStringLiteral("Descripcion"), QStringLiteral("Cantidad")});
     detalle.addRow({QStringLiteral("Tornillo"), 3});
@@ -388,10 +400,13 @@ TEST(ReportLayout, AStretchedMemoGrowsItsBandAndPushesWhatIsBelow)
     const QString bands =
         QStringLiteral("<TfrxMasterData Name=\"M\" Top=\"0\" Width=\"740\" Height=\"62\" DataSetName=\"L\">"
                        "%1%2%3%4%5%6</TfrxMasterData>")
-            .arg(memo("num", "[L.\"N\"]", QStringLiteral("Width=\"40\" StretchMode=\"smMaxHeight\" Frame.Typ=\"15\"")),
-                 memo("txt", "[L.\"Texto\"]", QStringLiteral("Left=\"40\" Width=\"200\" StretchMode=\"smActualHeight\"")),
+            .arg(memo("num", "[L.\"N\"]",
+                      QStringLiteral("Width=\"40\" StretchMode=\"smMaxHeight\" Frame.Typ=\"15\"")),
+                 memo("txt", "[L.\"Texto\"]",
+                      QStringLiteral("Left=\"40\" Width=\"200\" StretchMode=\"smActualHeight\"")),
                  memo("debajo", "debajo [L.\"N\"]", QStringLiteral("Left=\"40\" Top=\"22\" Width=\"200\"")),
-                 memo("quieto", "quieto", QStringLiteral("Left=\"40\" Top=\"22\" Width=\"80\" ShiftMode=\"smDontShift\"")),
+                 memo("quieto", "quieto",
+                      QStringLiteral("Left=\"40\" Top=\"22\" Width=\"80\" ShiftMode=\"smDontShift\"")),
                  memo("al lado", "al lado", QStringLiteral("Left=\"300\" Top=\"22\" Width=\"100\"")),
                  memo("si tapa", "si tapa [L.\"N\"]",
                       QStringLiteral("Left=\"40\" Top=\"44\" Width=\"80\" ShiftMode=\"smWhenOverlapped\"")));
@@ -448,12 +463,13 @@ TEST(ReportLayout, AStretchedMemoGrowsItsBandAndPushesWhatIsBelow)
 TEST(ReportLayout, RowsBreakToNewPagesWithHeadersFootersAndPageNumbers)
 {
     const QString bands =
-        QStringLiteral("<TfrxPageHeader Name=\"PH\" Top=\"0\" Width=\"740\" Height=\"20\">%1</TfrxPageHeader>"
-                       "<TfrxMasterData Name=\"M\" Top=\"30\" Width=\"740\" Height=\"20\" DataSetName=\"L\">%2"
-                       "</TfrxMasterData>"
-                       "<TfrxReportSummary Name=\"S\" Top=\"60\" Width=\"740\" Height=\"20\" StartNewPage=\"True\">%3"
-                       "</TfrxReportSummary>"
-                       "<TfrxPageFooter Name=\"PF\" Top=\"90\" Width=\"740\" Height=\"20\">%4</TfrxPageFooter>")
+        QStringLiteral(
+            "<TfrxPageHeader Name=\"PH\" Top=\"0\" Width=\"740\" Height=\"20\">%1</TfrxPageHeader>"
+            "<TfrxMasterData Name=\"M\" Top=\"30\" Width=\"740\" Height=\"20\" DataSetName=\"L\">%2"
+            "</TfrxMasterData>"
+            "<TfrxReportSummary Name=\"S\" Top=\"60\" Width=\"740\" Height=\"20\" StartNewPage=\"True\">%3"
+            "</TfrxReportSummary>"
+            "<TfrxPageFooter Name=\"PF\" Top=\"90\" Width=\"740\" Height=\"20\">%4</TfrxPageFooter>")
             .arg(memo("h", "Encabezado"), memo("d", "[L.\"Texto\"]"), memo("s", "Total [SUM(<L.\"N\">,M)]"),
                  memo("f", "Página [Page#] de [TotalPages#]"));
     Plantilla p(plantilla(bands));
@@ -486,11 +502,14 @@ TEST(ReportLayout, ABandTallerThanAPageGoesOnOverThePages)
     for (int i = 1; i <= 150; ++i)
         renglones << QStringLiteral("Renglón %1").arg(i);
     const QString bands =
-        QStringLiteral("<TfrxMasterData Name=\"M\" Top=\"0\" Width=\"740\" Height=\"20\" DataSetName=\"L\">%1%2"
-                       "</TfrxMasterData><TfrxPageFooter Name=\"PF\" Top=\"90\" Width=\"740\" Height=\"20\">%3"
-                       "</TfrxPageFooter>")
-            .arg(memo("n", "[L.\"N\"]", QStringLiteral("Width=\"40\" StretchMode=\"smMaxHeight\" Frame.Typ=\"15\"")),
-                 memo("t", "[L.\"Texto\"]", QStringLiteral("Left=\"40\" Width=\"600\" StretchMode=\"smActualHeight\"")),
+        QStringLiteral(
+            "<TfrxMasterData Name=\"M\" Top=\"0\" Width=\"740\" Height=\"20\" DataSetName=\"L\">%1%2"
+            "</TfrxMasterData><TfrxPageFooter Name=\"PF\" Top=\"90\" Width=\"740\" Height=\"20\">%3"
+            "</TfrxPageFooter>")
+            .arg(memo("n", "[L.\"N\"]",
+                      QStringLiteral("Width=\"40\" StretchMode=\"smMaxHeight\" Frame.Typ=\"15\"")),
+                 memo("t", "[L.\"Texto\"]",
+                      QStringLiteral("Left=\"40\" Width=\"600\" StretchMode=\"smActualHeight\"")),
                  memo("f", "[Page#]"));
     Plantilla p(plantilla(bands));
     Lineas l(1, renglones.join(QStringLiteral("\r\n")));
@@ -511,7 +530,7 @@ TEST(ReportLayout, ABandTallerThanAPageGoesOnOverThePages)
             EXPECT_LE(it.rect.bottom(), pie + 0.01);
             if (it.lines.value(0).startsWith(QStringLiteral("Renglón")))
                 leidos << it.lines;
-            celda = celda || (it.frameSides == 15 && it.rect.left() == mmToPx(10));
+            celda = celda || (it.frame.sides == 15 && it.rect.left() == mmToPx(10));
         }
         EXPECT_TRUE(celda) << "the framed number cell goes on over every page";
         EXPECT_TRUE(pageText(pages[i]).endsWith(QString::number(i + 1)));
@@ -530,9 +549,9 @@ TEST(ReportPdf, MetadataAndVersionAreReadBackFromTheFile)
     const QString pdf = p.dir.filePath(QStringLiteral("Entregas.pdf"));
     writePdf(*r.prepared(), pdf);
     const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    for (const char* linea : {"Title:           Entregas", "Subject:         Exportación PDF",
-                              "Author:          Tessaro System", "Creator:         Desarrollado por Kavro",
-                              "Pages:           1", "PDF version:     1.7"}) {
+    for (const char* linea :
+         {"Title:           Entregas", "Subject:         Exportación PDF", "Author:          Tessaro System",
+          "Creator:         Desarrollado por Kavro", "Pages:           1", "PDF version:     1.7"}) {
         SCOPED_TRACE(linea);
         EXPECT_TRUE(info.contains(QString::fromUtf8(linea))) << info.toStdString();
     }

@@ -1,5 +1,6 @@
 // The report data module over the sales data module, and the three shipped templates printed from the
-// demo data: PDF text through pdftotext and page images against reference images.
+// demo data run onto a second page: PDF text through pdftotext and the first two pages' images against
+// reference images (the column headings print again on page 2).
 #include "sales/data/dImpresion.h"
 
 #include "db/Schema.h"
@@ -156,19 +157,39 @@ protected:
         r.prepare();
     }
 
+    // The text of the whole document and the images of its first two pages against their references.
     void comprobar(const QString& nombre)
     {
         const QString pdf = cfg.filePath(nombre + QStringLiteral(".pdf"));
         zv::report::writePdf(*dmImpresion->repMain.prepared(), pdf);
         compararTexto(
             nombre, run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
-        const QString prefijo = cfg.filePath(nombre);
-        run(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
-             QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, prefijo});
-        const QImage pagina(prefijo + QStringLiteral(".png"));
-        ASSERT_FALSE(pagina.isNull());
-        compararImagen(nombre, pagina);
+        ASSERT_GE(dmImpresion->repMain.prepared()->pages.size(), 2u);
+        for (int pagina = 1; pagina <= 2; ++pagina) {
+            const QString sufijo = pagina == 1 ? QString() : QStringLiteral(" pagina %1").arg(pagina);
+            const QString prefijo = cfg.filePath(nombre + sufijo);
+            run(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
+                 QString::number(pagina), QStringLiteral("-l"), QString::number(pagina),
+                 QStringLiteral("-singlefile"), pdf, prefijo});
+            const QImage imagen(prefijo + QStringLiteral(".png"));
+            ASSERT_FALSE(imagen.isNull());
+            compararImagen(nombre + sufijo, imagen);
+        }
+    }
+
+    // Lines enough for the document to go on over a second page, as long deliveries do.
+    void alargar(const QString& tabla, const QString& clave, qint64 id, int lineas)
+    {
+        for (int i = 1; i <= lineas; ++i)
+            dm->fdcMain().exec(
+                QStringLiteral("insert into %1 (%2, Partida, Cantidad, Descripcion) "
+                               "values (:id, :partida, :cantidad, :descripcion)")
+                    .arg(tabla, clave),
+                {{QStringLiteral("id"), id},
+                 {QStringLiteral("partida"), 100 + i},
+                 {QStringLiteral("cantidad"), i % 7 + 1},
+                 {QStringLiteral("descripcion"), QStringLiteral("Refacción adicional %1").arg(i)}});
     }
 
     QTemporaryDir cfg;
@@ -209,6 +230,7 @@ TEST_F(dImpresionTest, DeliveryPrintsFromTheDemoData)
     const qint64 id = primero("select min(e.id_pedido_embarque) from Pedidos_Embarques e "
                               "where (select count(*) from Pedidos_EmbarquesDetalle d "
                               "where d.id_pedido_embarque = e.id_pedido_embarque) > 1");
+    alargar(QStringLiteral("Pedidos_EmbarquesDetalle"), QStringLiteral("id_pedido_embarque"), id, 45);
     dm->AbrirEntregasEdicion(id);
     const int fila = dm->fdqEntregasDetalle.currentIndex();
     preparar(QStringLiteral("Entregas.fr3"));
@@ -228,9 +250,11 @@ TEST_F(dImpresionTest, InternalOutputAndInputPrintFromTheDemoData)
     for (const Caso& c : {Caso{"Salidas Internas.fr3", "Salidas Internas", 0},
                           Caso{"Entradas Internas.fr3", "Entradas Internas", 1}}) {
         SCOPED_TRACE(c.nombre);
-        dm->AbrirInternas(primero(QStringLiteral("select min(id_salidainterna) from Salidas_Internas "
+        const qint64 id = primero(QStringLiteral("select min(id_salidainterna) from Salidas_Internas "
                                                  "where Es_Entrada = %1")
-                                      .arg(c.entrada)));
+                                      .arg(c.entrada));
+        alargar(QStringLiteral("Salidas_InternasDetalle"), QStringLiteral("id_salidainterna"), id, 45);
+        dm->AbrirInternas(id);
         preparar(QString::fromUtf8(c.plantilla));
         comprobar(QString::fromUtf8(c.nombre));
     }

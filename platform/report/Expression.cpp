@@ -1,0 +1,485 @@
+#include "platform/report/Expression.h"
+
+#include "platform/data/Currency.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace zv::report {
+
+namespace {
+
+// Deeper nesting than this is no filter anyone writes; it keeps the parser's recursion bounded.
+constexpr int MaxDepth = 64;
+
+struct Token {
+    enum class Kind { End, LParen, RParen, Compare, And, Or, Not, Operand };
+    Kind kind = Kind::End;
+    QString text; // comparison operator, or what was read
+    Operand operand;
+};
+
+bool identStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+
+bool identPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'#';
+}
+
+class Lexer {
+public:
+    explicit Lexer(const QString& text) : t_(text) {}
+
+    // False with `error` set on a character outside the subset.
+    bool next(Token& tok, QString& error)
+    {
+        tok = Token();
+        while (i_ < t_.size() && t_[i_].isSpace())
+            ++i_;
+        if (i_ >= t_.size())
+            return true;
+        const QChar c = t_[i_];
+        if (c == u'(' || c == u')') {
+            tok.kind = c == u'(' ? Token::Kind::LParen : Token::Kind::RParen;
+            ++i_;
+            return true;
+        }
+        if (c == u'<' && reference(tok))
+            return true;
+        if (c == u'<' || c == u'>' || c == u'=') {
+            QString op(c);
+            ++i_;
+            if (i_ < t_.size() &&
+                ((c == u'<' && (t_[i_] == u'>' || t_[i_] == u'=')) || (c == u'>' && t_[i_] == u'=')))
+                op += t_[i_++];
+            tok.kind = Token::Kind::Compare;
+            tok.text = op;
+            return true;
+        }
+        if (c == u'\'') {
+            QString s;
+            ++i_;
+            while (true) {
+                if (i_ >= t_.size()) {
+                    error = QStringLiteral("un texto entre comillas no se cierra");
+                    return false;
+                }
+                if (t_[i_] == u'\'') {
+                    if (i_ + 1 < t_.size() && t_[i_ + 1] == u'\'') {
+                        s += u'\'';
+                        i_ += 2;
+                        continue;
+                    }
+                    ++i_;
+                    break;
+                }
+                s += t_[i_++];
+            }
+            tok.kind = Token::Kind::Operand;
+            tok.operand.value = s;
+            return true;
+        }
+        const bool minus = c == u'-' && i_ + 1 < t_.size() && t_[i_ + 1].isDigit();
+        if (c.isDigit() || minus) {
+            static const QRegularExpression num(QStringLiteral(R"(-?\d+(\.\d+)?([eE][+-]?\d+)?)"));
+            const auto m = num.match(t_, i_, QRegularExpression::NormalMatch,
+                                     QRegularExpression::AnchorAtOffsetMatchOption);
+            const double v = m.captured(0).toDouble();
+            if (!std::isfinite(v)) {
+                error = QStringLiteral("el número %1 no se puede leer").arg(m.captured(0));
+                return false;
+            }
+            i_ += m.capturedLength(0);
+            tok.kind = Token::Kind::Operand;
+            tok.operand.value = v;
+            return true;
+        }
+        if (identStart(c)) {
+            qsizetype j = i_;
+            while (j < t_.size() && identPart(t_[j]))
+                ++j;
+            const QString word = t_.mid(i_, j - i_);
+            qsizetype k = j;
+            while (k < t_.size() && t_[k].isSpace())
+                ++k;
+            // Dataset."Field" without the angle brackets.
+            if (k + 1 < t_.size() && t_[k] == u'.') {
+                qsizetype q = k + 1;
+                while (q < t_.size() && t_[q].isSpace())
+                    ++q;
+                if (q < t_.size() && t_[q] == u'"') {
+                    const qsizetype end = t_.indexOf(u'"', q + 1);
+                    if (end < 0) {
+                        error = QStringLiteral("el nombre de un campo no se cierra");
+                        return false;
+                    }
+                    tok.kind = Token::Kind::Operand;
+                    tok.operand.kind = Operand::Kind::Field;
+                    tok.operand.dataset = word;
+                    tok.operand.name = t_.mid(q + 1, end - q - 1);
+                    i_ = end + 1;
+                    return true;
+                }
+            }
+            const QString lower = word.toLower();
+            const bool keyword = lower == u"and" || lower == u"or" || lower == u"not";
+            if (!keyword && k < t_.size() && t_[k] == u'(') {
+                error = QStringLiteral("usa la función «%1», que no se evalúa").arg(word);
+                return false;
+            }
+            i_ = j;
+            if (keyword) {
+                tok.kind = lower == u"and"  ? Token::Kind::And
+                           : lower == u"or" ? Token::Kind::Or
+                                            : Token::Kind::Not;
+                tok.text = word;
+                return true;
+            }
+            tok.kind = Token::Kind::Operand;
+            if (lower == u"true" || lower == u"false") {
+                tok.operand.value = lower == u"true";
+            } else {
+                tok.operand.kind = Operand::Kind::Variable;
+                tok.operand.name = word;
+            }
+            return true;
+        }
+        error = QStringLiteral("usa «%1», que no se evalúa").arg(t_.mid(i_, 1));
+        return false;
+    }
+
+private:
+    // <Dataset."Field"> or <Variable>.
+    bool reference(Token& tok)
+    {
+        static const QRegularExpression re(QStringLiteral(R"x(<\s*([^<>"'=]+?)\s*(?:\.\s*"([^"]*)")?\s*>)x"));
+        const auto m =
+            re.match(t_, i_, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch() || m.captured(1).trimmed().isEmpty())
+            return false;
+        tok.kind = Token::Kind::Operand;
+        if (m.capturedStart(2) >= 0) {
+            tok.operand.kind = Operand::Kind::Field;
+            tok.operand.dataset = m.captured(1).trimmed();
+            tok.operand.name = m.captured(2);
+        } else {
+            tok.operand.kind = Operand::Kind::Variable;
+            tok.operand.name = m.captured(1).trimmed();
+        }
+        i_ += m.capturedLength(0);
+        return true;
+    }
+
+    const QString& t_;
+    qsizetype i_ = 0;
+};
+
+double numberOf(const QVariant& v, bool* ok)
+{
+    *ok = true;
+    if (v.isNull() || !v.isValid())
+        return 0;
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>().toDouble();
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::QString: {
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty())
+            return 0;
+        return t.toDouble(ok);
+    }
+    default:
+        return v.toDouble(ok);
+    }
+}
+
+bool isNumber(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDate(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
+}
+
+QDateTime dateOf(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    const QString t = v.toString().trimmed();
+    for (const char* f :
+         {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
+        const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ? QString() : v.toString();
+}
+
+template <typename T> int order(const T& a, const T& b)
+{
+    return a < b ? -1 : b < a ? 1 : 0;
+}
+
+} // namespace
+
+class ExpressionParser {
+public:
+    ExpressionParser(const QString& text, Expression& out) : lex_(text), out_(out) {}
+
+    bool parse(QString& error)
+    {
+        if (!advance(error))
+            return false;
+        if (tok_.kind == Token::Kind::End) {
+            error = QStringLiteral("está vacía");
+            return false;
+        }
+        const int root = parseOr(error, 0);
+        if (root < 0)
+            return false;
+        if (tok_.kind != Token::Kind::End) {
+            error = tok_.kind == Token::Kind::RParen ? QStringLiteral("cierra un paréntesis que no se abrió")
+                                                     : QStringLiteral("sigue después de donde termina");
+            return false;
+        }
+        out_.root_ = root;
+        return true;
+    }
+
+private:
+    using Op = Expression::Node::Op;
+
+    bool advance(QString& error) { return lex_.next(tok_, error); }
+
+    int node(Op op, int left = -1, int right = -1, int operand = -1)
+    {
+        out_.nodes_.push_back({op, operand, left, right});
+        return int(out_.nodes_.size()) - 1;
+    }
+
+    int parseOr(QString& error, int depth)
+    {
+        int left = parseAnd(error, depth);
+        while (left >= 0 && tok_.kind == Token::Kind::Or) {
+            if (!advance(error))
+                return -1;
+            const int right = parseAnd(error, depth);
+            if (right < 0)
+                return -1;
+            left = node(Op::Or, left, right);
+        }
+        return left;
+    }
+
+    int parseAnd(QString& error, int depth)
+    {
+        int left = parseNot(error, depth);
+        while (left >= 0 && tok_.kind == Token::Kind::And) {
+            if (!advance(error))
+                return -1;
+            const int right = parseNot(error, depth);
+            if (right < 0)
+                return -1;
+            left = node(Op::And, left, right);
+        }
+        return left;
+    }
+
+    int parseNot(QString& error, int depth)
+    {
+        if (tok_.kind != Token::Kind::Not)
+            return parseCompare(error, depth);
+        if (depth >= MaxDepth) {
+            error = QStringLiteral("anida demasiado");
+            return -1;
+        }
+        if (!advance(error))
+            return -1;
+        const int child = parseNot(error, depth + 1);
+        return child < 0 ? -1 : node(Op::Not, child);
+    }
+
+    int parseCompare(QString& error, int depth)
+    {
+        const int left = parsePrimary(error, depth);
+        if (left < 0 || tok_.kind != Token::Kind::Compare)
+            return left;
+        const QString op = tok_.text;
+        if (!advance(error))
+            return -1;
+        const int right = parsePrimary(error, depth);
+        if (right < 0)
+            return -1;
+        if (out_.nodes_[size_t(left)].op != Op::Operand || out_.nodes_[size_t(right)].op != Op::Operand) {
+            error =
+                QStringLiteral("compara con «%1» algo que no es un campo, una variable o un valor").arg(op);
+            return -1;
+        }
+        const Op o = op == u"="    ? Op::Eq
+                     : op == u"<>" ? Op::Ne
+                     : op == u"<"  ? Op::Lt
+                     : op == u">"  ? Op::Gt
+                     : op == u"<=" ? Op::Le
+                                   : Op::Ge;
+        return node(o, left, right);
+    }
+
+    int parsePrimary(QString& error, int depth)
+    {
+        switch (tok_.kind) {
+        case Token::Kind::LParen: {
+            if (depth >= MaxDepth) {
+                error = QStringLiteral("anida demasiado");
+                return -1;
+            }
+            if (!advance(error))
+                return -1;
+            const int inner = parseOr(error, depth + 1);
+            if (inner < 0)
+                return -1;
+            if (tok_.kind != Token::Kind::RParen) {
+                error = QStringLiteral("abre un paréntesis que no se cierra");
+                return -1;
+            }
+            return advance(error) ? inner : -1;
+        }
+        case Token::Kind::Operand: {
+            out_.operands_.push_back(tok_.operand);
+            const int n = node(Op::Operand, -1, -1, int(out_.operands_.size()) - 1);
+            return advance(error) ? n : -1;
+        }
+        case Token::Kind::End:
+            error = QStringLiteral("termina antes de tiempo");
+            return -1;
+        default:
+            error = QStringLiteral("tiene «%1» donde va un campo, una variable o un valor")
+                        .arg(tok_.text.isEmpty() ? QStringLiteral(")") : tok_.text);
+            return -1;
+        }
+    }
+
+    Lexer lex_;
+    Expression& out_;
+    Token tok_;
+};
+
+std::optional<Expression> Expression::parse(const QString& text, QString* error)
+{
+    Expression e;
+    QString why;
+    if (!ExpressionParser(text, e).parse(why)) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    }
+    return e;
+}
+
+bool Expression::test(const Resolve& resolve) const
+{
+    return root_ >= 0 && eval(root_, resolve);
+}
+
+const Operand* Expression::single() const
+{
+    if (root_ < 0 || nodes_[size_t(root_)].op != Node::Op::Operand)
+        return nullptr;
+    return &operands_[size_t(nodes_[size_t(root_)].operand)];
+}
+
+bool Expression::eval(int index, const Resolve& resolve) const
+{
+    const Node& n = nodes_[size_t(index)];
+    switch (n.op) {
+    case Node::Op::Operand:
+        return truthy(resolve(operands_[size_t(n.operand)]));
+    case Node::Op::Not:
+        return !eval(n.left, resolve);
+    case Node::Op::And:
+        return eval(n.left, resolve) && eval(n.right, resolve);
+    case Node::Op::Or:
+        return eval(n.left, resolve) || eval(n.right, resolve);
+    default:
+        break;
+    }
+    const int c = compareValues(resolve(operands_[size_t(nodes_[size_t(n.left)].operand)]),
+                                resolve(operands_[size_t(nodes_[size_t(n.right)].operand)]));
+    switch (n.op) {
+    case Node::Op::Eq:
+        return c == 0;
+    case Node::Op::Ne:
+        return c != 0;
+    case Node::Op::Lt:
+        return c < 0;
+    case Node::Op::Gt:
+        return c > 0;
+    case Node::Op::Le:
+        return c <= 0;
+    default:
+        return c >= 0;
+    }
+}
+
+bool truthy(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (isNumber(v)) {
+        bool ok = false;
+        return numberOf(v, &ok) != 0;
+    }
+    const QString t = v.toString().trimmed();
+    return !t.isEmpty() && t != u"0" && t.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
+}
+
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() == QMetaType::Bool || b.typeId() == QMetaType::Bool)
+        return order(int(truthy(a)), int(truthy(b)));
+    if (isNumber(a) || isNumber(b)) {
+        bool okA = false, okB = false;
+        const double x = numberOf(a, &okA), y = numberOf(b, &okB);
+        if (okA && okB)
+            return order(x, y);
+    }
+    if (isDate(a) || isDate(b)) {
+        const QDateTime x = dateOf(a), y = dateOf(b);
+        if (x.isValid() && y.isValid())
+            return order(x, y);
+    }
+    return order(textOf(a), textOf(b));
+}
+
+} // namespace zv::report
