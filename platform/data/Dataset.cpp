@@ -1000,6 +1000,66 @@ void Dataset::refresh()
         locate(k->name(), key);
 }
 
+bool Dataset::refreshRecord()
+{
+    requireActive();
+    if (isEditing())
+        cancel();
+    Row* r = currentRow();
+    const Field* k = keyField();
+    if (!r)
+        return false;
+    if (!k)
+        throw EDatasetError(
+            QStringLiteral("%1 no tiene llave; no se puede volver a leer una fila").arg(name()));
+    const int ki = k->index();
+    const QVariant key = r->original ? (*r->original)[ki] : r->values[ki];
+    // The rows read for the comparison never join the cache.
+    Group fresh;
+    const size_t before = store_.size();
+    const auto soltar = [&] { store_.erase(store_.begin() + std::ptrdiff_t(before), store_.end()); };
+    try {
+        fetchInto(fresh, master_ ? masterValues() : std::vector<QVariant>{});
+    } catch (...) {
+        soltar();
+        throw;
+    }
+    const auto it = std::find_if(fresh.all.begin(), fresh.all.end(),
+                                 [&](const Row* f) { return sameValue(*k, f->values[ki], key); });
+    std::optional<std::vector<QVariant>> values;
+    if (it != fresh.all.end())
+        values = (*it)->values;
+    soltar();
+    r->original.reset();
+    r->error.clear();
+    if (values) {
+        r->values = std::move(*values);
+        r->status = RowStatus::Unchanged;
+        recomputeSums(*view_);
+        notifyRow(cur_);
+        return true;
+    }
+    const int at = cur_;
+    r->status = RowStatus::Discarded;
+    auto& visible = view_->visible;
+    visible.erase(visible.begin() + at);
+    auto& all = view_->all;
+    all.erase(std::remove(all.begin(), all.end(), r), all.end());
+    store_.erase(std::remove_if(store_.begin(), store_.end(),
+                                [r](const std::unique_ptr<Row>& x) { return x.get() == r; }),
+                 store_.end());
+    if (cur_ >= recordCount())
+        cur_ = std::max(0, recordCount() - 1);
+    bof_ = eof_ = isEmpty();
+    recomputeSums(*view_);
+    if (controlsDisabled_ == 0)
+        emit rowRemoved(at);
+    else
+        resetWhileDisabled_ = true;
+    notifyCurrent();
+    return false;
+}
+
 void Dataset::followMaster()
 {
     checkBrowseMode();
@@ -1642,6 +1702,31 @@ void Dataset::cancelUpdates()
     bof_ = eof_ = isEmpty();
     notifyReset();
     scrolled();
+}
+
+Dataset::Contents Dataset::contents() const
+{
+    Contents c;
+    for (const auto& r : store_)
+        if (r->status != RowStatus::Deleted && r->status != RowStatus::Discarded)
+            c.push_back(r->values);
+    return c;
+}
+
+bool Dataset::sameContents(const Contents& other) const
+{
+    size_t i = 0;
+    for (const auto& r : store_) {
+        if (r->status == RowStatus::Deleted || r->status == RowStatus::Discarded)
+            continue;
+        if (i >= other.size() || other[i].size() != r->values.size())
+            return false;
+        for (size_t f = 0; f < r->values.size() && f < fields_.size(); ++f)
+            if (!sameValue(*fields_[f], r->values[f], other[i][f]))
+                return false;
+        ++i;
+    }
+    return i == other.size();
 }
 
 QString Dataset::rowError() const

@@ -258,6 +258,10 @@ public:
     }
     // Re-reads from the server, keeping the cursor on the same key when it is still there.
     void refresh();
+    // Re-reads the current row alone, dropping its cached change (a save refused for it: what the
+    // server holds now is shown, the other rows keep theirs). False when the server no longer lists
+    // it: the row leaves the cache.
+    bool refreshRecord();
 
     // Cursor.
     bool isEmpty() const { return rows().empty(); }
@@ -311,6 +315,12 @@ public:
     void setCachedUpdates(bool on) { cached_ = on; }
     bool cachedUpdates() const { return cached_; }
     bool updatesPending() const;
+    // Every row the cache holds (the details of every master visited, the row being edited as it
+    // stands now), deleted rows left out. Taken when an editor opens and compared when it closes, it
+    // tells whether the user changed anything in between.
+    using Contents = std::vector<std::vector<QVariant>>;
+    Contents contents() const;
+    bool sameContents(const Contents& other) const;
     // Applies this dataset alone, inside the caller's transaction; returns the failure count.
     int applyUpdates(int maxErrors = 0);
     void commitUpdates();

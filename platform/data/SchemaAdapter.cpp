@@ -9,10 +9,10 @@ using detail::ApplyStatement;
 using detail::Row;
 using detail::RowStatus;
 
-namespace {
-
 const QString kChangedByOther =
     QStringLiteral("El registro fue modificado o eliminado por otro usuario; vuelva a abrirlo");
+
+namespace {
 
 QVariant bindable(const Dialect& d, const QVariant& v)
 {

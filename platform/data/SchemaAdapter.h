@@ -29,6 +29,9 @@
 
 namespace zv::data {
 
+// A row's error when another connection changed or deleted it since it was read.
+extern const QString kChangedByOther;
+
 namespace detail {
 struct ApplyStatement {
     QSqlQuery query;

@@ -504,3 +504,88 @@ TEST_F(SchemaAdapterTest, DeletingAMasterTakesEveryCachedAndUnvisitedDetailAlong
 }
 
 } // namespace
+
+namespace {
+
+// A list of documents edited in place, another connection changes one of them: the refused row is read
+// again (its edit dropped, the other connection's values shown), the other rows keep theirs, and the
+// next apply saves them. A row the server no longer has leaves the cache.
+TEST_F(SchemaAdapterTest, ARefusedRowIsReadAgainAndTheOthersKeepTheirEdits)
+{
+    conn.exec(
+        "insert into Doc (id_doc, Folio, Cliente) values (1, 100, 'uno'), (2, 200, 'dos'), (3, 300, 'tres')");
+    DocDatasets d(conn);
+    d.doc.setSql({"select * from Doc", "order by id_doc"});
+    d.doc.params().clear();
+    d.doc.open();
+    SchemaAdapter solo;
+    solo.add(&d.doc);
+    for (const char* cliente : {"UNO", "DOS", "TRES"}) {
+        d.doc.edit();
+        d.doc["Cliente"].setValue(QString::fromLatin1(cliente));
+        d.doc.post();
+        d.doc.next();
+    }
+    conn.exec("update Doc set Cliente = 'del otro' where id_doc = 1");
+    conn.exec("delete from Doc where id_doc = 2");
+
+    for (int intento = 0; intento < 2; ++intento) {
+        conn.startTransaction();
+        ASSERT_EQ(solo.applyUpdates(0), 1);
+        conn.rollback();
+        d.doc.first();
+        while (!d.doc.eof() && d.doc.rowError() != kChangedByOther)
+            d.doc.next();
+        ASSERT_FALSE(d.doc.eof());
+        const qint64 id = d.doc["id_doc"].asLargeInt();
+        EXPECT_EQ(d.doc.refreshRecord(), id == 1) << id;
+    }
+    ASSERT_EQ(d.doc.recordCount(), 2);
+    d.doc.first();
+    EXPECT_EQ(d.doc["Cliente"].asString(), "del otro");
+    d.doc.next();
+    EXPECT_EQ(d.doc["Cliente"].asString(), "TRES");
+    conn.startTransaction();
+    EXPECT_EQ(solo.applyUpdates(0), 0);
+    conn.commit();
+    solo.commitUpdates();
+    EXPECT_EQ(conn.scalar("select group_concat(Cliente, ',') from (select Cliente from Doc order by id_doc)")
+                  .toString(),
+              "del otro,TRES");
+}
+
+// What an editor compares to know whether anything was typed: values and rows, whatever the cursor.
+TEST_F(SchemaAdapterTest, ContentsTellAChangeFromNone)
+{
+    DocDatasets d(conn);
+    d.openDoc(0);
+    d.doc.append();
+    d.doc["Cliente"].setValue("nuevo");
+    d.doc.post();
+    d.linea.append();
+    d.linea["Descripcion"].setValue("una");
+    d.linea.post();
+    const Dataset::Contents doc = d.doc.contents(), lineas = d.linea.contents();
+    const struct {
+        const char* nombre;
+        std::function<void()> cambio;
+        bool igual;
+    } casos[] = {
+        {"nothing", [] {}, true},
+        {"a value being typed", [&] { d.linea.edit(), d.linea["Descripcion"].setValue("otra"); }, false},
+        {"the same value again",
+         [&] { d.linea.edit(), d.linea["Descripcion"].setValue("una"), d.linea.post(); }, true},
+        {"a row added", [&] { d.linea.append(); }, false},
+        {"a row deleted", [&] { d.linea.remove(); }, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.cambio();
+        EXPECT_EQ(d.linea.sameContents(lineas), c.igual);
+        EXPECT_TRUE(d.doc.sameContents(doc));
+        if (d.linea.isEditing())
+            d.linea.cancel();
+    }
+}
+
+} // namespace
