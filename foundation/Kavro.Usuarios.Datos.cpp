@@ -39,6 +39,9 @@ bool ValorBooleano(const QVariant& AValor)
 
 bool TPermisos::Permiso(const QString& ACategoria, const QString& APermiso) const
 {
+    // A user whose access is switched off, or who is not there, holds no right, administrator or not.
+    if (!FOwner->AccesoActivo())
+        return false;
     const QVariant granted = FOwner->FDConnection().scalar(
         QStringLiteral("select top 1 Permiso from Usuarios_Permisos WITH (NOLOCK) "
                        "where id_usuario = :id and Categoria = :Categoria and Opcion = :Opcion"),
@@ -50,6 +53,8 @@ bool TPermisos::Permiso(const QString& ACategoria, const QString& APermiso) cons
 
 bool TPermisos::Permiso(const QString& APermiso) const
 {
+    if (!FOwner->AccesoActivo())
+        return false;
     Connection& con = FOwner->FDConnection();
     con.ensureOpen();
     // The name becomes an identifier, so it must name a real column: an unknown quoted name would be
@@ -82,11 +87,14 @@ TFDUsuario::~TFDUsuario() = default;
 void TFDUsuario::CargarUsuario()
 {
     QSqlQuery q = FFDConnection->exec(
-        QStringLiteral("select Nombre, Administrador from Usuarios WITH (NOLOCK) where id_usuario = :id"),
+        QStringLiteral(
+            "select Nombre, Administrador, Acceso from Usuarios WITH (NOLOCK) where id_usuario = :id"),
         {{QStringLiteral("id"), FIDUsuario}});
     const bool found = q.next();
     FNombre = found ? q.value(0).toString() : QString();
     FAdministrador = found && ValorBooleano(q.value(1));
+    FExiste = found;
+    FAccesoActivo = found && ValorBooleano(q.value(2));
 }
 
 TLoginResult TFDUsuario::Login(const QString& AUsuario, const QString& AClave)

@@ -7,6 +7,8 @@
 
 // The signed-in user lacks the right the operation needs.
 ZV_DECLARE_EXCEPTION(EPermisoDenegado, zv::Exception);
+// The id the host passed names no user, or one whose access is switched off.
+ZV_DECLARE_EXCEPTION(EUsuarioSinAcceso, zv::Exception);
 
 enum class TLoginResult {
     lrCorrecto, // signed in
@@ -30,6 +32,12 @@ public:
     std::int32_t IDUsuario() const { return FIDUsuario; }
     // Stores the id, then loads that user's row (again, when it is the same id).
     void SetIDUsuario(std::int32_t Value);
+    // The loaded id names a row of the users.
+    bool Existe() const { return FExiste; }
+    // That row's access is switched on: only then does the user hold any right.
+    bool AccesoActivo() const { return FAccesoActivo; }
+    // Raises EUsuarioSinAcceso, naming the user, unless the loaded one exists with its access on.
+    void ComprobarAcceso() const;
 
     // Signs in with the password as the user typed it.
     virtual TLoginResult Login(const QString& AUsuario, const QString& AClave) = 0;
@@ -46,4 +54,6 @@ protected:
     QString FNombre;
     QString FUsuario;
     std::int32_t FIDUsuario = 0;
+    bool FExiste = false;
+    bool FAccesoActivo = false;
 };

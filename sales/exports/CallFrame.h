@@ -87,6 +87,8 @@ template <typename M> bool EjecutarExportacion(ZvVentana ventana, int32_t usuari
         dm->AbrirDB();
         paso("Usuario");
         dm->Usuario().SetIDUsuario(usuario);
+        // The host's id must name a user who may use the system: every right follows from it.
+        dm->Usuario().ComprobarAcceso();
         paso("Entrega");
         if (e.abrir)
             e.abrir(*dm);

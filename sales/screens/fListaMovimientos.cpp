@@ -260,7 +260,7 @@ struct TAlTerminar {
 bool TfrmListaMovimientos::CambiarStatus(const TCambioStatus& ACambio)
 {
     const qint64 id = IDFocused();
-    if (id == 0)
+    if (id == 0 || (ACambio.boton && !Permitido(ACambio.boton)))
         return false;
     const bool administrador = FDatos.Usuario().Administrador();
     const std::optional<int> status = StatusFocused();

@@ -73,6 +73,8 @@ protected:
     };
     // A status change asked of the user: who may make it, what refusing and asking say.
     struct TCambioStatus {
+        // The button whose right the change needs, asked again where the status is written.
+        QAbstractButton* boton = nullptr;
         std::function<bool(int AStatus, bool AAdministrador)> permite;
         QString rechazo;
         QString pregunta;

@@ -269,6 +269,7 @@ void TfrmPedidosSalidas::bbtNotaClick()
 void TfrmPedidosSalidas::lbtAutorizarClick()
 {
     TCambioStatus c;
+    c.boton = ui->lbtAutorizar;
     c.permite = [](int AStatus, bool) { return AStatus <= StatusAutorizado; };
     c.rechazo = kNoAutorizable;
     c.pregunta = kPreguntaAutorizar;
@@ -280,6 +281,7 @@ void TfrmPedidosSalidas::lbtAutorizarClick()
 void TfrmPedidosSalidas::lbtCancelarClick()
 {
     TCambioStatus c;
+    c.boton = ui->lbtCancelar;
     c.permite = [](int AStatus, bool AAdministrador) {
         return AStatus <= StatusAutorizado || AAdministrador;
     };

@@ -184,10 +184,9 @@ void TfrmSalidasInternas::Editar(qint64 AID)
 
 void TfrmSalidasInternas::lbtAutorizarClick()
 {
-    if (!Permitido(ui->lbtAutorizar))
-        return;
     const QString p = FModo->palabra;
     TCambioStatus c;
+    c.boton = ui->lbtAutorizar;
     c.permite = [](int AStatus, bool) { return AStatus <= StatusAutorizado; };
     c.rechazo = QStringLiteral("La %1 ya fue impresa o cancelada y no puede ser autorizada").arg(p);
     c.pregunta = QStringLiteral("¿Seguro de Autorizar la %1 seleccionada?").arg(p);
@@ -198,10 +197,9 @@ void TfrmSalidasInternas::lbtAutorizarClick()
 
 void TfrmSalidasInternas::lbtCancelarClick()
 {
-    if (!Permitido(ui->lbtCancelar))
-        return;
     const QString p = FModo->palabra;
     TCambioStatus c;
+    c.boton = ui->lbtCancelar;
     c.permite = [](int AStatus, bool AAdministrador) {
         return AStatus <= StatusAutorizado || AAdministrador;
     };

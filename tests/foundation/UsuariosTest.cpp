@@ -59,13 +59,47 @@ TEST_F(UsuariosTest, PermisoByCategoryAndOption)
         {2, "Salidas", "Imprimir", false},  // NULL counts as no
         {2, "Salidas", "Autorizar", false}, // no row for this user (another user's row)
         {2, "Salidas Internas", "Nuevo", false}, {99, "Salidas", "Nuevo", false}, // unknown user
+        {3, "Salidas", "Autorizar", false}, // granted, but his access is switched off
+        {4, "Salidas", "Nuevo", false},     // an administrator whose access is switched off
     };
+    con.exec("insert into Usuarios (id_usuario, Usuario, Acceso, Nombre, Administrador) "
+             "values (4, 'Jefa', 0, 'Jefa de Baja', 1)");
     TFDUsuarioUI u(&con);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " " << c.categoria << "/" << c.opcion);
         u.SetIDUsuario(c.id);
         EXPECT_EQ(u.Permiso(c.categoria, c.opcion), c.expected);
         EXPECT_EQ(u.Permisos().Permiso(c.categoria, c.opcion), c.expected);
+    }
+}
+
+// What the module's entry points ask before anything else: the user is there, with access on.
+TEST_F(UsuariosTest, OnlyAUserWithAccessPassesTheCheck)
+{
+    TFDUsuarioUI u(&con);
+    const struct {
+        std::int32_t id;
+        const char* refusal; // empty: passes
+    } cases[] = {
+        {1, ""},
+        {2, ""},
+        {3, "El usuario Beto Ruiz (3) no tiene acceso al sistema."},
+        {999, "No existe el usuario 999."},
+        {0, "No existe el usuario 0."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        u.SetIDUsuario(c.id);
+        if (QString::fromUtf8(c.refusal).isEmpty()) {
+            EXPECT_NO_THROW(u.ComprobarAcceso());
+            continue;
+        }
+        try {
+            u.ComprobarAcceso();
+            ADD_FAILURE() << "not refused";
+        } catch (const EUsuarioSinAcceso& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.refusal));
+        }
     }
 }
 

@@ -1188,7 +1188,7 @@ select id_usuario, Acceso from Usuarios WITH (NOLOCK) where Usuario = @P1 and Cl
 GO
 
 -- 115. TFDUsuario.Login: sign-in
-select Nombre, Administrador from Usuarios WITH (NOLOCK) where id_usuario = @P1
+select Nombre, Administrador, Acceso from Usuarios WITH (NOLOCK) where id_usuario = @P1
 GO
 
 -- 116. TFDUsuario.Login: sign-in

@@ -269,9 +269,10 @@ public:
                 filas = {{QVariant(qint64(3)), valores[0], valores[1], QVariant(QStringLiteral("41"))}};
                 return true;
             }
-            if (sql.startsWith(QLatin1String("select Nombre, Administrador from Usuarios"))) {
-                columnas = QStringList{QStringLiteral("Nombre"), QStringLiteral("Administrador")};
-                filas = {{QVariant(QStringLiteral("Ana")), QVariant(true)}};
+            if (sql.startsWith(QLatin1String("select Nombre, Administrador, Acceso from Usuarios"))) {
+                columnas = QStringList{QStringLiteral("Nombre"), QStringLiteral("Administrador"),
+                                       QStringLiteral("Acceso")};
+                filas = {{QVariant(QStringLiteral("Ana")), QVariant(true), QVariant(true)}};
                 return true;
             }
             if (sql.startsWith(QLatin1String("select id_usuario, Acceso from Usuarios"))) {

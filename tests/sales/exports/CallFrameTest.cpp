@@ -44,6 +44,11 @@ struct ModuloFalso {
                 throw zv::Exception("Usuario inexistente", "EUsuario");
             usuario = id;
         }
+        void ComprobarAcceso() const
+        {
+            if (usuario == 0)
+                throw zv::Exception("No existe el usuario 0.", "EUsuarioSinAcceso");
+        }
         int usuario = 0;
     } usuario;
     Usuario_& Usuario() { return usuario; }
