@@ -65,6 +65,7 @@ TfrmEditarCalendario::TfrmEditarCalendario(QWidget* AOwner)
     connect(ui->btnAceptar, &QPushButton::clicked, this,
             [this] { zv::ui::guarded([this] { btnAceptarClick(); }); });
     connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    VigilarCambios(dm.fsaCalendario.datasets());
     ui->ddeFechaInicio->setFocus();
 }
 

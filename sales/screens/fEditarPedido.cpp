@@ -184,6 +184,7 @@ TfrmEditarPedido::TfrmEditarPedido(QWidget* AOwner)
 
     CrearColumnas();
     ActualizarDataSource();
+    VigilarCambios(dm().fsaPedidos.datasets());
     ui->pclPedido->setCurrentIndex(0);
     AjustarVista();
     ui->dlcCliente->setFocus();

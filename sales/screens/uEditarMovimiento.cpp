@@ -38,6 +38,7 @@ TEdicionMovimiento::TEdicionMovimiento(TERPFormEdit& AForma, const TControlesMov
                                        const QStringList& AClaves)
     : FForma(AForma), FControles(AControles), FLineas(ALineas)
 {
+    FForma.VigilarCambios({ADocumento.dataset(), &ALineas});
     const TControlesMovimiento& c = FControles;
     const std::pair<zv::ui::FieldBinding*, const char*> campos[] = {
         {c.dbtFolio, "Folio"},

@@ -1,4 +1,5 @@
 #include "tests/host/AccionesPedido.h"
+#include "tests/host/Capturas.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,26 @@ QStringList clicConMensajes(QWidget* w, const char* boton, bool si)
     EXPECT_TRUE(b && b->isVisible());
     if (!b)
         return {};
+    const QStringList textos = conMensajes([b] { QTest::mouseClick(b, Qt::LeftButton); }, si);
+    w->activateWindow();
+    return textos;
+}
+
+QStringList salirDescartando(QWidget* editor)
+{
+    editor->activateWindow();
+    for (int i = 0; i < 500 && !editor->isActiveWindow(); ++i)
+        QTest::qWait(10);
+    return conMensajes(
+        [editor] {
+            QWidget* f = QApplication::focusWidget();
+            QTest::keyClick(f && editor->isAncestorOf(f) ? f : editor, Qt::Key_Escape);
+        },
+        true);
+}
+
+QStringList conMensajes(const std::function<void()>& accion, bool si)
+{
     auto textos = std::make_shared<QStringList>();
     // Every box the click opens is recorded and answered; the poller stops when the click returns.
     auto vivo = std::make_shared<bool>(true);
@@ -195,6 +216,7 @@ QStringList clicConMensajes(QWidget* w, const char* boton, bool si)
         if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             caja && caja->isVisible()) {
             *textos << caja->text();
+            capturar(caja, QStringLiteral("Caja-%1").arg(qHash(caja->text()), 0, 16));
             QAbstractButton* boton = nullptr;
             for (QAbstractButton* b : caja->buttons())
                 if (si && b->text().remove(u'&') == QStringLiteral("Sí"))
@@ -213,10 +235,9 @@ QStringList clicConMensajes(QWidget* w, const char* boton, bool si)
         if (*paso)
             (*paso)();
     });
-    QTest::mouseClick(b, Qt::LeftButton);
+    accion();
     *vivo = false;
     *paso = nullptr;
-    w->activateWindow();
     return *textos;
 }
 

@@ -44,6 +44,12 @@ void escribirEn(QWidget* w, const char* control, const QString& texto);
 // Clicks the visible button with the mouse and returns the texts of the message boxes the click
 // showed, each answered with its default button; with `si`, a question is answered Sí with the mouse.
 QStringList clicConMensajes(QWidget* w, const char* boton, bool si = false);
+// Runs `accion` (a key or a click on a shown screen) recording and answering the boxes it shows as
+// clicConMensajes does.
+QStringList conMensajes(const std::function<void()>& accion, bool si = false);
+// Leaves an editor with Escape on its focused control; "¿Descartar los cambios?" is answered Sí.
+// Gives the texts of the boxes shown.
+QStringList salirDescartando(QWidget* editor);
 
 // The export the host finds under `ordinal` in the module's table; fails the test when none.
 AccionFn porOrdinal(ExportHarness& host, int ordinal, const char* nombre);

@@ -342,8 +342,10 @@ TEST_P(ValidacionCalendario, RequiredFieldsInOrderThenTheEndNotBeforeTheStart)
             c.escribir(w);
             mensajes = clicConMensajes(w, "btnAceptar");
             abierto = w->isVisible();
-            if (abierto)
-                QTest::mouseClick(qobject_cast<QAbstractButton*>(hijo(w, "btnCancelar")), Qt::LeftButton);
+            // What was typed goes only after the question.
+            if (abierto) {
+                EXPECT_EQ(clicConMensajes(w, "btnCancelar", true), QStringList{"¿Descartar los cambios?"});
+            }
         },
         &mostrado);
     const bool r = host.exportFn<EditarFn>("EditarCalendarioServicios")(host.window(), 1, &id);
@@ -589,7 +591,9 @@ TEST_P(CanceladoCalendario, KeepsTheHostsIdAndWritesNothing)
             for (int i = 0; i < 12 && QApplication::focusWidget() != cancelar; ++i)
                 tecla(Qt::Key_Tab);
             ASSERT_EQ(QApplication::focusWidget(), cancelar);
-            tecla(Qt::Key_Space);
+            // What was typed goes only after the question, answered Sí.
+            EXPECT_EQ(conMensajes([] { tecla(Qt::Key_Space); }, true),
+                      QStringList{"¿Descartar los cambios?"});
         },
         &mostrado);
     EXPECT_FALSE(host.exportFn<EditarFn>("EditarCalendarioServicios")(host.window(), 1, &id));
@@ -665,7 +669,9 @@ TEST_P(RechazoCalendario, ShowsWhyAndOpensTheEditorAgainOnWhatWasTyped)
                         ejecutar(path, "drop trigger agenda_cerrada");
                         QTest::mouseClick(qobject_cast<QAbstractButton*>(hijo(w2, "btnAceptar")), Qt::LeftButton);
                     } else {
-                        QTest::mouseClick(qobject_cast<QAbstractButton*>(hijo(w2, "btnCancelar")), Qt::LeftButton);
+                        // Still unsaved: thrown away only after the question.
+                        EXPECT_EQ(clicConMensajes(w2, "btnCancelar", true),
+                                  QStringList{"¿Descartar los cambios?"});
                     }
                 },
                 &otraVez);

@@ -1,5 +1,6 @@
 // Two users on one order: the other saves a column between this editor's open and its save. Whatever
 // the column's kind, the save is refused and the other user's value stays.
+#include "tests/host/AccionesPedido.h"
 #include "tests/host/ExportHarness.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +151,9 @@ TEST_P(EditarPedidoConcurrencia, AChangeSavedByAnotherUserMeanwhileIsReportedNev
                            EXPECT_TRUE(rechazo) << texto.toStdString();
                            cuandoAparezca(esEditor, [&](QWidget* otra) {
                                reabierto = true;
-                               otra->findChild<QAbstractButton*>("btnCancelar")->click();
+                               // Still unsaved: thrown away only after the question, answered Sí.
+                               EXPECT_EQ(zv::test::acciones::clicConMensajes(otra, "btnCancelar", true),
+                                         QStringList{"¿Descartar los cambios?"});
                            });
                            qobject_cast<QMessageBox*>(caja)->buttons().first()->click();
                        });

@@ -1,3 +1,4 @@
+#include "tests/host/AccionesPedido.h"
 #include "tests/host/ExportHarness.h"
 
 #include <gtest/gtest.h>
@@ -313,7 +314,9 @@ TEST(EditarPedido, EditingAnOrderAndCancellingChangesNothing)
         auto* v = w->findChild<QWidget*>("grdDetalle")->findChild<QTableView*>();
         EXPECT_EQ(v->model()->rowCount(), 3);
         v->model()->setData(v->model()->index(0, columna(v, "Cantidad")), 7);
-        w->findChild<QAbstractButton*>("btnCancelar")->click();
+        // Changes are thrown away only after the question, answered Sí.
+        EXPECT_EQ(zv::test::acciones::clicConMensajes(w, "btnCancelar", true),
+                  QStringList{"¿Descartar los cambios?"});
     });
     int64_t pedido = id;
     EXPECT_FALSE(host.exportFn<EditarFn>("EditarPedido")(host.window(), 1, &pedido));
@@ -378,7 +381,9 @@ TEST(EditarPedido, ARefusedSaveShowsWhyAndReopensTheScreenWithWhatWasTyped)
                     EXPECT_EQ(
                         w->findChild<QWidget*>("grdDetalle")->findChild<QTableView*>()->model()->rowCount(),
                         3);
-                    w->findChild<QAbstractButton*>("btnCancelar")->click();
+                    // Still unsaved: thrown away only after the question, answered Sí.
+                    EXPECT_EQ(zv::test::acciones::clicConMensajes(w, "btnCancelar", true),
+                              QStringList{"¿Descartar los cambios?"});
                 });
                 qobject_cast<QMessageBox*>(caja)->buttons().first()->click();
             });

@@ -93,32 +93,38 @@ struct Nuevo {
     QStringList cajas;
 };
 
-// Calls the export, presses Nueva, types into the editor and accepts it, then closes the screen.
-Nuevo llamarNuevo(ExportHarness& host, InternasFn fn, const QString& destinatario, bool linea,
-                  const QString& captura)
+// Calls the export (`llamar`), presses Nueva, types into the editor `editor` and accepts it, then
+// closes the screen.
+Nuevo llamarNuevo(const std::function<bool()>& llamar, const char* editor, const QString& destinatario,
+                  bool linea, const QString& captura)
 {
     Nuevo r;
     ModalDriver driver([&](QWidget* w) {
         r.pantalla = w->windowTitle();
         capturar(w, captura);
-        cuandoAparezca(porNombre("TfrmEditarSalidaInterna"), [&](QWidget* e) {
+        cuandoAparezca(porNombre(editor), [&](QWidget* e) {
             r.editor = e->windowTitle();
             teclearMovimiento(e, destinatario, linea);
             capturar(e, captura + QStringLiteral("-editor"));
             r.cajas = clicConMensajes(e, "btnAceptar");
-            // Refused: the editor stays open and Escape leaves it.
-            if (e->isVisible()) {
-                activar(e);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            }
+            // Refused: the editor stays open and Escape leaves it, throwing away what was typed.
+            if (e->isVisible())
+                r.cajas << salirDescartando(e);
         });
         QTest::mouseClick(w->findChild<QAbstractButton*>("lbeNuevaEntrega"), Qt::LeftButton);
         activar(w);
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    EXPECT_TRUE(fn(host.window(), 1));
+    EXPECT_TRUE(llamar());
     EXPECT_TRUE(driver.ran());
     return r;
+}
+
+Nuevo llamarNuevo(ExportHarness& host, InternasFn fn, const QString& destinatario, bool linea,
+                  const QString& captura)
+{
+    return llamarNuevo([&] { return fn(host.window(), 1); }, "TfrmEditarSalidaInterna", destinatario, linea,
+                       captura);
 }
 
 TEST(SalidasInternas, NewMovementsOfBothKindsShareOneFolioCounterAndKeepTheirKind)
@@ -159,7 +165,8 @@ TEST(SalidasInternas, AMovementWithoutLinesIsRefusedAndNothingIsWritten)
     const QString movimientos = ejecutar(path, "select count(*) from Salidas_Internas");
     const Nuevo r =
         llamarNuevo(host, internas(host, 5, "SalidasInternas"), "Sin partidas", false, "SalidasInternas-sin");
-    EXPECT_EQ(r.cajas, QStringList{"No puede guardar sin detalle la entrega."});
+    // Left after the refusal: what was typed is thrown away only after the question.
+    EXPECT_EQ(r.cajas, (QStringList{"No puede guardar sin detalle la entrega.", "¿Descartar los cambios?"}));
     EXPECT_EQ(ejecutar(path, "select count(*) from Salidas_Internas"), movimientos);
     EXPECT_EQ(huella(path), antes) << "no folio drawn either";
 }
@@ -175,6 +182,7 @@ TEST(SalidasInternas, ARefusedNewMovementShowsWhyAndKeepsWhatWasTyped)
     const QString movimientos = ejecutar(path, "select count(*) from Salidas_Internas");
     const qint64 antes = folio(path).toLongLong();
     QString caja, otraVez;
+    QStringList pregunta;
     ModalDriver driver([&](QWidget* w) {
         cuandoAparezca(porNombre("TfrmEditarSalidaInterna"), [&](QWidget* e) {
             teclearMovimiento(e, "Patio trasero", true);
@@ -184,8 +192,7 @@ TEST(SalidasInternas, ARefusedNewMovementShowsWhyAndKeepsWhatWasTyped)
                 cuandoAparezca(porNombre("TfrmEditarSalidaInterna"), [&](QWidget* e2) {
                     if (auto* memo = e2->findChild<QPlainTextEdit*>("dmmDestinatario"))
                         otraVez = memo->toPlainText();
-                    activar(e2);
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    pregunta = salirDescartando(e2);
                 });
             });
             QTest::mouseClick(e->findChild<QAbstractButton*>("btnAceptar"), Qt::LeftButton);
@@ -199,6 +206,7 @@ TEST(SalidasInternas, ARefusedNewMovementShowsWhyAndKeepsWhatWasTyped)
     EXPECT_TRUE(caja.startsWith("No se pudo guardar la salida.")) << caja.toStdString();
     EXPECT_TRUE(caja.contains("no hay lugar en el almacén")) << caja.toStdString();
     EXPECT_EQ(otraVez, "Patio trasero");
+    EXPECT_EQ(pregunta, QStringList{"¿Descartar los cambios?"}) << "what was typed is unsaved still";
     EXPECT_EQ(ejecutar(path, "select count(*) from Salidas_Internas"), movimientos);
     EXPECT_EQ(folio(path).toLongLong(), antes + 1);
 }

@@ -194,6 +194,81 @@ TEST_P(EditorMovimientoTest, EscAndCancelarCloseWithCancelAndValidateNothing)
     }
 }
 
+// With something typed, Esc, Cancelar and the close box ask "¿Descartar los cambios?" before they
+// throw it away: No (the default) keeps the editor open on it, Sí closes. Nothing is written either way
+// (the screen saves only an accepted document).
+TEST_P(EditorMovimientoTest, TypedChangesAreThrownAwayOnlyAfterTheQuestion)
+{
+    using Paso = std::function<void(EditorMovimientoTest&)>;
+    const std::pair<const char*, Paso> cambios[] = {
+        {"recipient typed, Tab",
+         [](EditorMovimientoTest& t) {
+             t.clic(t.control("dmmDestinatario"));
+             escribir("Ana Ruiz");
+             tecla(Qt::Key_Tab);
+         }},
+        {"recipient being typed",
+         [](EditorMovimientoTest& t) {
+             t.clic(t.control("dbtConductor"));
+             escribir("Leo");
+         }},
+        {"a line being typed",
+         [](EditorMovimientoTest& t) {
+             t.clic(t.lineas()->view());
+             tecla(Qt::Key_Insert);
+             t.volver();
+             escribir("7");
+         }},
+    };
+    const std::pair<const char*, Paso> cierres[] = {
+        {"click on Cancelar",
+         [](EditorMovimientoTest& t) { QTest::mouseClick(t.control("btnCancelar"), Qt::LeftButton); }},
+        {"close box", [](EditorMovimientoTest& t) { t.frm->close(); }},
+        {"Esc on Cancelar",
+         [](EditorMovimientoTest& t) {
+             t.control("btnCancelar")->setFocus();
+             tecla(Qt::Key_Escape);
+         }},
+    };
+    for (const auto& [cambio, hacer] : cambios)
+        for (const auto& [cierre, cerrar] : cierres)
+            for (const bool si : {false, true}) {
+                SCOPED_TRACE(std::string(cambio) + ", " + cierre + (si ? ", Sí" : ", No"));
+                abrir(1);
+                const int filas = d().recordCount();
+                hacer(*this);
+                boxes.answers = {si ? zv::ui::mr::Yes : zv::ui::mr::No};
+                cerrar(*this);
+                ASSERT_EQ(textos(), QStringList{"¿Descartar los cambios?"});
+                EXPECT_EQ(boxes.shown.front().style & zv::ui::mb::DefButton2, zv::ui::mb::DefButton2)
+                    << "No is the default";
+                EXPECT_EQ(frm->isVisible(), !si);
+                if (si) {
+                    EXPECT_EQ(frm->result(), QDialog::Rejected);
+                } else {
+                    // Still there to go on with.
+                    const bool enDocumento = !e()["Destinatario"].asString().isEmpty() ||
+                                             !e()["Conductor"].asString().isEmpty() ||
+                                             d().recordCount() > filas;
+                    EXPECT_TRUE(enDocumento);
+                }
+                frm.reset();
+                e().cancel();
+            }
+}
+
+// Typed and changed back, nothing is thrown away: no question.
+TEST_P(EditorMovimientoTest, AChangeUndoneIsNoChange)
+{
+    abrir(1, "Ana");
+    clic(control("dmmDestinatario"));
+    escribir("x");
+    tecla(Qt::Key_Backspace);
+    QTest::mouseClick(control("btnCancelar"), Qt::LeftButton);
+    EXPECT_TRUE(textos().isEmpty()) << textos().join('\n').toStdString();
+    EXPECT_FALSE(frm->isVisible());
+}
+
 // A line typed from the keyboard: Insert opens the line number, Tab
 // walks to the quantity and the description, Enter there starts a new line of text, Ctrl+Enter
 // hands it over.
