@@ -154,7 +154,7 @@ void TdmZarvekMovimientos::DefinirEntregas()
     e.setCachedUpdates(true);
     identidad(e, QStringLiteral("id_pedido_embarque"));
     e.addField(QStringLiteral("id_pedido"), FieldType::Int64);
-    e.addField(QStringLiteral("Folio"), FieldType::Int32);
+    e.addField(QStringLiteral("Folio"), FieldType::Int64);
     e.addField(QStringLiteral("Fecha"), FieldType::DateTime).setDisplayFormat(kFechaHora);
     e.addField(QStringLiteral("Transporte"), FieldType::String, 50);
     e.addField(QStringLiteral("Placas"), FieldType::String, 10);
@@ -220,7 +220,7 @@ void TdmZarvekMovimientos::DefinirInternas()
     s.setCachedUpdates(true);
     identidad(s, QStringLiteral("id_salidainterna"));
     s.addField(QStringLiteral("UID"), FieldType::Guid);
-    s.addField(QStringLiteral("Folio"), FieldType::Int32);
+    s.addField(QStringLiteral("Folio"), FieldType::Int64);
     s.addField(QStringLiteral("Fecha"), FieldType::DateTime).setDisplayFormat(kFechaHora);
     s.addField(QStringLiteral("Fecha_Retorno"), FieldType::DateTime).setDisplayFormat(kFechaHora);
     s.addField(QStringLiteral("Transporte"), FieldType::String, 50);

@@ -331,17 +331,25 @@ bool TfrmListaMovimientos::EditarDocumento(qint64 AID, QDialog& AEditor,
         zv::log::info(QStringLiteral("ShowModal"));
         if (zv::ui::execModal(AEditor) != QDialog::Accepted)
             return false;
-        postear(detalle);
+        try {
+            postear(detalle);
+            if (!cabecera.isEditing())
+                cabecera.edit();
+            AAlAceptar();
+            postear(cabecera);
+            postear(detalle);
+            zv::log::info(QStringLiteral("Transaccion"));
+            if (GuardarDocumento(true))
+                return true;
+        } catch (const std::exception& e) {
+            // A value, a number or the server refused: the same as a refused save.
+            if (FDatos.fdcMain().inTransaction())
+                FDatos.fdcMain().rollback();
+            KavroMsg.MostrarExcepcion(e, FDocumento.textoError);
+        }
+        // The reason was shown, and the editor opens again on what was typed.
         if (!cabecera.isEditing())
             cabecera.edit();
-        AAlAceptar();
-        postear(cabecera);
-        postear(detalle);
-        zv::log::info(QStringLiteral("Transaccion"));
-        if (GuardarDocumento(true))
-            return true;
-        // Refused by the server: the reason was shown, and the editor opens again on what was typed.
-        cabecera.edit();
     }
 }
 

@@ -157,6 +157,45 @@ TEST(SalidasInternas, NewMovementsOfBothKindsShareOneFolioCounterAndKeepTheirKin
     EXPECT_EQ(fila("Taller de Ñuñoa"), QStringLiteral("%1:0:0:1/1x3 Compresor").arg(antes + 2));
 }
 
+// Folio counters past 2^31 number new deliveries and movements on: each save takes the next number
+// whole, and none is refused for its size.
+TEST(SalidasInternas, FoliosPastTwoToThe31stAreSavedWhole)
+{
+    ExportHarness host(5);
+    const QString path = host.databasePath();
+    const struct {
+        const char* nombre;
+        const char* categoria;
+        const char* clave;
+        const char* tabla;
+        const char* editor;
+        std::function<bool()> llamar;
+    } casos[] = {
+        {"SalidasPedido", "Pedidos", "Folio Entregas", "Pedidos_Embarques", "TfrmEditarEntrega",
+         [&] {
+             auto f = reinterpret_cast<bool (*)(ZvVentana, int32_t, int64_t)>(host.symbol("SalidasPedido"));
+             return f(host.window(), 1, 0);
+         }},
+        {"SalidasInternas", "Salidas Internas", "Folio", "Salidas_Internas", "TfrmEditarSalidaInterna",
+         [&] { return internas(host, 5, "SalidasInternas")(host.window(), 1); }},
+        {"EntradasInternas", "Salidas Internas", "Folio", "Salidas_Internas", "TfrmEditarSalidaInterna",
+         [&] { return internas(host, 4, "EntradasInternas")(host.window(), 1); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ejecutar(path, QStringLiteral("update config set Valor = '2147483647' where Categoria = '%1' and "
+                                      "Clave = '%2'")
+                           .arg(QLatin1String(c.categoria), QLatin1String(c.clave)));
+        const QString destinatario = QStringLiteral("Folio grande %1").arg(QLatin1String(c.nombre));
+        const Nuevo r =
+            llamarNuevo(c.llamar, c.editor, destinatario, true, QStringLiteral("Folio-") + c.nombre);
+        EXPECT_TRUE(r.cajas.isEmpty()) << r.cajas.join(" | ").toStdString();
+        EXPECT_EQ(ejecutar(path, QStringLiteral("select Folio from %1 where Destinatario = '%2'")
+                                     .arg(QLatin1String(c.tabla), destinatario)),
+                  "2147483648");
+    }
+}
+
 TEST(SalidasInternas, AMovementWithoutLinesIsRefusedAndNothingIsWritten)
 {
     ExportHarness host(40);
