@@ -478,14 +478,26 @@ void TdmZarvekMovimientos::AbrirListaDirecciones(qint64 AIDCliente)
     FIDClienteDirecciones = AIDCliente;
 }
 
-qint64 TdmZarvekMovimientos::ClientePedido(qint64 AIDPedido)
+std::optional<qint64> TdmZarvekMovimientos::LeerClientePedido(qint64 AIDPedido)
 {
     fdqClientePedido.close();
     fdqClientePedido.params().front().value = AIDPedido;
     fdqClientePedido.open();
-    const qint64 cliente = fdqClientePedido.isEmpty() ? 0 : fdqClientePedido.fieldAt(0).asLargeInt();
+    std::optional<qint64> cliente;
+    if (!fdqClientePedido.isEmpty())
+        cliente = fdqClientePedido.fieldAt(0).asLargeInt();
     fdqClientePedido.close();
     return cliente;
+}
+
+qint64 TdmZarvekMovimientos::ClientePedido(qint64 AIDPedido)
+{
+    return LeerClientePedido(AIDPedido).value_or(0);
+}
+
+bool TdmZarvekMovimientos::ExistePedido(qint64 AIDPedido)
+{
+    return LeerClientePedido(AIDPedido).has_value();
 }
 
 void TdmZarvekMovimientos::AbrirInternas(qint64 AID)

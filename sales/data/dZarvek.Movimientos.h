@@ -13,6 +13,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <optional>
 
 // A record asked for by id is not in the database; nothing was opened for editing.
 ZV_DECLARE_EXCEPTION(EDocumentoNoEncontrado, zv::Exception);
@@ -85,6 +86,8 @@ public:
     void AbrirListaDirecciones(qint64 AIDCliente);
     // The client of the order AIDPedido; 0 when there is no such order.
     qint64 ClientePedido(qint64 AIDPedido);
+    // Whether the order AIDPedido is in the database, whatever its status.
+    bool ExistePedido(qint64 AIDPedido);
     void AbrirComisiones();
     // The production orders of one order; the order's header is the caller's.
     void AbrirProduccion(qint64 AIDPedido);
@@ -106,6 +109,8 @@ public:
     void fdqProduccionStatusGetText(const zv::data::Field& Sender, QString& Text, bool DisplayText);
 
 private:
+    // The order's client (null when the order has none); nothing when there is no such order.
+    std::optional<qint64> LeerClientePedido(qint64 AIDPedido);
     void DefinirEntregas();
     void DefinirInternas();
     void DefinirCalendario();

@@ -12,6 +12,8 @@
 
 TdmZarvek* dmZarvek = nullptr;
 
+const QString kPedidoNoEncontrado = QStringLiteral("No se encontró el pedido %1");
+
 namespace {
 
 using zv::data::Dataset;
@@ -572,7 +574,7 @@ void TdmZarvek::AbrirPedidos(qint64 AID)
     } else if (fdqPedidos.isEmpty()) {
         // Editing an empty result would start a blank order that nobody asked for.
         fdqPedidos.close();
-        throw EDocumentoNoEncontrado(QStringLiteral("No se encontró el pedido %1").arg(AID));
+        throw EDocumentoNoEncontrado(kPedidoNoEncontrado.arg(AID));
     }
     FUIDPedido = fdqPedidos["UID"].asString();
     fdqPedidos.edit();
@@ -614,8 +616,12 @@ void TdmZarvek::AbrirEntregas(qint64 AID)
 {
     PasoActual = QStringLiteral("Lista pedidos");
     if (!fdqListaPedidos.active()) {
-        fdqListaPedidos.setFilter(
-            [](const Dataset& ds) { return ds[QStringLiteral("Status")].asInteger() == 1; });
+        // The screen's own order is listed whatever its status, so the header shows the order whose
+        // deliveries are listed and new ones are made for.
+        fdqListaPedidos.setFilter([AID](const Dataset& ds) {
+            return ds[QStringLiteral("Status")].asInteger() == 1 ||
+                   (AID != 0 && ds[QStringLiteral("id_pedido")].asLargeInt() == AID);
+        });
         zv::log::info(QStringLiteral("Abriendo lista de pedidos"));
         fdqListaPedidos.open();
     }

@@ -25,6 +25,9 @@ struct TArticuloCatalogo {
     QString Tipo;
 };
 
+// "No se encontró el pedido %1": the order asked for by id is not there.
+extern const QString kPedidoNoEncontrado;
+
 class TdmZarvek : public TdmBase, public TdmZarvekMovimientos {
 public:
     explicit TdmZarvek(QObject* AOwner = nullptr);
@@ -40,7 +43,8 @@ public:
     void AbrirPedidos(int AID) { AbrirPedidos(qint64(AID)); }
     // The order list: every order, or the authorised ones.
     void AbrirPedidos(bool AActivos);
-    // The authorised orders (filtered once, when the list is closed) and the deliveries of order AID.
+    // The authorised orders and the order AID whatever its status (filtered once, when the list is
+    // closed), and the deliveries of order AID.
     void AbrirEntregas(qint64 AID);
     // The order's header and its production orders, to view.
     void AbrirPedidoProduccion(qint64 AIDPedido);

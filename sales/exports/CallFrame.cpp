@@ -1,6 +1,7 @@
 #include "sales/exports/CallFrame.h"
 
 #include "platform/os/Format.h"
+#include "platform/ui/BusyCursor.h"
 
 namespace zv::sales {
 
@@ -40,6 +41,30 @@ void MostrarErrorDesconocido(const QString& textoError)
 {
     const zv::Exception e(QStringLiteral("Error desconocido"), "Exception");
     MostrarErrorExportacion(e, textoError);
+}
+
+bool MostrarHastaGuardar(QDialog& pantalla, zv::data::Connection& conexion, const QString& textoError,
+                         const std::function<bool()>& guardar, const std::function<void()>& alVolver)
+{
+    for (;;) {
+        if (zv::ui::execModal(pantalla) != QDialog::Accepted) {
+            if (conexion.inTransaction())
+                conexion.rollback();
+            return false;
+        }
+        try {
+            if (guardar())
+                return true;
+        } catch (const std::exception& e) {
+            if (conexion.inTransaction())
+                conexion.rollback();
+            MostrarErrorExportacion(e, textoError);
+        }
+        if (conexion.inTransaction())
+            conexion.rollback();
+        if (alVolver)
+            alVolver();
+    }
 }
 
 } // namespace zv::sales

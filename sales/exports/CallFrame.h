@@ -12,12 +12,14 @@
 #include "sales/data/PasoActual.h"
 #include "sales/exports/ZarvekExports.h"
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zv::sales {
@@ -131,13 +133,13 @@ template <typename M> bool EjecutarExportacion(ZvVentana ventana, int32_t usuari
     return flag;
 }
 
-// The save step of a document: posts what is being edited, starts a transaction when none is
-// active, applies with no failure tolerated, then commits and clears the cache. A failed apply rolls
-// back, keeps the cache, shows the server's reason under `textoError` and gives false. A link lost
-// during the apply is replaced and the apply runs again once.
+// The save step of a document without its box: starts a transaction when none is active, applies
+// with no failure tolerated, then commits and clears the cache. A failed apply rolls back, keeps the
+// cache and gives the server's reason; nothing once committed. A link lost during the apply is
+// replaced and the apply runs again once.
 template <typename Aplicable>
-bool GuardarDocumento(zv::data::Connection& conexion, Aplicable& cambios, const QString& textoError,
-                      const std::function<void()>& antesDeConfirmar = {})
+std::optional<QString> AplicarDocumento(zv::data::Connection& conexion, Aplicable& cambios,
+                                        const std::function<void()>& antesDeConfirmar = {})
 {
     const bool propia = !conexion.inTransaction();
     if (propia)
@@ -155,16 +157,33 @@ bool GuardarDocumento(zv::data::Connection& conexion, Aplicable& cambios, const 
     }
     if (fallas > 0) {
         conexion.rollback();
-        KavroMsg.ShowMsgError(EncabezadoError(textoError) + QStringLiteral("\n\n") +
-                              cambios.errors().join(u'\n'));
-        return false;
+        return cambios.errors().join(u'\n');
     }
     if (antesDeConfirmar)
         antesDeConfirmar();
     conexion.commit();
     cambios.commitUpdates();
-    return true;
+    return std::nullopt;
 }
+
+// The save step of a document: as AplicarDocumento, and a refusal is shown with the server's reason
+// under `textoError`; true once committed.
+template <typename Aplicable>
+bool GuardarDocumento(zv::data::Connection& conexion, Aplicable& cambios, const QString& textoError,
+                      const std::function<void()>& antesDeConfirmar = {})
+{
+    const std::optional<QString> razon = AplicarDocumento(conexion, cambios, antesDeConfirmar);
+    if (razon)
+        KavroMsg.ShowMsgError(EncabezadoError(textoError) + QStringLiteral("\n\n") + *razon);
+    return !razon;
+}
+
+// Shows `pantalla` until what it edits is committed or the user leaves it. `guardar` runs on each
+// acceptance and gives true once committed; when it gives false (it showed the refusal) or raises
+// (the reason is shown here under `textoError`), no transaction stays open, `alVolver` puts the
+// document back into edit and the screen opens again on what was typed. False when the user leaves.
+bool MostrarHastaGuardar(QDialog& pantalla, zv::data::Connection& conexion, const QString& textoError,
+                         const std::function<bool()>& guardar, const std::function<void()>& alVolver = {});
 
 // One dataset alone (an order header), as the save step sees it.
 struct CambiosDataset {

@@ -47,16 +47,17 @@ bool CambiarEstadoEvento(ZvVentana ventana, int32_t usuario, int64_t id, int AEs
         TfrmEditarCalendario pantalla(zv::ui::ownerWindow());
         pantalla.Habilitar(false);
         pantalla.btnAceptar()->setText(ABoton);
-        if (zv::ui::execModal(pantalla) != QDialog::Accepted) {
+        // A refused save shows why and the event again, to try once more or leave.
+        flag = zv::sales::MostrarHastaGuardar(pantalla, dm.fdcMain(), kErrorAutorizar, [&dm, AEstado] {
+            postearSiEdita(dm.fdqCalendarioPersonal);
+            if (!dm.fdqCalendario.isEditing())
+                dm.fdqCalendario.edit();
+            dm.fdqCalendario[QStringLiteral("State")].setAsInteger(AEstado);
+            dm.fdqCalendario.post();
+            return zv::sales::GuardarDocumento(dm.fdcMain(), dm.fsaCalendario, kErrorAutorizar);
+        });
+        if (!flag)
             dm.fsaCalendario.cancelUpdates();
-            return;
-        }
-        postearSiEdita(dm.fdqCalendarioPersonal);
-        if (!dm.fdqCalendario.isEditing())
-            dm.fdqCalendario.edit();
-        dm.fdqCalendario[QStringLiteral("State")].setAsInteger(AEstado);
-        dm.fdqCalendario.post();
-        flag = zv::sales::GuardarDocumento(dm.fdcMain(), dm.fsaCalendario, kErrorAutorizar);
     };
     return EjecutarExportacion(ventana, usuario, e);
 }
@@ -79,21 +80,18 @@ ZV_EXPORT bool EditarCalendarioServicios(ZvVentana ventana, int32_t usuario, int
         TfrmEditarCalendario pantalla(zv::ui::ownerWindow());
         // A save the server refuses shows why and opens the editor again on the same cached event, so
         // nothing typed is lost; cancelling then drops it.
-        for (;;) {
-            if (zv::ui::execModal(pantalla) != QDialog::Accepted) {
-                dm.fsaCalendario.cancelUpdates();
-                return;
-            }
+        flag = zv::sales::MostrarHastaGuardar(pantalla, dm.fdcMain(), kErrorAgenda, [&dm, id] {
             // From here on the host learns the saved id, or 0 when the save does not go through.
             *id = 0;
             postearSiEdita(dm.fdqCalendarioPersonal);
             postearSiEdita(dm.fdqCalendario);
-            if (zv::sales::GuardarDocumento(dm.fdcMain(), dm.fsaCalendario, kErrorAgenda)) {
-                *id = dm.fdqCalendario[QStringLiteral("id_calendarioservicio")].asLargeInt();
-                flag = true;
-                return;
-            }
-        }
+            if (!zv::sales::GuardarDocumento(dm.fdcMain(), dm.fsaCalendario, kErrorAgenda))
+                return false;
+            *id = dm.fdqCalendario[QStringLiteral("id_calendarioservicio")].asLargeInt();
+            return true;
+        });
+        if (!flag)
+            dm.fsaCalendario.cancelUpdates();
     };
     return EjecutarExportacion(ventana, usuario, e);
 }

@@ -12,8 +12,34 @@
 namespace {
 
 const QString kErrorComisiones = QStringLiteral("Error el editar las entregas");
-// Heads the box of a save the server refused: the user must know the changes are gone.
+// Heads the question after a save the server refused: the user must know the changes are not saved.
 const QString kComisionesNoGuardadas = QStringLiteral("Los cambios de las comisiones no se guardaron.");
+const QString kRefrescada =
+    QStringLiteral("El pedido %1 se muestra como está ahora; su cambio en él se deshizo.");
+const QString kRefrescadas =
+    QStringLiteral("Los pedidos %1 se muestran como están ahora; su cambio en ellos se deshizo.");
+const QString kDescartar = QStringLiteral("¿Descartar los cambios?");
+
+// The rows another user changed meanwhile show what the server holds now, so the next save can take
+// the others' edits; gives their folios. A row refused for another reason keeps its edit for a retry.
+QStringList RefrescarRechazadas(zv::data::Dataset& comisiones)
+{
+    QStringList folios;
+    const int actual = comisiones.currentIndex();
+    for (int i = 0; i < comisiones.recordCount();) {
+        comisiones.moveTo(i);
+        if (comisiones.rowError() != zv::data::kChangedByOther) {
+            ++i;
+            continue;
+        }
+        folios << comisiones[QStringLiteral("Folio")].asString();
+        if (comisiones.refreshRecord())
+            ++i;
+    }
+    if (!comisiones.isEmpty())
+        comisiones.moveTo(std::min(std::max(actual, 0), comisiones.recordCount() - 1));
+    return folios;
+}
 
 } // namespace
 
@@ -24,23 +50,47 @@ ZV_EXPORT bool Comisiones(ZvVentana ventana, int32_t usuario)
     e.global = &dmZarvek;
     e.abrir = [](TdmZarvek& dm) { dm.AbrirComisiones(); };
     e.pantalla = [](TdmZarvek& dm, bool& flag) {
-        {
-            TfrmComisiones pantalla(dm, zv::ui::ownerWindow());
+        TfrmComisiones pantalla(dm, zv::ui::ownerWindow());
+        for (;;) {
             zv::ui::execModal(pantalla);
-        }
-        // Only an administrator's list can hold changes; a seller's is never written, whatever it holds.
-        if (dm.Usuario().Administrador()) {
+            // Only an administrator's list can hold changes; a seller's is never written, whatever it
+            // holds.
+            if (!dm.Usuario().Administrador()) {
+                flag = true;
+                return;
+            }
             zv::data::Dataset& comisiones = dm.fdqComisiones;
-            if (comisiones.isEditing())
-                comisiones.post();
             zv::data::SchemaAdapter cambios;
             cambios.add(&comisiones);
-            // A refused save is shown with the server's reason; the list screen has closed, so the
-            // call still ends as a list export does.
-            zv::sales::GuardarDocumento(dm.fdcMain(), cambios,
-                                        kErrorComisiones + QStringLiteral("\n\n") + kComisionesNoGuardadas);
+            QString razon;
+            try {
+                if (comisiones.isEditing())
+                    comisiones.post();
+                const std::optional<QString> rechazo = zv::sales::AplicarDocumento(dm.fdcMain(), cambios);
+                if (!rechazo) {
+                    flag = true;
+                    return;
+                }
+                razon = *rechazo;
+            } catch (const std::exception& ex) {
+                if (dm.fdcMain().inTransaction())
+                    dm.fdcMain().rollback();
+                razon = TKavroMsg::TextoExcepcion(ex, QString()).trimmed();
+            }
+            // The list opens again on the edits, unless the user leaves them.
+            QString texto = kErrorComisiones + QStringLiteral("\n\n") + razon + QStringLiteral("\n\n");
+            const QStringList refrescadas = RefrescarRechazadas(comisiones);
+            if (!refrescadas.isEmpty())
+                texto += (refrescadas.size() == 1 ? kRefrescada : kRefrescadas)
+                             .arg(refrescadas.join(QStringLiteral(", "))) +
+                         u' ';
+            texto += kComisionesNoGuardadas + u' ' + kDescartar;
+            if (KavroMsg.ShowMsg(texto, zv::ui::mb::YesNo | zv::ui::mb::IconError | zv::ui::mb::DefButton2) ==
+                zv::ui::mr::Yes) {
+                comisiones.cancelUpdates();
+                return;
+            }
         }
-        flag = true;
     };
     return zv::sales::EjecutarExportacion(ventana, usuario, e);
 }

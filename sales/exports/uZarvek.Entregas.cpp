@@ -19,7 +19,13 @@ ZV_EXPORT bool SalidasPedido(ZvVentana ventana, int32_t usuario, int64_t id)
     e.registraPasos = true;
     e.global = &dmZarvek;
     const qint64 pedido = id;
-    e.abrir = [pedido](TdmZarvek& dm) { dm.AbrirEntregas(pedido); };
+    e.abrir = [pedido](TdmZarvek& dm) {
+        // 0 lists every delivery; any other id must be an order, or new deliveries would be made for
+        // one that does not exist.
+        if (pedido != 0 && !dm.ExistePedido(pedido))
+            throw EDocumentoNoEncontrado(kPedidoNoEncontrado.arg(pedido));
+        dm.AbrirEntregas(pedido);
+    };
     e.pantalla = [pedido, texto = e.textoError](TdmZarvek& dm, bool& flag) {
         struct Pantalla {
             TfrmPedidosSalidas* frm;

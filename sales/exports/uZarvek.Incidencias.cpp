@@ -21,7 +21,7 @@ ZV_EXPORT bool EditarPedidoIncidencias(ZvVentana ventana, int32_t usuario, int32
     e.abrir = [id](TdmZarvek& dm) {
         // Opening id 0 would start a new order, and accepting would save it blank.
         if (id == 0)
-            throw EDocumentoNoEncontrado(QStringLiteral("No se encontró el pedido %1").arg(id));
+            throw EDocumentoNoEncontrado(kPedidoNoEncontrado.arg(id));
         dm.AbrirPedidos(qint64(id));
     };
     e.pantalla = [texto = e.textoError](TdmZarvek& dm, bool& flag) {

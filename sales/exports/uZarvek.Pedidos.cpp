@@ -30,6 +30,12 @@ void postearSiEdita(zv::data::Dataset& d)
         d.post();
 }
 
+void editarSiNo(zv::data::Dataset& d)
+{
+    if (!d.isEditing())
+        d.edit();
+}
+
 } // namespace
 
 ZV_EXPORT bool EditarPedido(ZvVentana ventana, int32_t usuario, int64_t* id)
@@ -56,23 +62,19 @@ ZV_EXPORT bool EditarPedido(ZvVentana ventana, int32_t usuario, int64_t* id)
         pantalla.frm->setNuevo(true);
         // A save the server refuses shows why and opens the screen again on the same cached order,
         // so nothing typed is lost; cancelling then drops it.
-        for (;;) {
-            if (zv::ui::execModal(*pantalla.frm) != QDialog::Accepted) {
-                if (dm.fdcMain().inTransaction())
-                    dm.fdcMain().rollback();
-                return;
-            }
-            // The header last: posting a line or an element recomputes the totals into it.
-            for (zv::data::Dataset* d :
-                 {&dm.fdqSubpartidas, &dm.fdqDetalle, &dm.fdqElementos, &dm.fdqPedidos})
-                postearSiEdita(*d);
-            if (zv::sales::GuardarDocumento(dm.fdcMain(), dm.fsaPedidos, texto)) {
+        flag = zv::sales::MostrarHastaGuardar(
+            *pantalla.frm, dm.fdcMain(), texto,
+            [&dm, id, texto] {
+                // The header last: posting a line or an element recomputes the totals into it.
+                for (zv::data::Dataset* d :
+                     {&dm.fdqSubpartidas, &dm.fdqDetalle, &dm.fdqElementos, &dm.fdqPedidos})
+                    postearSiEdita(*d);
+                if (!zv::sales::GuardarDocumento(dm.fdcMain(), dm.fsaPedidos, texto))
+                    return false;
                 *id = dm.fdqPedidos[QStringLiteral("id_pedido")].asLargeInt();
-                flag = true;
-                return;
-            }
-            dm.fdqPedidos.edit();
-        }
+                return true;
+            },
+            [&dm] { editarSiNo(dm.fdqPedidos); });
     };
     return EjecutarExportacion(ventana, usuario, e);
 }
@@ -101,6 +103,9 @@ bool EjecutarAccionPedido(ZvVentana ventana, int32_t usuario, int32_t id, Accion
     e.restauraVentana = true;
     e.global = &dmZarvek;
     e.abrir = [id, extra = a.abrirExtra](TdmZarvek& dm) {
+        // 0 would open a new blank order: only EditarPedido makes orders.
+        if (id == 0)
+            throw EDocumentoNoEncontrado(kPedidoNoEncontrado.arg(id));
         dm.AbrirPedidos(qint64(id));
         if (extra)
             extra(dm);
@@ -108,22 +113,26 @@ bool EjecutarAccionPedido(ZvVentana ventana, int32_t usuario, int32_t id, Accion
     e.pantalla = [a, texto = e.textoError](TdmZarvek& dm, bool& flag) {
         const std::unique_ptr<QDialog> dialogo = a.dialogo();
         zv::data::Dataset& pedido = dm.fdqPedidos;
-        if (zv::ui::execModal(*dialogo) != QDialog::Accepted) {
+        // A save the server refuses shows why and opens the dialog again on what was typed.
+        flag = zv::sales::MostrarHastaGuardar(
+            *dialogo, dm.fdcMain(), texto,
+            [&] {
+                if (a.escribir) {
+                    if (a.edicion == Edicion::Siempre || !pedido.isEditing())
+                        pedido.edit();
+                    a.escribir(pedido, QDateTime::currentDateTime());
+                }
+                if (a.esEstado || pedido.isEditing())
+                    pedido.post();
+                zv::sales::CambiosDataset cambios{pedido};
+                std::function<void()> antes;
+                if (a.antesDeConfirmar)
+                    antes = [&dm, f = a.antesDeConfirmar] { f(dm); };
+                return zv::sales::GuardarDocumento(dm.fdcMain(), cambios, texto, antes);
+            },
+            [&pedido] { editarSiNo(pedido); });
+        if (!flag)
             pedido.cancelUpdates();
-            return;
-        }
-        if (a.escribir) {
-            if (a.edicion == Edicion::Siempre || !pedido.isEditing())
-                pedido.edit();
-            a.escribir(pedido, QDateTime::currentDateTime());
-        }
-        if (a.esEstado || pedido.isEditing())
-            pedido.post();
-        zv::sales::CambiosDataset cambios{pedido};
-        std::function<void()> antes;
-        if (a.antesDeConfirmar)
-            antes = [&dm, f = a.antesDeConfirmar] { f(dm); };
-        flag = zv::sales::GuardarDocumento(dm.fdcMain(), cambios, texto, antes);
     };
     return EjecutarExportacion(ventana, usuario, e);
 }

@@ -27,7 +27,12 @@ Exportacion<TdmZarvek> exportacion(const char* textoError)
 ZV_EXPORT bool VerPedidoProduccion(ZvVentana ventana, int32_t usuario, int32_t id)
 {
     auto e = exportacion("Error el editar las entregas");
-    e.abrir = [id](TdmZarvek& dm) { dm.AbrirPedidoProduccion(id); };
+    e.abrir = [id](TdmZarvek& dm) {
+        // An order that is not there has no production to show.
+        if (id == 0 || !dm.ExistePedido(id))
+            throw EDocumentoNoEncontrado(kPedidoNoEncontrado.arg(id));
+        dm.AbrirPedidoProduccion(id);
+    };
     e.pantalla = [](TdmZarvek& dm, bool& flag) {
         TfrmPedidosProduccion pantalla(dm, zv::ui::ownerWindow());
         zv::ui::execModal(pantalla);

@@ -45,10 +45,12 @@ void TfrmCancelarPedido::AgregarDetalleCancelacion()
     if (!pedido.isEditing())
         pedido.edit();
     zv::data::Field& observaciones = pedido[QStringLiteral("Observaciones")];
+    if (!FObservaciones)
+        FObservaciones = observaciones.asString();
     // The memo's own line breaks are kept as the user typed them, in the ERP's CR LF form.
     QString detalle = ui->memCancelacion->toPlainText();
     detalle.replace(QStringLiteral("\n"), crlf);
-    observaciones.setAsString(observaciones.asString() + crlf + QString(59, u'*') + crlf +
-                              kDetalleCancelacion + crlf + ui->dlcTipoCancelacion->currentText() + crlf +
-                              detalle + crlf + QStringLiteral("*** FIN ***"));
+    observaciones.setAsString(*FObservaciones + crlf + QString(59, u'*') + crlf + kDetalleCancelacion + crlf +
+                              ui->dlcTipoCancelacion->currentText() + crlf + detalle + crlf +
+                              QStringLiteral("*** FIN ***"));
 }

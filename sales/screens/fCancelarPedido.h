@@ -3,7 +3,10 @@
 // observations; the export writes the status and saves.
 #include "framework/uERPForms.h"
 
+#include <QString>
+
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TfrmCancelarPedido;
@@ -20,6 +23,9 @@ public:
 
 private:
     std::unique_ptr<Ui::TfrmCancelarPedido> ui;
+    // The observations before the first acceptance: a save refused and accepted again appends the
+    // block once.
+    std::optional<QString> FObservaciones;
 };
 
 // The heading of the block and the reason's display name, written correctly: rows stored by the

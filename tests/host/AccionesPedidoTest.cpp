@@ -2,6 +2,7 @@
 // columns change; cancelled, nothing; an unknown order, a clear refusal; a change by another user
 // between opening and accepting, the reason shown and nothing written.
 #include "tests/host/AccionesPedido.h"
+#include "tests/host/Capturas.h"
 
 #include <gtest/gtest.h>
 
@@ -215,23 +216,31 @@ TEST_P(AccionesPedido, TabToCancelarAndEnterWritesNothing)
     EXPECT_EQ(huella(host.databasePath()), antes);
 }
 
-TEST_P(AccionesPedido, UnknownOrderIsRefusedByItsNumber)
+// An order that is not there, and 0, which would make a new blank order: only EditarPedido makes
+// orders.
+TEST_P(AccionesPedido, UnknownOrderOrZeroIsRefusedByItsNumber)
 {
     const Caso& c = GetParam();
     ExportHarness host;
     pedidoDePrueba(host.databasePath());
     const QByteArray antes = huella(host.databasePath());
-    QString texto;
-    cuandoAparezca(esCaja, [&](QWidget* caja) {
-        texto = qobject_cast<QMessageBox*>(caja)->text();
-        QTest::keyClick(caja, Qt::Key_Return);
-    });
-    EXPECT_FALSE(porOrdinal(host, c.ordinal, c.exportacion)(host.window(), 1, 987654));
-    EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.textoError))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains("No se encontró el pedido 987654")) << texto.toStdString();
-    EXPECT_EQ(huella(host.databasePath()), antes);
+    for (const qint32 id : {987654, 0}) {
+        SCOPED_TRACE(id);
+        QString texto;
+        cuandoAparezca(esCaja, [&](QWidget* caja) {
+            texto = qobject_cast<QMessageBox*>(caja)->text();
+            QTest::keyClick(caja, Qt::Key_Return);
+        });
+        EXPECT_FALSE(porOrdinal(host, c.ordinal, c.exportacion)(host.window(), 1, id));
+        EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.textoError))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("No se encontró el pedido %1\"").arg(id)))
+            << texto.toStdString();
+        EXPECT_EQ(huella(host.databasePath()), antes);
+    }
 }
 
+// The save is refused: the reason, then the dialog again to try once more or leave; left, the call
+// is false and the other user's values stay.
 TEST_P(AccionesPedido, AChangeByAnotherUserIsRefusedWithItsReason)
 {
     const Caso& c = GetParam();
@@ -239,7 +248,7 @@ TEST_P(AccionesPedido, AChangeByAnotherUserIsRefusedWithItsReason)
     const QString path = host.databasePath();
     const qint64 id = pedidoDePrueba(path);
     QString texto;
-    bool mostrado = false;
+    bool mostrado = false, otraVez = false;
     const bool r = llamar(
         porOrdinal(host, c.ordinal, c.exportacion), host, id, c.dialogo,
         [&](QWidget* w) {
@@ -249,6 +258,10 @@ TEST_P(AccionesPedido, AChangeByAnotherUserIsRefusedWithItsReason)
                            "where id_pedido = 5150");
             cuandoAparezca(esCaja, [&](QWidget* caja) {
                 texto = qobject_cast<QMessageBox*>(caja)->text();
+                cuandoAparezca(porNombre(c.dialogo), [&](QWidget* d) {
+                    otraVez = true;
+                    salirDescartando(d);
+                });
                 QTest::keyClick(caja, Qt::Key_Return);
             });
             c.llenar(w);
@@ -256,6 +269,7 @@ TEST_P(AccionesPedido, AChangeByAnotherUserIsRefusedWithItsReason)
         },
         &mostrado);
     EXPECT_TRUE(mostrado);
+    EXPECT_TRUE(otraVez) << "the dialog comes back after the reason";
     EXPECT_FALSE(r);
     EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.textoError))) << texto.toStdString();
     EXPECT_GT(texto.size(), qsizetype(strlen(c.textoError)) + 4) << "sin la razón";
@@ -266,6 +280,48 @@ TEST_P(AccionesPedido, AChangeByAnotherUserIsRefusedWithItsReason)
     EXPECT_EQ(despues["Condiciones_Pago"].toString(), "Otro");
     EXPECT_EQ(ejecutar(path, "select Ultima_venta from Clientes where id_cliente = 701"),
               "2020-01-02 03:04:05.000");
+}
+
+// The server refuses the first save (a trigger stands in for another workstation's lock, gone once
+// the reason is read): the dialog comes back on what was typed, and accepting it again, without typing
+// anything more, saves exactly the action's columns, the cancellation's block once.
+TEST_P(AccionesPedido, ARefusedSaveOpensTheDialogAgainOnWhatWasTyped)
+{
+    const Caso& c = GetParam();
+    ExportHarness host;
+    const QString path = host.databasePath();
+    const qint64 id = pedidoDePrueba(path);
+    const auto antes = filaPedido(path, id);
+    ejecutar(path, "create trigger otra_estacion before update on Pedidos begin "
+                   "select raise(abort, 'el pedido está abierto en otra estación'); end");
+    QString texto;
+    bool otraVez = false;
+    const bool r = llamar(porOrdinal(host, c.ordinal, c.exportacion), host, id, c.dialogo, [&](QWidget* w) {
+        cuandoAparezca(esCaja, [&](QWidget* caja) {
+            texto = qobject_cast<QMessageBox*>(caja)->text();
+            ejecutar(path, "drop trigger otra_estacion");
+            cuandoAparezca(porNombre(c.dialogo), [&](QWidget* d) {
+                otraVez = true;
+                d->activateWindow();
+                QTRY_VERIFY(d->isActiveWindow());
+                capturar(d, QStringLiteral("Rechazo-") + QLatin1String(c.nombre));
+                c.aceptar(d);
+            });
+            QTest::keyClick(caja, Qt::Key_Return);
+        });
+        c.llenar(w);
+        c.aceptar(w);
+    });
+    EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.textoError))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("el pedido está abierto en otra estación")) << texto.toStdString();
+    EXPECT_TRUE(otraVez);
+    EXPECT_TRUE(r);
+    const auto despues = filaPedido(path, id);
+    EXPECT_EQ(cambiadas(antes, despues), c.cambiadas);
+    if (QLatin1String(c.exportacion) == "CancelarPedido") {
+        EXPECT_EQ(despues["Observaciones"].toString().count("Capturado dos veces"), 1)
+            << despues["Observaciones"].toString().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Exportaciones, AccionesPedido, ::testing::ValuesIn(kCasos),

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -476,29 +477,72 @@ TEST(Comisiones, EmptyListTakesNoTypedRow)
     EXPECT_EQ(huella(path), antes);
 }
 
-// Another workstation changes the commission while the list is open: the save is refused with the
-// reason, the call still ends as a list export does, and the other workstation's values stay.
-TEST(Comisiones, AConflictingChangeIsReportedAsNotSavedAndTheOthersValuesStay)
+// Another workstation changes one commission while the list is open, and the administrator edits it
+// and another one. Closing, the save is refused with the reason and a question (No by default): No
+// shows the list again, the changed row as the other workstation left it and the other row still
+// edited, and closing again saves that row; Sí leaves without saving anything, and the call is false.
+TEST(Comisiones, ARefusedSaveShowsTheListAgainOrIsLeft)
 {
-    ExportHarness host;
-    const QString path = host.databasePath();
-    datosDePrueba(path);
-    Contestador cajas;
-    EXPECT_TRUE(llamarComisiones(host, kAdministrador, [&](Pantalla& p) {
-        ejecutar(path, "update Pedidos set Porcentaje_Comision = 4, Comision = 40 where id_pedido = 6101");
-        p.clic("Porcentaje Comision");
-        teclear("5");
-        P::tecla(Qt::Key_Return);
-        p.cerrar();
-    }));
-    ASSERT_EQ(cajas.textos().size(), 1);
-    const QString texto = cajas.textos().front();
-    EXPECT_TRUE(texto.startsWith("Error el editar las entregas")) << texto.toStdString();
-    EXPECT_TRUE(texto.contains("Los cambios de las comisiones no se guardaron.")) << texto.toStdString();
-    EXPECT_TRUE(texto.contains("modificado o eliminado por otro usuario")) << "sin la razón: " << texto.toStdString();
-    const auto despues = comision(path, kPedido);
-    EXPECT_DOUBLE_EQ(despues["Porcentaje_Comision"].toDouble(), 4);
-    EXPECT_DOUBLE_EQ(despues["Comision"].toDouble(), 40);
+    for (const bool salir : {false, true}) {
+        SCOPED_TRACE(salir ? "Sí: left" : "No: back to the list");
+        ExportHarness host;
+        const QString path = host.databasePath();
+        datosDePrueba(path);
+        QString texto, otraFila, otroValor;
+        int vistas = 0;
+        const bool r = llamarComisiones(host, kAdministrador, [&](Pantalla& p) {
+            ++vistas;
+            ejecutar(path,
+                     "update Pedidos set Porcentaje_Comision = 4, Comision = 40 where id_pedido = 6101");
+            p.clic("Porcentaje Comision");
+            teclear("5");
+            P::tecla(Qt::Key_Return);
+            EXPECT_TRUE(esperar([&] { return p.texto(p.fila(9101), "Comision") == "$ 50.00"; }));
+            p.clic("Porcentaje Comision", 9102);
+            teclear("10");
+            P::tecla(Qt::Key_Return);
+            EXPECT_TRUE(esperar([&] { return p.texto(p.fila(9102), "Comision") == "$ 20.00"; }));
+            cuandoAparezca(esCaja, [&](QWidget* w) {
+                auto* caja = qobject_cast<QMessageBox*>(w);
+                texto = caja->text();
+                capturar(caja, QStringLiteral("Comisiones-rechazo"));
+                if (salir) {
+                    for (QAbstractButton* b : caja->buttons())
+                        if (b->text().remove(u'&') == QStringLiteral("Sí"))
+                            QTest::mouseClick(b, Qt::LeftButton);
+                    return;
+                }
+                cuandoAparezca(porNombre(kPantalla), [&](QWidget* s) {
+                    ++vistas;
+                    Pantalla q = pantalla(s);
+                    otraFila = q.texto(q.fila(9101), "Comision");
+                    otroValor = q.texto(q.fila(9102), "Comision");
+                    q.cerrar();
+                });
+                QTest::keyClick(caja, Qt::Key_Return);
+            });
+            p.cerrar();
+        });
+        EXPECT_EQ(r, !salir);
+        EXPECT_TRUE(texto.startsWith("Error el editar las entregas")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("modificado o eliminado por otro usuario"))
+            << "sin la razón: " << texto.toStdString();
+        EXPECT_TRUE(texto.contains("El pedido 9101 se muestra como está ahora")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("Los cambios de las comisiones no se guardaron. ¿Descartar los cambios?"))
+            << texto.toStdString();
+        EXPECT_EQ(vistas, salir ? 1 : 2);
+        // The other workstation's values stay in every case.
+        const auto delOtro = comision(path, kPedido);
+        EXPECT_DOUBLE_EQ(delOtro["Porcentaje_Comision"].toDouble(), 4);
+        EXPECT_DOUBLE_EQ(delOtro["Comision"].toDouble(), 40);
+        const auto editado = comision(path, kOtro);
+        EXPECT_DOUBLE_EQ(editado["Porcentaje_Comision"].toDouble(), salir ? 6 : 10);
+        EXPECT_DOUBLE_EQ(editado["Comision"].toDouble(), salir ? 12 : 20);
+        if (!salir) {
+            EXPECT_EQ(otraFila, "$ 40.00") << "the changed row as the other workstation left it";
+            EXPECT_EQ(otroValor, "$ 20.00") << "the other row keeps its edit";
+        }
+    }
 }
 
 // The seller's name comes from Usuarios: a change to it elsewhere is no conflict for the order's

@@ -267,3 +267,373 @@ TEST(HostSinPantalla, ListaCreaBaseYAyudaSinDisplay)
 }
 
 } // namespace
+
+#include "tests/host/AccionesPedido.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using namespace zv::test;
+using namespace zv::test::acciones;
+
+// Drives whatever the call shows, as a person would: each time a screen shows (again) it gets the
+// next step, or its close box once the steps are used up; each message box is recorded and answered
+// by the next answer that takes it, or else with its default button (Enter).
+class Guion {
+public:
+    using Paso = std::function<void(QWidget*)>;
+    // Answers the box and gives true, or gives false to leave it to the default button.
+    using Respuesta = std::function<bool(QMessageBox*)>;
+
+    Guion(std::vector<Paso> pasos, std::vector<Respuesta> respuestas = {}) : e_(std::make_shared<Estado>())
+    {
+        e_->pasos = std::move(pasos);
+        e_->respuestas = std::move(respuestas);
+        e_->reloj.start();
+        vigilar(e_);
+    }
+    ~Guion() { e_->vivo = false; }
+    const QStringList& cajas() const { return e_->cajas; }
+    // How many times a screen was shown.
+    int vistas() const { return e_->vistas; }
+
+private:
+    struct Estado {
+        std::vector<Paso> pasos;
+        std::vector<Respuesta> respuestas;
+        size_t paso = 0, respuesta = 0;
+        QStringList cajas;
+        QPointer<QWidget> ultima;
+        bool oculta = false;
+        int vistas = 0;
+        bool vivo = true;
+        QElapsedTimer reloj;
+    };
+    static void vigilar(std::shared_ptr<Estado> e)
+    {
+        QTimer::singleShot(5, [e] {
+            if (!e->vivo)
+                return;
+            // The next look is due first: what is done below may open a box whose own loop it runs in.
+            vigilar(e);
+            if (e->ultima && !e->ultima->isVisible())
+                e->oculta = true;
+            QWidget* m = QApplication::activeModalWidget();
+            if (e->reloj.elapsed() > 30000) {
+                ADD_FAILURE() << "the call did not end";
+                if (m)
+                    m->close();
+            } else if (auto* caja = qobject_cast<QMessageBox*>(m); caja && caja->isVisible()) {
+                e->cajas << caja->text();
+                if (e->respuesta < e->respuestas.size() && e->respuestas[e->respuesta](caja))
+                    ++e->respuesta;
+                else
+                    QTest::keyClick(caja, Qt::Key_Return);
+            } else if (m && m->isVisible() && (m != e->ultima || e->oculta)) {
+                e->ultima = m;
+                e->oculta = false;
+                ++e->vistas;
+                m->activateWindow();
+                if (e->paso < e->pasos.size())
+                    e->pasos[e->paso++](m);
+                else
+                    m->close();
+            }
+        });
+    }
+    std::shared_ptr<Estado> e_;
+};
+
+// Answers a question box with the mouse on its "Sí".
+Guion::Respuesta si()
+{
+    return [](QMessageBox* caja) {
+        for (QAbstractButton* b : caja->buttons())
+            if (b->text().remove(u'&') == QStringLiteral("Sí")) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return true;
+            }
+        return false;
+    };
+}
+
+// Enter on the box that says `texto`, after `antes` (another workstation letting the row go).
+Guion::Respuesta enter(const char* texto, std::function<void()> antes)
+{
+    return [texto, antes](QMessageBox* caja) {
+        if (!caja->text().contains(QString::fromUtf8(texto)))
+            return false;
+        antes();
+        QTest::keyClick(caja, Qt::Key_Return);
+        return true;
+    };
+}
+
+void tecla(QWidget* w, Qt::Key k)
+{
+    QWidget* f = QApplication::focusWidget();
+    QTest::keyClick(f && w->isAncestorOf(f) ? f : w, k);
+}
+
+// The commission percentage of the order's row typed from the keyboard.
+Guion::Paso porcentaje(const char* valor)
+{
+    return [valor](QWidget* w) {
+        auto* v = w->findChild<QTableView*>();
+        ASSERT_NE(v, nullptr);
+        int columna = -1;
+        for (int c = 0; c < v->model()->columnCount(); ++c)
+            if (!v->isColumnHidden(c) &&
+                v->model()->headerData(c, Qt::Horizontal).toString() == "Porcentaje Comision")
+                columna = c;
+        ASSERT_GE(columna, 0);
+        const QModelIndex i = v->model()->index(0, columna);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        teclear(QString::fromLatin1(valor));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        w->close();
+    };
+}
+
+const char* const kOtraEstacion = "create trigger otra_estacion before update on Pedidos begin "
+                                  "select raise(abort, 'el pedido está abierto en otra estación'); end";
+const char* const kSoltar = "drop trigger otra_estacion";
+
+using Fn32 = bool (*)(ZvVentana, int32_t, int32_t);
+using Fn64 = bool (*)(ZvVentana, int32_t, int64_t);
+using Fn64Ref = bool (*)(ZvVentana, int32_t, int64_t*);
+using FnSinId = bool (*)(ZvVentana, int32_t);
+
+struct Llamada {
+    ExportHarness& host;
+    QString path;
+    int32_t usuario = 1;
+    bool id32(const char* nombre, int32_t id)
+    {
+        return host.exportFn<Fn32>(nombre)(host.window(), usuario, id);
+    }
+    bool id64(const char* nombre, int64_t id)
+    {
+        return host.exportFn<Fn64>(nombre)(host.window(), usuario, id);
+    }
+    bool ref(const char* nombre, int64_t id)
+    {
+        return host.exportFn<Fn64Ref>(nombre)(host.window(), usuario, &id);
+    }
+    bool sinId(const char* nombre) { return host.exportFn<FnSinId>(nombre)(host.window(), usuario); }
+    QString sql(const char* s) { return ejecutar(path, QString::fromUtf8(s)); }
+};
+
+// One call of an export as the host makes it, and what it must answer: true only once what the user
+// accepted is committed.
+struct Resultado {
+    const char* nombre;
+    std::function<bool(Llamada&, std::unique_ptr<Guion>&)> llamar;
+    bool esperado;
+    // Read back after the call: (query, value) pairs.
+    std::vector<std::pair<const char*, const char*>> despues;
+    // A box the call must have shown, by a part of its text.
+    const char* caja = nullptr;
+};
+
+void PrintTo(const Resultado& r, std::ostream* os)
+{
+    *os << r.nombre;
+}
+
+const char* const kStatus = "select Status from Pedidos where id_pedido = 5150";
+const char* const kPedidos = "select count(*) from Pedidos";
+const char* const kEntregas = "select count(*) from Pedidos_Embarques";
+const char* const kComision =
+    "select coalesce(Porcentaje_Comision, 'nulo') from Pedidos where id_pedido = 5150";
+
+using Llamar = std::function<bool(Llamada&, std::unique_ptr<Guion>&)>;
+
+template <typename F> Llamar con(std::vector<Guion::Paso> pasos, std::vector<Guion::Respuesta> r, F f)
+{
+    return [pasos, r, f](Llamada& l, std::unique_ptr<Guion>& g) {
+        g = std::make_unique<Guion>(pasos, r);
+        return f(l);
+    };
+}
+
+// Another workstation holds the order when the call starts and lets it go while the refusal is read.
+template <typename F> Llamar soltandoAlRechazo(std::vector<Guion::Paso> pasos, F f)
+{
+    return [pasos, f](Llamada& l, std::unique_ptr<Guion>& g) {
+        const QString path = l.path;
+        g = std::make_unique<Guion>(pasos, std::vector<Guion::Respuesta>{
+                                               enter("otra estación", [path] { ejecutar(path, kSoltar); })});
+        ejecutar(path, kOtraEstacion);
+        return f(l);
+    };
+}
+
+const Guion::Paso kAceptar = [](QWidget* w) {
+    auto* b = w->findChild<QAbstractButton*>(QStringLiteral("btnAceptar"));
+    ASSERT_TRUE(b && b->isVisible());
+    QTest::mouseClick(b, Qt::LeftButton);
+};
+const Guion::Paso kEsc = [](QWidget* w) { tecla(w, Qt::Key_Escape); };
+
+const Resultado kResultados[] = {
+    {"CerrarAceptado",
+     con({kAceptar}, {}, [](Llamada& l) { return l.id32("CerrarPedido", 5150); }),
+     true,
+     {{kStatus, "3"}}},
+    {"CerrarCancelado",
+     con({kEsc}, {}, [](Llamada& l) { return l.id32("CerrarPedido", 5150); }),
+     false,
+     {{kStatus, "0"}}},
+    {"CerrarRechazadoYAbandonado",
+     con({kAceptar, kEsc}, {},
+         [](Llamada& l) {
+             l.sql(kOtraEstacion);
+             return l.id32("CerrarPedido", 5150);
+         }),
+     false,
+     {{kStatus, "0"}},
+     "el pedido está abierto en otra estación"},
+    {"CerrarRechazadoYReintentado",
+     soltandoAlRechazo({kAceptar, kAceptar}, [](Llamada& l) { return l.id32("CerrarPedido", 5150); }),
+     true,
+     {{kStatus, "3"}},
+     "el pedido está abierto en otra estación"},
+    {"CerrarConIdCero",
+     con({}, {}, [](Llamada& l) { return l.id32("CerrarPedido", 0); }),
+     false,
+     {{kPedidos, "1"}},
+     "No se encontró el pedido 0"},
+    {"CobranzaDeUnPedidoQueNoExiste",
+     con({}, {}, [](Llamada& l) { return l.id32("CobranzaPedido", 987654); }),
+     false,
+     {{kPedidos, "1"}},
+     "No se encontró el pedido 987654"},
+    {"CerrarConUnUsuarioQueNoExiste",
+     con({kAceptar}, {},
+         [](Llamada& l) {
+             l.usuario = 999;
+             return l.id32("CerrarPedido", 5150);
+         }),
+     false,
+     {{kStatus, "0"}},
+     "No existe el usuario 999."},
+    {"CerrarConUnAdministradorSinAcceso",
+     con({kAceptar}, {},
+         [](Llamada& l) {
+             l.sql("insert into Usuarios (id_usuario, Usuario, Nombre, Acceso, Administrador) values "
+                   "(4, 'baja', 'Dado de Baja', 0, 1)");
+             l.usuario = 4;
+             return l.id32("CerrarPedido", 5150);
+         }),
+     false,
+     {{kStatus, "0"}},
+     "El usuario Dado de Baja (4) no tiene acceso al sistema."},
+    {"SalidasDelPedido",
+     con({kEsc}, {}, [](Llamada& l) { return l.id64("SalidasPedido", 5150); }),
+     true,
+     {{kEntregas, "0"}}},
+    {"SalidasDeTodas", con({kEsc}, {}, [](Llamada& l) { return l.id64("SalidasPedido", 0); }), true, {}},
+    {"SalidasDeUnPedidoQueNoExiste",
+     con({kEsc}, {}, [](Llamada& l) { return l.id64("SalidasPedido", 999); }),
+     false,
+     {{kEntregas, "0"}},
+     "No se encontró el pedido 999"},
+    {"SalidasDeUnPedidoPasado2a32",
+     con({kEsc}, {}, [](Llamada& l) { return l.id64("SalidasPedido", 4294967310LL); }),
+     false,
+     {{kEntregas, "0"}},
+     "No se encontró el pedido 4294967310"},
+    {"SalidasConUnUsuarioQueNoExiste",
+     con({kEsc}, {},
+         [](Llamada& l) {
+             l.usuario = 999;
+             return l.id64("SalidasPedido", 0);
+         }),
+     false,
+     {},
+     "No existe el usuario 999."},
+    {"ComisionesSinCambios",
+     con({}, {}, [](Llamada& l) { return l.sinId("Comisiones"); }),
+     true,
+     {{kComision, "nulo"}}},
+    {"ComisionesGuardadas",
+     con({porcentaje("5")}, {}, [](Llamada& l) { return l.sinId("Comisiones"); }),
+     true,
+     {{kComision, "5"}}},
+    // Refused, the user leaves: nothing is saved.
+    {"ComisionesRechazadasYAbandonadas",
+     con({porcentaje("5")}, {si()},
+         [](Llamada& l) {
+             l.sql(kOtraEstacion);
+             return l.sinId("Comisiones");
+         }),
+     false,
+     {{kComision, "nulo"}},
+     "Los cambios de las comisiones no se guardaron."},
+    // Refused, back to the list (No, the default) and closed again once the row is free: saved.
+    {"ComisionesRechazadasYReintentadas",
+     soltandoAlRechazo({porcentaje("5")}, [](Llamada& l) { return l.sinId("Comisiones"); }),
+     true,
+     {{kComision, "5"}},
+     "el pedido está abierto en otra estación"},
+    {"AprobarUnEventoQueNoExiste",
+     con({}, {}, [](Llamada& l) { return l.id64("AprobarCalendarioServicios", 987654); }),
+     false,
+     {},
+     "No se encontró el evento 987654."},
+    {"EventoNuevoCerradoSinEscribir",
+     con({}, {}, [](Llamada& l) { return l.ref("EditarCalendarioServicios", 0); }),
+     false,
+     {{"select count(*) from calendario_servicios", "0"}}},
+    {"ProduccionDelPedido",
+     con({}, {}, [](Llamada& l) { return l.id32("VerPedidoProduccion", 5150); }),
+     true,
+     {}},
+    {"ProduccionConIdCero",
+     con({}, {}, [](Llamada& l) { return l.id32("VerPedidoProduccion", 0); }),
+     false,
+     {},
+     "No se encontró el pedido 0"},
+    {"IncidenciasConIdCero",
+     con({}, {}, [](Llamada& l) { return l.id32("EditarPedidoIncidencias", 0); }),
+     false,
+     {{kPedidos, "1"}}},
+    {"SalidasInternasCerradas", con({}, {}, [](Llamada& l) { return l.sinId("SalidasInternas"); }), true, {}},
+    {"CrearOrdenesProduccion",
+     con({}, {}, [](Llamada& l) { return l.sinId("CrearOrdenesProduccion"); }),
+     false,
+     {}},
+};
+
+class ResultadoExportacion : public ::testing::TestWithParam<Resultado> {};
+
+TEST_P(ResultadoExportacion, TrueOnlyWhenCommitted)
+{
+    const Resultado& r = GetParam();
+    ExportHarness host;
+    Llamada l{host, host.databasePath()};
+    pedidoDePrueba(l.path);
+    std::unique_ptr<Guion> guion;
+    EXPECT_EQ(r.llamar(l, guion), r.esperado);
+    for (const auto& [consulta, valor] : r.despues)
+        EXPECT_EQ(l.sql(consulta), QString::fromUtf8(valor)) << consulta;
+    if (r.caja) {
+        EXPECT_TRUE(guion->cajas().join('\n').contains(QString::fromUtf8(r.caja)))
+            << guion->cajas().join(" | ").toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exportaciones, ResultadoExportacion, ::testing::ValuesIn(kResultados),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
+} // namespace

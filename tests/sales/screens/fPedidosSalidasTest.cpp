@@ -8,6 +8,7 @@
 #include "platform/report/Preview.h"
 #include "platform/ui/DataGrid.h"
 #include "sales/screens/fPedidoDatos.h"
+#include "tests/host/Capturas.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
 #include "tests/sales/screens/ListaMovimientosPrueba.h"
 #include "tests/support/ModalDriver.h"
@@ -177,6 +178,24 @@ TEST_F(fPedidosSalidas, EveryDeliveryModeShowsTheOrderColumnsAndTheLabel)
     EXPECT_FALSE(w("dbtRazonComercial")->isVisible());
     EXPECT_TRUE(w("lblSinPedido")->isVisible());
     EXPECT_EQ(w<QLabel>("lblSinPedido")->text(), "Todas las Entregas o salidas o sin pedido asignado");
+}
+
+// Order 12 is delivered, not authorised: the header still names it, as the list and new deliveries
+// do, instead of saying that every delivery is listed.
+TEST_F(fPedidosSalidas, AnOrderOutsideTheAuthorisedOnesIsTheHeadersOrder)
+{
+    abrir(12);
+    EXPECT_EQ(folios(), (QList<qint64>{6}));
+    EXPECT_FALSE(w("lblSinPedido")->isVisible());
+    EXPECT_TRUE(w("dbtRazonComercial")->isVisible());
+    EXPECT_EQ(w<QLabel>("dbtRazonComercial")->text(), "Banda Sur SC");
+    EXPECT_EQ(w<QLabel>("dbtIDPedido")->text(), "12");
+    capturar(pantalla.get(), QStringLiteral("SalidasPedido-no-autorizado"));
+    // The authorised orders are still the ones offered when every delivery is listed.
+    pantalla.reset();
+    dm->fdqListaPedidos.close();
+    abrir(0);
+    EXPECT_FALSE(dm->fdqListaPedidos.locate(QStringLiteral("id_pedido"), qint64(12)));
 }
 
 TEST_F(fPedidosSalidas, PermissionsAreAskedOnceWhenShown)
