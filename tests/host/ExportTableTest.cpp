@@ -302,8 +302,6 @@ public:
     }
     ~Guion() { e_->vivo = false; }
     const QStringList& cajas() const { return e_->cajas; }
-    // How many times a screen was shown.
-    int vistas() const { return e_->vistas; }
 
 private:
     struct Estado {
@@ -313,7 +311,6 @@ private:
         QStringList cajas;
         QPointer<QWidget> ultima;
         bool oculta = false;
-        int vistas = 0;
         bool vivo = true;
         QElapsedTimer reloj;
     };
@@ -340,7 +337,6 @@ private:
             } else if (m && m->isVisible() && (m != e->ultima || e->oculta)) {
                 e->ultima = m;
                 e->oculta = false;
-                ++e->vistas;
                 m->activateWindow();
                 if (e->paso < e->pasos.size())
                     e->pasos[e->paso++](m);
