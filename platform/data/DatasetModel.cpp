@@ -1,6 +1,7 @@
 #include "platform/data/DatasetModel.h"
 
 #include <QItemSelectionModel>
+#include <QScopedValueRollback>
 
 namespace zv::data {
 
@@ -25,22 +26,35 @@ void DatasetModel::attach()
             reset();
     });
     connect(ds_, &Dataset::rowChanged, this, [this](int row) {
+        const QScopedValueRollback telling(telling_, true);
         if (row >= 0 && row < rows_)
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
+    // The dataset tells of a row once it has gone in or out: until the model's end of the change, its
+    // rows are shown as they stood before, as views and proxies read them in between.
     connect(ds_, &Dataset::rowInserted, this, [this](int row) {
         touched_ = false;
-        beginInsertRows({}, row, row);
-        rows_ = ds_->recordCount();
-        endInsertRows();
-    });
-    connect(ds_, &Dataset::rowRemoved, this, [this](int row) {
-        if (row >= rows_) {
+        if (row > rows_ || ds_->recordCount() != rows_ + 1) {
             reset();
             return;
         }
+        const QScopedValueRollback telling(telling_, true);
+        changing_ = {row, +1};
+        beginInsertRows({}, row, row);
+        rows_ = ds_->recordCount();
+        changing_ = {};
+        endInsertRows();
+    });
+    connect(ds_, &Dataset::rowRemoved, this, [this](int row) {
+        if (row >= rows_ || ds_->recordCount() != rows_ - 1) {
+            reset();
+            return;
+        }
+        const QScopedValueRollback telling(telling_, true);
+        changing_ = {row, -1};
         beginRemoveRows({}, row, row);
         rows_ = ds_->recordCount();
+        changing_ = {};
         endRemoveRows();
     });
     connect(ds_, &Dataset::currentChanged, this, [this](int row) {
@@ -59,6 +73,7 @@ void DatasetModel::attach()
 
 void DatasetModel::reset()
 {
+    const QScopedValueRollback telling(telling_, true);
     beginResetModel();
     columns_.clear();
     if (ds_) {
@@ -113,14 +128,26 @@ int DatasetModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(columns_.size());
 }
 
+int DatasetModel::datasetRow(int row) const
+{
+    if (changing_.count == 0 || row < changing_.row)
+        return row;
+    if (changing_.count < 0 && row == changing_.row)
+        return -1; // the row on its way out is gone from the dataset already
+    return row + changing_.count;
+}
+
 QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
-    if (!ds_ || !index.isValid() || index.row() >= rows_ || index.row() >= ds_->recordCount())
+    if (!ds_ || !index.isValid() || index.row() >= rows_)
+        return {};
+    const int at = datasetRow(index.row());
+    if (at < 0 || at >= ds_->recordCount())
         return {};
     Field* f = fieldOfColumn(index.column());
     if (!f)
         return {};
-    const detail::Row* row = ds_->rows()[size_t(index.row())];
+    const detail::Row* row = ds_->rows()[size_t(at)];
     switch (role) {
     case Qt::DisplayRole: {
         // Read the row in place: the cursor does not move for painting.
@@ -223,6 +250,14 @@ bool DatasetModel::setCurrentRow(int row)
 {
     if (!ds_ || !ds_->active())
         return false;
+    // A view that moves its current row while it takes in a change of the dataset (the current row went
+    // away, or a find no longer shows it) does not move the cursor: the change would re-enter the dataset
+    // in the middle of its own (posting the row being edited, say), and the view is put on the dataset's
+    // row afterwards instead.
+    if (telling_) {
+        lastError_.clear();
+        return false;
+    }
     try {
         ds_->moveTo(row);
         return true;
@@ -237,7 +272,7 @@ void DatasetModel::bindSelection(QItemSelectionModel* selection)
     selection_ = selection;
     connect(selection, &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
-                if (syncing_ || !current.isValid() || !ds_)
+                if (syncing_ || telling_ || !current.isValid() || !ds_)
                     return;
                 syncing_ = true;
                 const bool ok = setCurrentRow(current.row());

@@ -42,7 +42,8 @@ public:
 
     // Keeps the selection's current row and the dataset cursor together.
     void bindSelection(QItemSelectionModel* selection);
-    // Moves the dataset cursor; false (with lastError()) when the dataset refused, e.g. a post failed.
+    // Moves the dataset cursor; false (with lastError()) when the dataset refused, e.g. a post failed, and
+    // false without one while the model is telling its views of a change of the dataset.
     bool setCurrentRow(int row);
     const QString& lastError() const { return lastError_; }
     // The row being inserted has had a value written through this model since it was started; an
@@ -56,6 +57,8 @@ private:
     void attach();
     void reset();
     void fail(const QString& message);
+    // The dataset's row shown as the model's `row`; -1 for a row the dataset has dropped already.
+    int datasetRow(int row) const;
 
     QPointer<Dataset> ds_;
     QPointer<DataSource> source_;
@@ -66,6 +69,12 @@ private:
     bool syncing_ = false;
     bool touched_ = false;
     QString lastError_;
+    // A row insert (+1) or removal (-1) at `row` that the dataset has made and the model is telling of.
+    struct Change {
+        int row = 0;
+        int count = 0;
+    } changing_;
+    bool telling_ = false; // the views are being told of a change the dataset made
 };
 
 } // namespace zv::data

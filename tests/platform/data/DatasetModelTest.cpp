@@ -1,12 +1,16 @@
 #include "platform/data/DatasetModel.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/MemTable.h"
+#include "tests/platform/data/DataFixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace zv::data;
 using zv::Currency;
@@ -104,6 +108,151 @@ TEST_F(DatasetModelTest, EditsGoThroughTheDataSourceAndItsAutoEdit)
     EXPECT_EQ(model.lastError(), "Indique el nombre");
     t.beforePost = nullptr;
     EXPECT_FALSE(model.setData(model.index(3, 0), QString(31, u'x'))); // too long for the field
+}
+
+// One change a grid may see, and the dataset's own view of it afterwards.
+struct ModelStep {
+    const char* what;
+    std::function<void()> change;
+};
+
+// Runs the steps with Qt's model tester on the model (it stops the program at the first breach of the
+// item-model contract) and a view on its selection, checking after each that the model, the view and the
+// dataset agree on the rows and the current row.
+void keepsTheContract(Dataset& ds, DatasetModel& model, const std::vector<ModelStep>& steps)
+{
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QTableView view;
+    view.setModel(&model);
+    model.bindSelection(view.selectionModel());
+    for (const ModelStep& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        ASSERT_EQ(model.rowCount(), ds.active() ? ds.recordCount() : 0);
+        if (ds.active() && !ds.isEmpty()) {
+            EXPECT_EQ(view.currentIndex().row(), ds.currentIndex());
+        }
+    }
+}
+
+TEST_F(DatasetModelTest, KeepsTheItemModelContractThroughInsertsDeletesFindsAndReopening)
+{
+    DatasetModel model(&t);
+    keepsTheContract(t, model,
+                     {
+                         {"append and post",
+                          [&] {
+                              t.appendRecord({5000, "nuevo", QVariant(), 1});
+                          }},
+                         {"insert in the middle and post",
+                          [&] {
+                              t.moveTo(10);
+                              t.insert();
+                              t["Nombre"].setAsString("en medio");
+                              t.post();
+                          }},
+                         {"insert at the first row and cancel",
+                          [&] {
+                              t.first();
+                              t.insert();
+                              t.cancel();
+                          }},
+                         {"edit a row",
+                          [&] {
+                              t.moveTo(20);
+                              t.edit();
+                              t["Importe"].setValue(QVariant::fromValue(Currency::fromInt(7)));
+                              t.post();
+                          }},
+                         {"delete the first row",
+                          [&] {
+                              t.first();
+                              t.remove();
+                          }},
+                         {"delete a middle row",
+                          [&] {
+                              t.moveTo(500);
+                              t.remove();
+                          }},
+                         {"delete the last row",
+                          [&] {
+                              t.last();
+                              t.remove();
+                          }},
+                         {"find a row", [&] { t.locate("Nombre", "cliente 1500"); }},
+                         {"changes while controls are disabled",
+                          [&] {
+                              t.disableControls();
+                              t.first();
+                              t.remove();
+                              t.appendRecord({6000, "otro", QVariant(), 0});
+                              t.enableControls();
+                          }},
+                         {"other columns",
+                          [&] {
+                              model.setColumns({"Importe", "Nombre", "Importe"});
+                          }},
+                         {"close", [&] { t.close(); }},
+                         {"open empty", [&] { t.open(); }},
+                         {"first row into an empty table",
+                          [&] {
+                              t.appendRecord({1, "uno", QVariant(), 1});
+                          }},
+                         {"last row out", [&] { t.remove(); }},
+                     });
+}
+
+// A detail over a document under cached updates: lines added, deleted, cancelled, applied and read
+// again, and the document changed under it.
+class DatasetModelDocTest : public zv::test::DocTest {};
+
+TEST_F(DatasetModelDocTest, KeepsTheItemModelContractThroughCachedUpdatesAndRefresh)
+{
+    for (int d = 1; d <= 2; ++d) {
+        conn.exec("insert into Doc (id_doc, Folio) values (:id, :id)", {{"id", d}});
+        for (int i = 0; i < 5; ++i)
+            conn.exec("insert into Linea (id_doc, Cantidad, Descripcion) values (:d, 1, :t)",
+                      {{"d", d}, {"t", QStringLiteral("linea %1.%2").arg(d).arg(i)}});
+    }
+    zv::test::DocDatasets doc(conn);
+    doc.openDoc(1);
+    auto& linea = doc.linea;
+    DatasetModel model(&linea);
+    const auto addLine = [&](const char* text) {
+        linea.append();
+        linea["Descripcion"].setAsString(text);
+        linea["Cantidad"].setValue(2);
+        linea.post();
+    };
+    keepsTheContract(linea, model,
+                     {
+                         {"add lines",
+                          [&] {
+                              addLine("nueva 1");
+                              addLine("nueva 2");
+                          }},
+                         {"delete a line",
+                          [&] {
+                              linea.moveTo(2);
+                              linea.remove();
+                          }},
+                         {"cancel the cached updates", [&] { linea.cancelUpdates(); }},
+                         {"add and apply",
+                          [&] {
+                              addLine("guardada");
+                              conn.startTransaction();
+                              ASSERT_EQ(doc.adapter.applyUpdates(0), 0);
+                              conn.commit();
+                              doc.adapter.commitUpdates();
+                          }},
+                         {"read again",
+                          [&] {
+                              linea.moveTo(3);
+                              linea.refresh();
+                          }},
+                         {"another document", [&] { doc.openDoc(2); }},
+                         {"a document without lines", [&] { doc.openDoc(99); }},
+                     });
 }
 
 } // namespace

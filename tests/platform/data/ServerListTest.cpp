@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QAbstractItemModelTester>
 #include <QDateTime>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -567,6 +568,64 @@ TEST_F(ServerListTest, ModelShowsRowsAndHeadersWithinAFewPages)
     QSignalSpy errors(&model, &ServerListModel::errorOccurred);
     model.setFilters({ListFilter::equal(QStringLiteral("Destinatario"), 1)});
     EXPECT_EQ(errors.count(), 1);
+}
+
+// Qt's model tester watches every change a grid sees (it stops the program at the first breach of the
+// item-model contract); the model always shows what the list holds.
+TEST_F(ServerListTest, ModelKeepsTheItemModelContractThroughSortsFindsFiltersAndRefreshes)
+{
+    auto s = makeSource();
+    s->setFindCountLimit(50);
+    ServerListModel model(s.get());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    // The tester would fetch the rest of a find from inside its own handling of the reset, before it has
+    // taken the reset as done; the step below fetches it as a view does.
+    tester.setUseFetchMore(false);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"sort by a column", [&] { model.sort(1, Qt::DescendingOrder); }},
+        {"a column that may not be sorted", [&] { model.sort(7); }},
+        {"find text past its count limit", [&] { model.setFindText(QStringLiteral("ruiz")); }},
+        {"the rest of the find",
+         [&] {
+             ASSERT_TRUE(model.canFetchMore({}));
+             model.fetchMore({});
+             EXPECT_EQ(model.rowCount(), Rows / 10);
+         }},
+        {"focus a row and read again",
+         [&] {
+             model.setFocusedRow(400);
+             model.refresh();
+         }},
+        {"filters", [&] { model.setFilters({ListFilter::equal(QStringLiteral("Activo"), 0)}); }},
+        {"a refused filter",
+         [&] { model.setFilters({ListFilter::equal(QStringLiteral("Destinatario"), 1)}); }},
+        {"a find nothing matches", [&] { model.setFindText(QStringLiteral("nadie")); }},
+        {"no find, no filter",
+         [&] {
+             model.setFindText({});
+             model.setFilters({});
+         }},
+        {"rows come and go behind the list",
+         [&] {
+             model.setFocusedKey(2500);
+             connection_.exec(QStringLiteral("DELETE FROM Envios WHERE id_envio BETWEEN 2000 AND 2600"));
+             connection_.exec(QStringLiteral("INSERT INTO Envios (id_envio, Conductor, Placas, Activo) "
+                                             "VALUES (9000, 'Zoe', 'PL-9', 1)"));
+             model.refresh();
+         }},
+        {"close", [&] { s->close(); }},
+        {"open", [&] { s->open(); }},
+        {"another SELECT",
+         [&] { s->setBaseSelect(QStringLiteral("select * from Envios where Activo = 0")); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(model.rowCount(), s->isOpen() ? s->rowCount() : 0);
+    }
 }
 
 TEST_F(ServerListTest, AFindCountsUpToItsLimitAndTheRestWhenAsked)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -17,6 +18,9 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+
+#include <functional>
 
 using namespace zv::ui;
 using namespace zv::data;
@@ -50,6 +54,35 @@ std::unique_ptr<CursorModel> clientes(int rows)
                       new QStandardItem(QStringLiteral("Cliente %1").arg(i + 1)),
                       new QStandardItem(i % 2 ? "Monterrey" : "Puebla")});
     return m;
+}
+
+// What a person does to a grid, one step at a time, with the view's model watched by Qt's model tester.
+struct GridStep {
+    const char* what;
+    std::function<void()> change;
+};
+
+void clickHeader(DataGrid& grid, int modelColumn)
+{
+    QHeaderView* h = grid.view()->horizontalHeader();
+    QTest::mouseClick(
+        h->viewport(), Qt::LeftButton, {},
+        QPoint(h->sectionViewportPosition(modelColumn) + h->sectionSize(modelColumn) / 2, h->height() / 2));
+}
+
+void clickNavigatorButton(DataGrid& grid, const char* name)
+{
+    auto* b = grid.navigator()->findChild<QToolButton*>(QString::fromLatin1(name));
+    ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << name;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void typeFind(DataGrid& grid, const QString& text)
+{
+    grid.findPanel()->setFocus();
+    QTest::keyClick(grid.findPanel(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(grid.findPanel(), Qt::Key_Backspace);
+    QTest::keyClicks(grid.findPanel(), text);
 }
 
 // A list of deliveries on a temporary SQLite file.
@@ -193,6 +226,152 @@ TEST_F(GridServerList, LayoutRoundTripUnderTheRegistryPath)
     fresh.restoreLayout(path);
     EXPECT_EQ(fresh.visibleColumns(), QStringList{"grdEntregasSMBTVConductor"});
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString());
+}
+
+// The grid's proxy over a server list passes the list's sorts, finds, fetches and refreshes on within Qt's
+// item-model contract (the tester stops the program at the first breach).
+TEST_F(GridServerList, ProxyKeepsTheItemModelContract)
+{
+    source->setFindCountLimit(20);
+    grid.setSortingAllowed(true);
+    QAbstractItemModelTester tester(grid.view()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    // Fetching from inside its own handling of a reset would trip the tester; the view fetches instead.
+    tester.setUseFetchMore(false);
+    const auto rowsAre = [&](int rows) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid.rowCount() == rows; }, 3000)) << grid.rowCount();
+    };
+    const GridStep steps[] = {
+        {"sort by a header click",
+         [&] {
+             clickHeader(grid, grid.modelColumn("grdEntregasSMBTVFolio"));
+             EXPECT_EQ(source->sortColumn(), "Folio");
+         }},
+        {"find typed, counted up to its limit",
+         [&] {
+             typeFind(grid, "ana");
+             rowsAre(20);
+         }},
+        {"the rest of the find at the end of the list",
+         [&] {
+             grid.view()->setFocus();
+             QTest::keyClick(grid.view(), Qt::Key_End, Qt::ControlModifier);
+             rowsAre(270);
+         }},
+        {"rows come and go, then the navigator reads again",
+         [&] {
+             conn.exec("delete from Envios where id_envio <= 100");
+             conn.exec("insert into Envios values (1000, 5000, 'Ana Paz', 'n')");
+             clickNavigatorButton(grid, "navRefresh");
+             rowsAre(20);
+         }},
+        {"find cleared",
+         [&] {
+             typeFind(grid, "");
+             rowsAre(201);
+         }},
+    };
+    for (const GridStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+    }
+}
+
+// The grid's find and sort proxy over a dataset keeps Qt's item-model contract while the dataset's rows
+// come, go and change under an active find and sort, and while the grid adds, cancels and reads again.
+TEST_F(GridServerList, DatasetProxyKeepsTheItemModelContract)
+{
+    Dataset envios("fdqEnvios");
+    envios.setConnection(&conn);
+    envios.setSql("select * from Envios");
+    envios.setUpdateTable("Envios");
+    envios.addField("id_envio", FieldType::Int64).setKey().setAutoIncrement().setReadOnly();
+    envios.addField("Folio", FieldType::Int64);
+    envios.addField("Conductor", FieldType::String, 40);
+    envios.addField("Notas", FieldType::String, 40);
+    envios.open();
+    DatasetModel m(&envios);
+    DataGrid g;
+    g.setModel(&m);
+    g.addColumn(GridColumn("folio", "Folio"));
+    g.addColumn(GridColumn("conductor", "Conductor"));
+    g.setFindPanelVisible(true);
+    g.setNavigatorVisible(true);
+    g.setSortingAllowed(true);
+    g.setEditable(true);
+    g.setAllowInsert(true);
+    g.resize(600, 400);
+    zv::test::showActive(g);
+    QAbstractItemModelTester tester(g.view()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    const auto add = [&](const char* conductor) {
+        envios.append();
+        envios["Folio"].setAsLargeInt(2000);
+        envios["Conductor"].setAsString(conductor);
+        envios.post();
+    };
+    const auto rowsAre = [&](int rows) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return g.rowCount() == rows; }, 3000)) << g.rowCount();
+    };
+    const GridStep steps[] = {
+        {"sort by a header click", [&] { clickHeader(g, g.modelColumn("conductor")); }},
+        {"find typed",
+         [&] {
+             typeFind(g, "bruno");
+             rowsAre(30);
+         }},
+        {"a row the find keeps",
+         [&] {
+             add("Bruno Díaz");
+             EXPECT_EQ(g.rowCount(), 31);
+         }},
+        {"a row the find leaves out",
+         [&] {
+             add("Carla Soto");
+             EXPECT_EQ(g.rowCount(), 31);
+         }},
+        {"a row edited out of the find",
+         [&] {
+             ASSERT_TRUE(envios.locate("id_envio", 20));
+             envios.edit();
+             envios["Conductor"].setAsString("Diego Luna");
+             // Hidden by the find, the row is still the one being edited: nothing posted it on the way.
+             EXPECT_EQ(envios.state(), Dataset::State::Edit);
+             EXPECT_EQ(envios["id_envio"].asLargeInt(), 20);
+             envios.post();
+             EXPECT_EQ(g.rowCount(), 30);
+         }},
+        {"a found row deleted",
+         [&] {
+             ASSERT_TRUE(envios.locate("id_envio", 30));
+             envios.remove();
+             EXPECT_EQ(g.rowCount(), 29);
+         }},
+        {"find cleared",
+         [&] {
+             typeFind(g, "");
+             rowsAre(envios.recordCount());
+         }},
+        {"a row added from the navigator and cancelled with Esc",
+         [&] {
+             clickNavigatorButton(g, "navInsert");
+             EXPECT_EQ(envios.state(), Dataset::State::Insert);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+             EXPECT_EQ(envios.state(), Dataset::State::Browse);
+             EXPECT_EQ(g.rowCount(), envios.recordCount());
+         }},
+        {"rows written behind the grid, then the navigator reads again",
+         [&] {
+             conn.exec("insert into Envios values (2001, 1, 'Bruno Paz', 'n')");
+             clickNavigatorButton(g, "navRefresh");
+             EXPECT_EQ(g.rowCount(), conn.scalar("select count(*) from Envios").toInt());
+         }},
+    };
+    for (const GridStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+    }
 }
 
 TEST(DataGrid, ClientModelCursorAndFindFilter)
