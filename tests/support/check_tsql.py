@@ -4,7 +4,11 @@
 The file holds sections "-- N. origin", the statement, then "GO" (tests/golden/sqlserver.sql). Each statement
 is parsed on its own, so one fault does not hide the statements after it; the statements are spread over a few
 sqlfluff processes, since the parser is slow. Fails naming each unparsable statement and where it came from.
+
+Statements that parsed before are not parsed again: their hashes (with sqlfluff's version) are kept in
+.tsql-ok in the working folder (the build tree), so a run only pays for the statements that changed.
 """
+import hashlib
 import os
 import re
 import shutil
@@ -31,6 +35,23 @@ def without_gaps(sql):
     return sql, taken
 
 
+def sqlfluff_version(sqlfluff):
+    run = subprocess.run([sqlfluff, "--version"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    return run.stdout.strip()
+
+
+def statement_key(version, sql):
+    return hashlib.sha256((version + "\0" + sql).encode("utf-8")).hexdigest()
+
+
+def read_known(path):
+    try:
+        with open(path, encoding="ascii") as f:
+            return set(line.strip() for line in f if line.strip())
+    except OSError:
+        return set()
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: check_tsql.py STATEMENTS.sql")
@@ -44,17 +65,27 @@ def main():
         sys.exit("no statements in " + sys.argv[1])
 
     groups = int(os.environ.get("ZV_SQLFLUFF_PROCESSES", "4"))
+    known_path = os.path.join(os.getcwd(), ".tsql-ok")
+    known = read_known(known_path)
+    version = sqlfluff_version(sqlfluff)
     origin = {}
+    keys = {}
     bridged = 0
+    skipped = 0
     with tempfile.TemporaryDirectory() as tmp:
         dirs = [os.path.join(tmp, "g%d" % g) for g in range(groups)]
         for d in dirs:
             os.mkdir(d)
-        for i, (number, where, sql) in enumerate(sections):
+        for number, where, sql in sections:
             name = "%04d.sql" % number
             sql, taken = without_gaps(sql)
             bridged += taken
-            with open(os.path.join(dirs[i % groups], name), "w", encoding="utf-8") as out:
+            key = statement_key(version, sql)
+            if key in known:
+                skipped += 1
+                continue
+            keys[name] = key
+            with open(os.path.join(dirs[len(keys) % groups], name), "w", encoding="utf-8") as out:
                 out.write(sql)
             origin[name] = "%d. %s" % (number, where)
         # The raw templater: the statements are plain SQL, and braces in them are not template tags.
@@ -82,7 +113,15 @@ def main():
         for _, stderr in outputs:
             sys.stdout.write(stderr)
     print("%d statements checked with sqlfluff's T-SQL grammar (%d with a paging clause it does not know, checked "
-          "here), %d unparsable, %d not read" % (len(sections), bridged, len(failures), len(missing)))
+          "here; %d unchanged since they last parsed), %d unparsable, %d not read"
+          % (len(sections), bridged, skipped, len(failures), len(missing)))
+    passed = [keys[name] for name in read if name in keys and name not in failures]
+    if passed:
+        try:
+            with open(known_path, "a", encoding="ascii") as f:
+                f.write("".join(k + "\n" for k in passed))
+        except OSError:
+            pass
     sys.exit(1 if failures or missing else 0)
 
 
