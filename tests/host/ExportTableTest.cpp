@@ -392,10 +392,21 @@ Guion::Paso porcentaje(const char* valor)
                 columna = c;
         ASSERT_GE(columna, 0);
         const QModelIndex i = v->model()->index(0, columna);
+        const auto esperar = [](const std::function<bool()>& listo) {
+            for (int k = 0; k < 1000 && !listo(); ++k)
+                QTest::qWait(10);
+            return listo();
+        };
+        // Keys go to the active window only: the screen may still be coming up.
+        ASSERT_TRUE(esperar([w] { return w->isActiveWindow(); }));
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+        ASSERT_TRUE(esperar([&] { return v->currentIndex() == i; }));
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         teclear(QString::fromLatin1(valor));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const auto mostrado = [&] { return v->model()->index(0, columna).data().toString(); };
+        EXPECT_TRUE(esperar([&] { return mostrado() == QLatin1String(valor) + QStringLiteral(" %"); }))
+            << mostrado().toStdString();
         w->close();
     };
 }
