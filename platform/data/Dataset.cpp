@@ -290,6 +290,26 @@ QVariant Field::value() const
     return r ? r->values[index_] : QVariant();
 }
 
+QVariant Field::originalValue() const
+{
+    const Row* r = ds_.currentRow();
+    if (!r)
+        return {};
+    return r->original ? (*r->original)[size_t(index_)] : r->values[size_t(index_)];
+}
+
+QVariant Field::oldValue() const
+{
+    const Row* r = ds_.currentRow();
+    if (!r)
+        return {};
+    if (ds_.editRow_ == r)
+        return ds_.state_ == Dataset::State::Insert || ds_.editBackup_.empty()
+                   ? QVariant()
+                   : ds_.editBackup_[size_t(index_)];
+    return r->values[size_t(index_)];
+}
+
 bool Field::isNull() const
 {
     const Row* r = ds_.probe_ ? ds_.probe_ : ds_.currentRow();
@@ -757,6 +777,67 @@ void Dataset::bindFields(const QSqlQuery& q)
     }
 }
 
+// A value as the server gave it, in the field's storage form: what a fetch keeps in the cache.
+QVariant Dataset::readValue(const Field& f, QVariant v)
+{
+    switch (f.type()) {
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::Int64:
+        return v.typeId() == QMetaType::LongLong ? v : QVariant(v.toLongLong());
+    case FieldType::String:
+        if (f.size() > 0 && v.typeId() == QMetaType::QString && v.toString().size() > f.size())
+            return v.toString().left(f.size());
+        return v;
+    case FieldType::Currency:
+    case FieldType::Decimal: {
+        Currency c;
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+            c = Currency::fromInt(v.toLongLong());
+        else if (v.typeId() == QMetaType::QString)
+            c = Currency::tryFromText(v.toString(), c) ? c : Currency::fromDouble(v.toDouble());
+        else
+            c = Currency::fromDouble(v.toDouble());
+        if (f.type() == FieldType::Decimal)
+            c = roundToScale(c, f.scale());
+        return QVariant::fromValue(c);
+    }
+    case FieldType::Float:
+        return v.typeId() == QMetaType::Double ? v : QVariant(v.toDouble());
+    case FieldType::Boolean:
+        return v.typeId() == QMetaType::QString
+                   ? QVariant(v.toString() == u"1" ||
+                              v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                   : QVariant(v.toBool());
+    case FieldType::DateTime:
+        return v.typeId() == QMetaType::QString ? QVariant(parseDbDateTime(v.toString()))
+                                                : QVariant(v.toDateTime());
+    case FieldType::Guid:
+        return normalizeGuid(v.toString());
+    case FieldType::Memo:
+        return v.typeId() == QMetaType::QString ? v : QVariant(v.toString());
+    case FieldType::Blob:
+        return v.typeId() == QMetaType::QByteArray ? v : QVariant(v.toByteArray());
+    }
+    return v;
+}
+
+void Dataset::rebaseRow(Row* r, const std::vector<std::pair<int, QVariant>>& now)
+{
+    if (!r->original)
+        r->original = std::make_unique<std::vector<QVariant>>(r->values);
+    std::vector<QVariant>& read = *r->original;
+    for (const auto& [i, v] : now) {
+        const bool mine = r->status == RowStatus::Modified &&
+                          !sameValue(*fields_[size_t(i)], read[size_t(i)], r->values[size_t(i)]);
+        if (!mine)
+            r->values[size_t(i)] = v;
+        read[size_t(i)] = v;
+    }
+    for (auto& g : groupStore_)
+        recomputeSums(*g);
+}
+
 void Dataset::fetchInto(Group& g, const std::vector<QVariant>& masterVals)
 {
     if (!conn_)
@@ -815,61 +896,8 @@ void Dataset::fetchInto(Group& g, const std::vector<QVariant>& masterVals)
         row->values.resize(n);
         for (size_t i = 0; i < n; ++i) {
             QVariant v = q.value(columnOf_[i]);
-            if (v.isNull()) {
-                continue;
-            }
-            const Field& f = *fs[i];
-            switch (f.type()) {
-            case FieldType::Int16:
-            case FieldType::Int32:
-            case FieldType::Int64:
-                row->values[i] = v.typeId() == QMetaType::LongLong ? std::move(v) : QVariant(v.toLongLong());
-                break;
-            case FieldType::String:
-                if (f.size() > 0 && v.typeId() == QMetaType::QString && v.toString().size() > f.size())
-                    row->values[i] = v.toString().left(f.size());
-                else
-                    row->values[i] = std::move(v);
-                break;
-            case FieldType::Currency:
-            case FieldType::Decimal: {
-                Currency c;
-                if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-                    c = Currency::fromInt(v.toLongLong());
-                else if (v.typeId() == QMetaType::QString)
-                    c = Currency::tryFromText(v.toString(), c) ? c : Currency::fromDouble(v.toDouble());
-                else
-                    c = Currency::fromDouble(v.toDouble());
-                if (f.type() == FieldType::Decimal)
-                    c = roundToScale(c, f.scale());
-                row->values[i] = QVariant::fromValue(c);
-                break;
-            }
-            case FieldType::Float:
-                row->values[i] = v.typeId() == QMetaType::Double ? std::move(v) : QVariant(v.toDouble());
-                break;
-            case FieldType::Boolean:
-                row->values[i] =
-                    v.typeId() == QMetaType::QString
-                        ? QVariant(v.toString() == u"1" ||
-                                   v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-                        : QVariant(v.toBool());
-                break;
-            case FieldType::DateTime:
-                row->values[i] = v.typeId() == QMetaType::QString ? QVariant(parseDbDateTime(v.toString()))
-                                                                  : QVariant(v.toDateTime());
-                break;
-            case FieldType::Guid:
-                row->values[i] = normalizeGuid(v.toString());
-                break;
-            case FieldType::Memo:
-                row->values[i] = v.typeId() == QMetaType::QString ? std::move(v) : QVariant(v.toString());
-                break;
-            case FieldType::Blob:
-                row->values[i] =
-                    v.typeId() == QMetaType::QByteArray ? std::move(v) : QVariant(v.toByteArray());
-                break;
-            }
+            if (!v.isNull())
+                row->values[i] = readValue(*fs[i], std::move(v));
         }
         if (filter) {
             probe_ = row.get();
@@ -1409,16 +1437,18 @@ void Dataset::post()
             single.add(this);
             if (single.applyUpdates(0) > 0) {
                 const QString reason = r->error;
-                // Back to editing, exactly as before the post.
+                // Back to editing, exactly as before the post; after another user's change the
+                // row was read again, and the edit goes on from what the server holds now.
+                const std::vector<QVariant> base = !wasInsert && r->original ? *r->original : backup;
                 if (!aggregates_.empty() && aggregatesActive_) {
                     addToSums(g, r->values, -1);
                     if (!wasInsert)
-                        addToSums(g, backup, +1);
+                        addToSums(g, base, +1);
                 }
                 if (!wasInsert) {
                     r->status = RowStatus::Unchanged;
                     r->original.reset();
-                    editBackup_ = backup;
+                    editBackup_ = base;
                 }
                 editRow_ = r;
                 setState(wasInsert ? State::Insert : State::Edit);

@@ -94,6 +94,11 @@ public:
 
     // Value of the current row; null when the dataset is empty.
     QVariant value() const;
+    // The value the current row was read with (its value while unchanged since).
+    QVariant originalValue() const;
+    // The value the current row had when its edit began (null on a new row; its value outside an
+    // edit): what a change made during the edit replaced.
+    QVariant oldValue() const;
     bool isNull() const;
     QString asString() const;
     qint64 asLargeInt() const;
@@ -377,6 +382,12 @@ private:
     void requireEditing(const Field& f) const;
     void fieldChanged(Field& f);
     void bindFields(const QSqlQuery& q);
+    // A value as the server gave it, in the field's storage form.
+    static QVariant readValue(const Field& f, QVariant v);
+    // After a write refused because another user changed the row: the row takes what the server
+    // holds now (`now`: field index and value) as what it was read with, and as its value wherever
+    // the user changed nothing.
+    void rebaseRow(Row* r, const std::vector<std::pair<int, QVariant>>& now);
     void fetchInto(Group& g, const std::vector<QVariant>& masterValues);
     QString groupKeyOf(const std::vector<QVariant>& values) const;
     std::vector<QVariant> masterValues() const;

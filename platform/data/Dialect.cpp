@@ -39,6 +39,14 @@ QString escapeLikeChars(const QString& text, bool bracket)
     return out;
 }
 
+// Half a unit of the last of `decimals` decimals (four when 0): what a value read and rounded to
+// them may differ from the stored one.
+QString halfUnit(int decimals)
+{
+    const int d = decimals > 0 ? std::min(decimals, 4) : 4;
+    return QStringLiteral("0.") + QString(d, u'0') + u'5';
+}
+
 // Applies `edit` to the parts of a statement outside its quoted string literals.
 template <typename Edit> QString outsideLiterals(const QString& sql, Edit edit)
 {
@@ -104,15 +112,23 @@ public:
 
     QString escapeLike(const QString& text) const override { return escapeLikeChars(text, false); }
 
-    QString stillHolds(const QString& column, Comparison how) const override
+    QString stillHolds(const QString& column, Comparison how, int size) const override
     {
         switch (how) {
         case Comparison::Number:
-            return QStringLiteral("ABS(%1 - ?) < 0.00005").arg(column);
+            return QStringLiteral("ABS(%1 - ?) < %2").arg(column, halfUnit(size));
         case Comparison::Moment:
             // Dates are text here: compared as moments, whatever spelling an earlier writer used.
             return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1) = strftime('%Y-%m-%d %H:%M:%f', ?)")
                 .arg(column);
+        case Comparison::Text:
+            if (size > 0)
+                return QStringLiteral("substr(%1, 1, %2) = ?").arg(column).arg(size);
+            return column + QStringLiteral(" = ?");
+        case Comparison::Flag:
+            return QStringLiteral("(%1 <> 0) = ?").arg(column);
+        case Comparison::Guid:
+            return QStringLiteral("upper(trim(%1, '{}')) = upper(trim(?, '{}'))").arg(column);
         default:
             return column + QStringLiteral(" = ?");
         }
@@ -186,16 +202,27 @@ public:
 
     QString escapeLike(const QString& text) const override { return escapeLikeChars(text, true); }
 
-    QString stillHolds(const QString& column, Comparison how) const override
+    QString stillHolds(const QString& column, Comparison how, int size) const override
     {
         switch (how) {
         case Comparison::Number:
-            return QStringLiteral("ABS(%1 - ?) < 0.00005").arg(column);
+            return QStringLiteral("ABS(%1 - ?) < %2").arg(column, halfUnit(size));
+        case Comparison::Moment:
+            // A datetime column keeps 1/300 s: both sides to the millisecond the layer reads.
+            return QStringLiteral("CAST(%1 AS datetime2(3)) = CAST(? AS datetime2(3))").arg(column);
+        case Comparison::Text:
+            if (size > 0)
+                return QStringLiteral("LEFT(%1, %2) = ?").arg(column).arg(size);
+            return column + QStringLiteral(" = ?");
         case Comparison::LongText:
             // The cast lets an old ntext or text column be compared as nvarchar(max) is.
             return QStringLiteral("CAST(%1 AS nvarchar(max)) = ?").arg(column);
         case Comparison::Binary:
             return QStringLiteral("CAST(%1 AS varbinary(max)) = ?").arg(column);
+        case Comparison::Guid:
+            return QStringLiteral("UPPER(REPLACE(REPLACE(CAST(%1 AS nvarchar(38)), '{', ''), '}', '')) = "
+                                  "UPPER(REPLACE(REPLACE(CAST(? AS nvarchar(38)), '{', ''), '}', ''))")
+                .arg(column);
         default:
             return column + QStringLiteral(" = ?");
         }

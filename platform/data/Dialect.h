@@ -49,16 +49,21 @@ public:
     virtual QString escapeLike(const QString& text) const = 0;
     QString likeEscapeClause() const { return QStringLiteral(" ESCAPE '\\'"); }
 
-    // How a column is compared with the value it was read with, in the WHERE of an UPDATE.
+    // How a column is compared with the value it was read with, in the WHERE of an UPDATE or DELETE.
     enum class Comparison {
-        Exact,    // keys, texts, flags
-        Number,   // money and decimals: within half a ten-thousandth
+        Exact,    // keys and whole numbers
+        Text,     // texts, compared on the characters the field reads (`size`, 0 for all)
+        Number,   // money and decimals: within half a unit of the `size` decimals kept (1 to 4; 0: four)
         Moment,   // dates and times, to the millisecond
         LongText, // memos and rich texts, whatever the column's text type
-        Binary    // blobs
+        Binary,   // blobs
+        Flag,     // Booleans: any non-zero value reads as true
+        Guid      // GUIDs, with or without braces, in either case
     };
-    // A condition with one '?' for the value read: true while nobody changed the column.
-    virtual QString stillHolds(const QString& column, Comparison how) const = 0;
+    // A condition with one '?' for the value read: true while nobody changed the column. It holds
+    // for the value as the layer read and normalised it, so a column never reads as changed by the
+    // way it is stored.
+    virtual QString stillHolds(const QString& column, Comparison how, int size = 0) const = 0;
 
     // Whether a money or decimal column keeps this amount to the last ten-thousandth.
     virtual bool holdsExactly(Currency amount) const = 0;

@@ -1,5 +1,6 @@
 #include "platform/data/SchemaAdapter.h"
 
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -9,10 +10,24 @@ using detail::ApplyStatement;
 using detail::Row;
 using detail::RowStatus;
 
-const QString kChangedByOther =
-    QStringLiteral("El registro fue modificado o eliminado por otro usuario; vuelva a abrirlo");
+// Exported: a screen that saves a list tells by it which rows another user changed.
+const QString kChangedByOther = QStringLiteral(
+    "Otro usuario cambió este registro después de que usted lo leyó. Sus cambios se conservan y se "
+    "muestran junto con los datos actuales: revíselos y vuelva a guardar.");
 
 namespace {
+
+const QString kChangedBeforeDelete = QStringLiteral(
+    "Otro usuario cambió este registro después de que usted lo leyó, y usted lo eliminó. Si aún desea "
+    "eliminarlo con sus datos actuales, vuelva a guardar; si no, cancele sus cambios.");
+const QString kDeletedByOther = QStringLiteral(
+    "Otro usuario eliminó este registro después de que usted lo leyó; sus cambios en él no se pueden "
+    "guardar. Cancele y vuelva a abrir el documento.");
+const QString kAlreadyDeleted =
+    QStringLiteral("Otro usuario ya había eliminado este registro; vuelva a guardar para terminar.");
+const QString kDanglingReference = QStringLiteral(
+    "Este registro pertenece a un registro de %1 que se eliminó (clave %2); elimínelo también o "
+    "asígnelo a otro.");
 
 QVariant bindable(const Dialect& d, const QVariant& v)
 {
@@ -23,22 +38,44 @@ QVariant bindable(const Dialect& d, const QVariant& v)
     return d.toDb(v);
 }
 
-Dialect::Comparison comparisonOf(FieldType t)
+struct Check {
+    Dialect::Comparison how;
+    int size = 0;
+};
+
+// How a column is compared with the value the layer read and normalised.
+Check checkOf(const Field& f)
 {
-    switch (t) {
+    using C = Dialect::Comparison;
+    switch (f.type()) {
     case FieldType::Currency:
-    case FieldType::Decimal:
     case FieldType::Float:
-        return Dialect::Comparison::Number;
+        return {C::Number, 4};
+    case FieldType::Decimal:
+        return {C::Number, f.scale()};
     case FieldType::DateTime:
-        return Dialect::Comparison::Moment;
+        return {C::Moment};
     case FieldType::Memo:
-        return Dialect::Comparison::LongText;
+        return {C::LongText};
     case FieldType::Blob:
-        return Dialect::Comparison::Binary;
+        return {C::Binary};
+    case FieldType::String:
+        // A fetch keeps the field's size: that is what the user saw.
+        return {C::Text, f.size()};
+    case FieldType::Boolean:
+        return {C::Flag};
+    case FieldType::Guid:
+        return {C::Guid};
     default:
-        return Dialect::Comparison::Exact;
+        return {C::Exact};
     }
+}
+
+// The columns that tell whether a row is still as it was read: every column of the table the
+// dataset holds, besides its key (compared on its own) and its identity.
+bool checked(const Field& f)
+{
+    return f.inUpdate() && !f.autoIncrement() && !f.isKey();
 }
 
 QString dbMessage(const QSqlQuery& q)
@@ -133,6 +170,8 @@ public:
     Run(SchemaAdapter& adapter, int maxErrors);
     // Refuses, before anything is written, an amount the engine's column cannot keep as it is.
     void checkAmounts();
+    // Refuses, before anything is written, a row that points at a row deleted in the cache.
+    void checkReferences();
     // DELETE of removed rows, children first.
     void deleteRemovedRows();
     // INSERT of new rows and UPDATE of changed rows, parents first.
@@ -157,9 +196,16 @@ private:
     QVariant readIdentity(ApplyStatement& st);
     void handOnKey(const Plan& p, Row* r, qint64 newKey);
     // Runs a bound UPDATE or DELETE that must touch exactly one row.
-    void execOneRow(ApplyStatement& st, Dataset* d, Row* r);
-    void fail(Dataset* d, Row* r, const QString& message);
-    void failOrLost(ApplyStatement& st, Dataset* d, Row* r);
+    void execOneRow(const Plan& p, ApplyStatement& st, Row* r);
+    // The row touched nothing: it is read again, and the failure says what happened and what to do.
+    void lostRow(const Plan& p, Row* r);
+    // The WHERE of an UPDATE or DELETE after the key: every checked column as the row was read.
+    // `mask` holds 'n' for a column read as null and 'v' for one read with a value, in field order.
+    QStringList stillAsRead(const Plan& p, const QByteArray& mask, std::vector<int>& originals) const;
+    // `stop`: the run ends once more rows failed than allowed; a row another user changed does not end
+    // it, so that one refusal reports every such row at once.
+    void fail(Dataset* d, Row* r, const QString& message, bool stop = true);
+    void failOrLost(QSqlQuery& q, Dataset* d, Row* r);
 
     SchemaAdapter& sa_;
     const int maxErrors_;
@@ -214,20 +260,21 @@ void SchemaAdapter::Run::planDatasets()
 
 // A statement the server refused is the row's error; one that failed because the link went takes the
 // whole apply with it (the server rolled the transaction back), and the cache is restored for a retry.
-void SchemaAdapter::Run::failOrLost(ApplyStatement& st, Dataset* d, Row* r)
+void SchemaAdapter::Run::failOrLost(QSqlQuery& q, Dataset* d, Row* r)
 {
-    const QString message = dbMessage(st.query);
-    st.query.finish();
+    const QString message = dbMessage(q);
+    q.finish();
     d->connection()->throwIfLost(message);
     fail(d, r, message);
 }
 
-void SchemaAdapter::Run::fail(Dataset* d, Row* r, const QString& message)
+void SchemaAdapter::Run::fail(Dataset* d, Row* r, const QString& message, bool stop)
 {
     r->error = message;
     sa_.errors_ << QStringLiteral("%1: %2").arg(d->name(), message);
     ++failures_;
-    stop_ = maxErrors_ >= 0 && failures_ > maxErrors_;
+    if (stop)
+        stop_ = maxErrors_ >= 0 && failures_ > maxErrors_;
 }
 
 // The prepared statement for one shape of row (`mask`: kind and columns), kept per dataset and
@@ -270,13 +317,122 @@ ApplyStatement& SchemaAdapter::Run::statement(const Plan& p, const QByteArray& m
     return *st;
 }
 
-void SchemaAdapter::Run::execOneRow(ApplyStatement& st, Dataset* d, Row* r)
+void SchemaAdapter::Run::execOneRow(const Plan& p, ApplyStatement& st, Row* r)
 {
-    if (!st.query.exec())
-        failOrLost(st, d, r);
-    else if (st.query.numRowsAffected() != 1)
-        fail(d, r, kChangedByOther);
+    if (!st.query.exec()) {
+        failOrLost(st.query, p.ds, r);
+        return;
+    }
+    const int touched = st.query.numRowsAffected();
     st.query.finish();
+    if (touched != 1)
+        lostRow(p, r);
+}
+
+void SchemaAdapter::Run::lostRow(const Plan& p, Row* r)
+{
+    Dataset* d = p.ds;
+    const Dialect& dia = p.conn->dialect();
+    QStringList cols;
+    std::vector<int> fields;
+    for (int i = 0; i < d->fieldCount(); ++i) {
+        if (checked(d->fieldAt(i))) {
+            cols << dia.quoteIdentifier(d->fieldAt(i).origin());
+            fields.push_back(i);
+        }
+    }
+    QSqlQuery q(p.conn->database());
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                            .arg(cols.isEmpty() ? QStringLiteral("1") : cols.join(QStringLiteral(", ")),
+                                 p.table, dia.quoteIdentifier(p.key->origin()));
+    const auto& orig = r->original ? *r->original : r->values;
+    if (!q.prepare(sql)) {
+        failOrLost(q, d, r);
+        return;
+    }
+    q.bindValue(0, bindable(dia, orig[p.key->index()]));
+    if (!q.exec()) {
+        failOrLost(q, d, r);
+        return;
+    }
+    Conflict c{d, r, !q.next(), {}};
+    if (!c.gone)
+        for (size_t k = 0; k < fields.size(); ++k) {
+            const QVariant v = q.value(int(k));
+            c.now.emplace_back(fields[k],
+                               v.isNull() ? QVariant() : Dataset::readValue(d->fieldAt(fields[k]), v));
+        }
+    q.finish();
+    const bool deleting = r->status == RowStatus::Deleted;
+    fail(d, r,
+         c.gone ? (deleting ? kAlreadyDeleted : kDeletedByOther)
+                : (deleting ? kChangedBeforeDelete : kChangedByOther),
+         false);
+    sa_.conflicts_.push_back(std::move(c));
+}
+
+QStringList SchemaAdapter::Run::stillAsRead(const Plan& p, const QByteArray& mask,
+                                            std::vector<int>& originals) const
+{
+    const Dialect& dia = p.conn->dialect();
+    QStringList where;
+    where << dia.quoteIdentifier(p.key->origin()) + QStringLiteral(" = ?");
+    for (int i = 0; i < p.ds->fieldCount(); ++i) {
+        const char m = mask[i + 1];
+        if (m != 'n' && m != 'v' && m != 'N' && m != 'V')
+            continue;
+        const Field& f = p.ds->fieldAt(i);
+        const QString col = dia.quoteIdentifier(f.origin());
+        if (m == 'n' || m == 'N') {
+            where << col + QStringLiteral(" IS NULL");
+        } else {
+            const Check c = checkOf(f);
+            where << dia.stillHolds(col, c.how, c.size);
+            originals.push_back(i);
+        }
+    }
+    return where;
+}
+
+void SchemaAdapter::Run::checkReferences()
+{
+    for (const Reference& ref : refs_) {
+        const Field* key = nullptr;
+        for (int i = 0; i < ref.to->fieldCount() && !key; ++i)
+            if (ref.to->fieldAt(i).autoIncrement())
+                key = &ref.to->fieldAt(i);
+        if (!key)
+            continue;
+        // Keys of rows deleted in the cache, and the provisional keys of rows still to be inserted.
+        QSet<qint64> deleted, pending;
+        for (const auto& t : ref.to->store_) {
+            const bool gone = t->status == RowStatus::Deleted || t->status == RowStatus::Discarded;
+            const QVariant& k =
+                gone && t->original ? (*t->original)[size_t(key->index())] : t->values[size_t(key->index())];
+            if (k.isNull())
+                continue;
+            if (gone)
+                deleted.insert(k.toLongLong());
+            else if (k.toLongLong() < 0)
+                pending.insert(k.toLongLong());
+        }
+        if (deleted.isEmpty() && pending.isEmpty())
+            continue;
+        for (const auto& rp : ref.from->store_) {
+            Row* r = rp.get();
+            if (r->status == RowStatus::Deleted || r->status == RowStatus::Discarded)
+                continue;
+            const QVariant& v = r->values[size_t(ref.field)];
+            if (v.isNull())
+                continue;
+            const qint64 id = v.toLongLong();
+            if (deleted.contains(id) || (id < 0 && !pending.contains(id)))
+                fail(ref.from, r, kDanglingReference.arg(ref.to->updateTable()).arg(id));
+        }
+    }
+    if (failures_ > 0)
+        stop_ = true;
 }
 
 void SchemaAdapter::Run::checkAmounts()
@@ -338,13 +494,23 @@ void SchemaAdapter::Run::deleteRow(const Plan& p, Row* r)
     if (!p.key)
         throw EDatasetError(QStringLiteral("%1 no tiene campo clave para eliminar").arg(p.ds->name()));
     const Dialect& dia = p.conn->dialect();
-    ApplyStatement& st = statement(p, QByteArrayLiteral("D"), [&](ApplyStatement&) {
-        return QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-            .arg(p.table, dia.quoteIdentifier(p.key->origin()));
-    });
     const auto& orig = r->original ? *r->original : r->values;
-    st.query.bindValue(0, bindable(dia, orig[p.key->index()]));
-    execOneRow(st, p.ds, r);
+    const int n = p.ds->fieldCount();
+    maskBuf_.assign(size_t(n) + 1, '0');
+    maskBuf_[0] = 'D';
+    for (int i = 0; i < n; ++i)
+        if (checked(p.ds->fieldAt(i)))
+            maskBuf_[i + 1] = orig[i].isNull() ? 'n' : 'v';
+    const QByteArray mask = QByteArray::fromRawData(maskBuf_.data(), n + 1);
+    ApplyStatement& st = statement(p, mask, [&](ApplyStatement& s) {
+        const QStringList where = stillAsRead(p, mask, s.whereOriginals);
+        return QStringLiteral("DELETE FROM %1 WHERE %2").arg(p.table, where.join(QStringLiteral(" AND ")));
+    });
+    int b = 0;
+    st.query.bindValue(b++, bindable(dia, orig[p.key->index()]));
+    for (int fi : st.whereOriginals)
+        st.query.bindValue(b++, bindable(dia, orig[fi]));
+    execOneRow(p, st, r);
 }
 
 void SchemaAdapter::Run::insertRow(const Plan& p, Row* r)
@@ -378,7 +544,7 @@ void SchemaAdapter::Run::insertRow(const Plan& p, Row* r)
     for (size_t b = 0; b < st.bindFields.size(); ++b)
         st.query.bindValue(int(b), bindable(dia, r->values[st.bindFields[b]]));
     if (!st.query.exec()) {
-        failOrLost(st, d, r);
+        failOrLost(st.query, d, r);
         return;
     }
     if (!p.identity) {
@@ -446,37 +612,32 @@ void SchemaAdapter::Run::updateRow(const Plan& p, Row* r)
     const Dialect& dia = p.conn->dialect();
     const int n = d->fieldCount();
     const auto& orig = *r->original;
-    // Per column: '0' unchanged, '2' changed from null, '3' changed from the value it was read with.
+    // Per column: '0' neither set nor compared; checked and read as null 'n' (set: 'N'), read with a
+    // value 'v' (set: 'V'); 'S' set but not compared.
     maskBuf_.assign(size_t(n) + 1, '0');
     maskBuf_[0] = 'U';
     bool any = false;
     for (int i = 0; i < n; ++i) {
         const Field& f = d->fieldAt(i);
-        if (!f.inUpdate() || f.autoIncrement() || d->sameValue(f, orig[i], r->values[i]))
-            continue;
-        any = true;
-        maskBuf_[i + 1] = orig[i].isNull() ? '2' : '3';
+        const bool set = f.inUpdate() && !f.autoIncrement() && !d->sameValue(f, orig[i], r->values[i]);
+        any |= set;
+        if (checked(f))
+            maskBuf_[i + 1] = orig[i].isNull() ? (set ? 'N' : 'n') : (set ? 'V' : 'v');
+        else if (set)
+            maskBuf_[i + 1] = 'S';
     }
     if (!any)
         return;
     const QByteArray mask = QByteArray::fromRawData(maskBuf_.data(), n + 1);
     ApplyStatement& st = statement(p, mask, [&](ApplyStatement& s) {
-        QStringList sets, where;
-        where << dia.quoteIdentifier(p.key->origin()) + QStringLiteral(" = ?");
+        QStringList sets;
         for (int i = 0; i < n; ++i) {
-            if (mask[i + 1] == '0')
+            if (mask[i + 1] != 'N' && mask[i + 1] != 'V' && mask[i + 1] != 'S')
                 continue;
-            const Field& f = d->fieldAt(i);
-            const QString col = dia.quoteIdentifier(f.origin());
-            sets << col + QStringLiteral(" = ?");
+            sets << dia.quoteIdentifier(d->fieldAt(i).origin()) + QStringLiteral(" = ?");
             s.bindFields.push_back(i);
-            if (mask[i + 1] == '2') {
-                where << col + QStringLiteral(" IS NULL");
-            } else if (mask[i + 1] == '3') {
-                where << dia.stillHolds(col, comparisonOf(f.type()));
-                s.whereOriginals.push_back(i);
-            }
         }
+        const QStringList where = stillAsRead(p, mask, s.whereOriginals);
         return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
             .arg(p.table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
     });
@@ -486,12 +647,13 @@ void SchemaAdapter::Run::updateRow(const Plan& p, Row* r)
     st.query.bindValue(b++, bindable(dia, orig[p.key->index()]));
     for (int fi : st.whereOriginals)
         st.query.bindValue(b++, bindable(dia, orig[fi]));
-    execOneRow(st, d, r);
+    execOneRow(p, st, r);
 }
 
 int SchemaAdapter::applyUpdates(int maxErrors)
 {
     errors_.clear();
+    conflicts_.clear();
     if (!undo_.empty())
         restore();
     if (members_.empty())
@@ -508,6 +670,7 @@ int SchemaAdapter::applyUpdates(int maxErrors)
     try {
         Run run(*this, maxErrors);
         run.checkAmounts();
+        run.checkReferences();
         run.deleteRemovedRows();
         run.writeNewAndChangedRows();
         failures = run.failures();
@@ -520,7 +683,27 @@ int SchemaAdapter::applyUpdates(int maxErrors)
         restore();
     else
         rebuild();
+    rebaseConflicts();
     return failures;
+}
+
+// Rows another user changed take what the server holds now, for the screen to show and a retry to
+// compare with; a row the user deleted that is gone already has nothing left to do.
+void SchemaAdapter::rebaseConflicts()
+{
+    if (conflicts_.empty())
+        return;
+    for (Conflict& c : conflicts_) {
+        if (!c.gone) {
+            c.dataset->rebaseRow(c.row, c.now);
+        } else if (c.row->status == RowStatus::Deleted) {
+            c.row->status = RowStatus::Discarded;
+            for (auto& g : c.dataset->groupStore_)
+                g->all.erase(std::remove(g->all.begin(), g->all.end(), c.row), g->all.end());
+        }
+    }
+    conflicts_.clear();
+    rebuild();
 }
 
 } // namespace zv::data

@@ -13,10 +13,14 @@
 // UPDATE of changed rows (parents first). INSERT lists the non-null, writable, non-identity
 // columns; the identity is read back and replaces the provisional (negative) key in the row, in
 // every detail linked to it and in every declared extra reference. UPDATE sets the changed columns
-// only; its WHERE holds the original key and, for each changed column, its original value (numbers
-// and money within half a ten-thousandth, dates to the millisecond, memos and blobs whole), so a row
-// that another connection changed in those columns or deleted touches no row and is reported as a
-// failure, never overwritten; a change to other columns survives. DELETE is by the original key.
+// only. The WHERE of an UPDATE or DELETE holds the original key and every column of the table the
+// row was read with, as it was read (numbers and money within half a unit of their last decimal,
+// dates to the millisecond, memos and blobs whole): a row that another connection changed in any
+// column, or deleted, touches no row and is reported, never overwritten or deleted unseen. Such a
+// row is then read again: it keeps what the user changed and takes the server's values for the
+// rest, also as the values it was read with, so that once the user has seen them the same apply
+// can be made again. Before anything is written, a row that points at a row deleted in the cache
+// (a master link or a declared reference) is refused.
 // Each statement must touch exactly one row.
 //
 // applyUpdates never starts, commits or rolls back a transaction. When more rows fail than
@@ -73,14 +77,23 @@ private:
         int field;
         QVariant old;
     };
+    // A row another connection changed or deleted since it was read, as the server holds it now.
+    struct Conflict {
+        Dataset* dataset;
+        detail::Row* row;
+        bool gone;
+        std::vector<std::pair<int, QVariant>> now;
+    };
     class Run;
     std::vector<Reference> allReferences() const;
     void restore();
     void rebuild();
+    void rebaseConflicts();
 
     std::vector<Dataset*> members_;
     std::vector<std::pair<Dataset*, std::pair<QString, Dataset*>>> extra_;
     std::vector<Undo> undo_;
+    std::vector<Conflict> conflicts_;
     QStringList errors_;
 };
 

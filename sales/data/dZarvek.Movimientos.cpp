@@ -105,7 +105,9 @@ TdmZarvekMovimientos::TdmZarvekMovimientos(TdmBase& ABase)
                   QStringLiteral("id_pedido_embarque"), columnasEntregas()),
       fdqEntregaNota(
           &ABase.fdcMain(),
-          {QStringLiteral("update Pedidos_Embarques set Notas = :Notas where id_pedido_embarque = :id")}),
+          // Only over the note the user saw: another workstation's note is never overwritten unseen.
+          {QStringLiteral("update Pedidos_Embarques set Notas = :Notas where id_pedido_embarque = :id "
+                          "and coalesce(Notas, '') = coalesce(:Anterior, '')")}),
       smqSalidasInternas(ABase.fdcMain(), QStringLiteral("select * from vw_salidas_internas with (nolock)"),
                          QStringLiteral("id_salidainterna"), columnasInternas()),
       smqEntradasInternas(ABase.fdcMain(),

@@ -7,6 +7,7 @@
 #include "sales/data/PasoActual.h"
 
 #include <QFileInfo>
+#include <QSqlQuery>
 
 #include <vector>
 
@@ -27,6 +28,11 @@ const QString kFormatoFecha = QStringLiteral("dd-mmm-yyyy");
 const QString kFormatoPorcentaje = QStringLiteral("0 %");
 
 const QString kArchivoTipos = QStringLiteral("pedidos_tipos.json");
+const QString kNotaCambiada = QStringLiteral(
+    "Otra estación cambió la nota de esta entrega mientras usted la editaba; ahora dice: \"%1\".\n\n"
+    "Su texto no se guardó y se conserva en la ventana: revíselo y guárdelo de nuevo, o cancele para dejar "
+    "la nota actual.");
+const QString kEntregaSinRegistro = QStringLiteral("No se encontró la entrega %1: otra estación la eliminó.");
 const QString kSinTiposPedido = QStringLiteral("No se encontro la configuracion de tipos de pedidos");
 
 Field& campo(Dataset& d, const QString& nombre, FT tipo, int tamano = 0)
@@ -669,12 +675,21 @@ void TdmZarvek::ClienteUltimaVenta(qint64 AID)
     cmd.execute();
 }
 
-void TdmZarvek::CambiarNota(qint64 AIDEntrega, const QString& ANota)
+void TdmZarvek::CambiarNota(qint64 AIDEntrega, const QString& ANota, const QString& AAnterior)
 {
     // The column holds 255 characters; a longer note is refused rather than cut.
     if (ANota.size() > 255)
         throw zv::Exception(QStringLiteral("La nota no puede tener más de 255 caracteres."));
     fdqEntregaNota.setParam(QStringLiteral("Notas"), ANota);
     fdqEntregaNota.setParam(QStringLiteral("id"), AIDEntrega);
-    fdqEntregaNota.execute();
+    fdqEntregaNota.setParam(QStringLiteral("Anterior"), AAnterior);
+    if (fdqEntregaNota.execute() == 1)
+        return;
+    QSqlQuery q =
+        fdcMain().exec(QStringLiteral("select Notas from Pedidos_Embarques where id_pedido_embarque = :id"),
+                       {{QStringLiteral("id"), AIDEntrega}});
+    if (!q.next())
+        throw EDocumentoNoEncontrado(kEntregaSinRegistro.arg(AIDEntrega));
+    const QString actual = q.value(0).toString();
+    throw ENotaCambiada(kNotaCambiada.arg(actual), actual);
 }

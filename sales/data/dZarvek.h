@@ -20,6 +20,17 @@
 
 // A row of the sales catalogue (fdqComercializacion), products and raw materials together. A product
 // and a raw material may share an id, so a row is named by its id and its kind, which Tipo tells.
+// A delivery's note that another workstation changed since the user read it: the note was not
+// written, and `Actual` is what the server holds now.
+class ENotaCambiada : public zv::Exception {
+public:
+    ENotaCambiada(QString AMensaje, QString AActual)
+        : zv::Exception(std::move(AMensaje), "ENotaCambiada"), Actual(std::move(AActual))
+    {
+    }
+    QString Actual;
+};
+
 struct TArticuloCatalogo {
     qint64 ID = 0;
     QString Tipo;
@@ -51,7 +62,10 @@ public:
 
     qint32 TotalPedidos(qint64 AFolio);
     void ClienteUltimaVenta(qint64 AID);
-    void CambiarNota(qint64 AIDEntrega, const QString& ANota);
+    // Writes the note of a delivery at once, provided it still reads AAnterior (the note the user
+    // saw, empty for none); otherwise raises ENotaCambiada, or EDocumentoNoEncontrado when the
+    // delivery is gone.
+    void CambiarNota(qint64 AIDEntrega, const QString& ANota, const QString& AAnterior);
 
     // True for the catalogue types of raw materials ("MP" and the commercialised ones).
     static bool EsMateriaPrima(const QString& ATipo);

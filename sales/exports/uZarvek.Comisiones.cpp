@@ -15,26 +15,21 @@ const QString kErrorComisiones = QStringLiteral("Error el editar las entregas");
 // Heads the question after a save the server refused: the user must know the changes are not saved.
 const QString kComisionesNoGuardadas = QStringLiteral("Los cambios de las comisiones no se guardaron.");
 const QString kRefrescada =
-    QStringLiteral("El pedido %1 se muestra como está ahora; su cambio en él se deshizo.");
+    QStringLiteral("El pedido %1 lo cambió otro usuario: se muestra como está ahora, con su cambio encima.");
 const QString kRefrescadas =
-    QStringLiteral("Los pedidos %1 se muestran como están ahora; su cambio en ellos se deshizo.");
+    QStringLiteral("Los pedidos %1 los cambió otro usuario: se muestran como están ahora, con su cambio encima.");
 const QString kDescartar = QStringLiteral("¿Descartar los cambios?");
 
-// The rows another user changed meanwhile show what the server holds now, so the next save can take
-// the others' edits; gives their folios. A row refused for another reason keeps its edit for a retry.
-QStringList RefrescarRechazadas(zv::data::Dataset& comisiones)
+// The rows another user changed meanwhile: the refused save read them again under the user's edits,
+// so once seen the next save takes them; gives their folios.
+QStringList CambiadasPorOtro(zv::data::Dataset& comisiones)
 {
     QStringList folios;
     const int actual = comisiones.currentIndex();
-    for (int i = 0; i < comisiones.recordCount();) {
+    for (int i = 0; i < comisiones.recordCount(); ++i) {
         comisiones.moveTo(i);
-        if (comisiones.rowError() != zv::data::kChangedByOther) {
-            ++i;
-            continue;
-        }
-        folios << comisiones[QStringLiteral("Folio")].asString();
-        if (comisiones.refreshRecord())
-            ++i;
+        if (comisiones.rowError() == zv::data::kChangedByOther)
+            folios << comisiones[QStringLiteral("Folio")].asString();
     }
     if (!comisiones.isEmpty())
         comisiones.moveTo(std::min(std::max(actual, 0), comisiones.recordCount() - 1));
@@ -79,7 +74,7 @@ ZV_EXPORT bool Comisiones(ZvVentana ventana, int32_t usuario)
             }
             // The list opens again on the edits, unless the user leaves them.
             QString texto = kErrorComisiones + QStringLiteral("\n\n") + razon + QStringLiteral("\n\n");
-            const QStringList refrescadas = RefrescarRechazadas(comisiones);
+            const QStringList refrescadas = CambiadasPorOtro(comisiones);
             if (!refrescadas.isEmpty())
                 texto += (refrescadas.size() == 1 ? kRefrescada : kRefrescadas)
                              .arg(refrescadas.join(QStringLiteral(", "))) +

@@ -259,11 +259,27 @@ void TfrmPedidosSalidas::bbtNotaClick()
         return;
     TfrmEditarNota nota(this);
     const QVariant actual = ValorFocused(QStringLiteral("Notas"));
-    nota.SetNota(actual.isNull() ? QString() : actual.toString());
-    if (zv::ui::execModal(nota) != QDialog::Accepted)
-        return;
-    Datos().CambiarNota(id, nota.Nota());
-    Refrescar();
+    // The note as the user saw it: the write goes through only while the server still holds it.
+    QString leida = actual.isNull() ? QString() : actual.toString();
+    nota.SetNota(leida);
+    // A refused note keeps what was typed: the reason, then the dialog again on it.
+    while (zv::ui::execModal(nota) == QDialog::Accepted) {
+        try {
+            Datos().CambiarNota(id, nota.Nota(), leida);
+            Refrescar();
+            return;
+        } catch (const ENotaCambiada& e) {
+            leida = e.Actual;
+            KavroMsg.ShowMsgError(e.message());
+            Refrescar();
+        } catch (const EDocumentoNoEncontrado& e) {
+            KavroMsg.ShowMsgError(e.message());
+            Refrescar();
+            return;
+        } catch (const std::exception& e) {
+            KavroMsg.ShowMsgError(zv::exceptionMessage(e));
+        }
+    }
 }
 
 void TfrmPedidosSalidas::lbtAutorizarClick()

@@ -1164,7 +1164,7 @@ SELECT [id_salidainterna], [StatusTexto], [Tipo], [Folio], [Fecha], [Fecha_Retor
 GO
 
 -- 109. TdmZarvek.CambiarNota: note of a delivery
-update Pedidos_Embarques set Notas = @P1 where id_pedido_embarque = @P2
+update Pedidos_Embarques set Notas = @P1 where id_pedido_embarque = @P2 and coalesce(Notas, '') = coalesce(@P3, '')
 GO
 
 -- 110. TdmZarvek.ClienteUltimaVenta: last sale of a client
@@ -1228,11 +1228,11 @@ order by p.Folio
 GO
 
 -- 124. TdmZarvek.fdqCalendario: update of calendario_servicios
-UPDATE calendario_servicios SET [id_usuario] = @P1, [ID] = @P2, [Fecha_Inicio] = @P3, [Fecha_Fin] = @P4, [EventType] = @P5, [Options] = @P6, [Titulo] = @P7, [Notas] = @P8, [Color] = @P9, [Location] = @P10, [State] = @P11 WHERE [id_calendarioservicio] = @P12 AND [id_usuario] = @P13 AND [ID] = @P14 AND [Fecha_Inicio] = @P15 AND [Fecha_Fin] = @P16 AND [EventType] = @P17 AND [Options] = @P18 AND [Titulo] = @P19 AND CAST([Notas] AS nvarchar(max)) = @P20 AND [Color] = @P21 AND [Location] = @P22 AND [State] = @P23
+UPDATE calendario_servicios SET [id_usuario] = @P1, [ID] = @P2, [Fecha_Inicio] = @P3, [Fecha_Fin] = @P4, [EventType] = @P5, [Options] = @P6, [Titulo] = @P7, [Notas] = @P8, [Color] = @P9, [Location] = @P10, [State] = @P11 WHERE [id_calendarioservicio] = @P12 AND [id_usuario] = @P13 AND [ID] = @P14 AND CAST([Fecha_Inicio] AS datetime2(3)) = CAST(@P15 AS datetime2(3)) AND CAST([Fecha_Fin] AS datetime2(3)) = CAST(@P16 AS datetime2(3)) AND [EventType] = @P17 AND [Options] = @P18 AND LEFT([Titulo], 150) = @P19 AND CAST([Notas] AS nvarchar(max)) = @P20 AND [Color] = @P21 AND LEFT([Location], 255) = @P22 AND [State] = @P23
 GO
 
 -- 125. TdmZarvek.fdqCalendario: delete of calendario_servicios
-DELETE FROM calendario_servicios WHERE [id_calendarioservicio] = @P1
+DELETE FROM calendario_servicios WHERE [id_calendarioservicio] = @P1 AND [id_usuario] = @P2 AND [ID] = @P3 AND CAST([Fecha_Inicio] AS datetime2(3)) = CAST(@P4 AS datetime2(3)) AND CAST([Fecha_Fin] AS datetime2(3)) = CAST(@P5 AS datetime2(3)) AND [EventType] = @P6 AND [Options] = @P7 AND LEFT([Titulo], 150) = @P8 AND CAST([Notas] AS nvarchar(max)) = @P9 AND [Color] = @P10 AND LEFT([Location], 255) = @P11 AND [State] = @P12
 GO
 
 -- 126. TdmZarvek.fdqCalendario: insert of calendario_servicios
@@ -1240,11 +1240,11 @@ SET NOCOUNT ON; INSERT INTO calendario_servicios ([id_usuario], [ID], [Fecha_Ini
 GO
 
 -- 127. TdmZarvek.fdqCalendarioPersonal: update of Calendario_Servicios_Personal
-UPDATE Calendario_Servicios_Personal SET [id_calendarioservicio] = @P1, [id_personal] = @P2, [id_usuario] = @P3, [Notas] = @P4 WHERE [id_calendariopersonal] = @P5 AND [id_calendarioservicio] = @P6 AND [id_personal] = @P7 AND [id_usuario] = @P8 AND [Notas] = @P9
+UPDATE Calendario_Servicios_Personal SET [id_calendarioservicio] = @P1, [id_personal] = @P2, [id_usuario] = @P3, [Notas] = @P4 WHERE [id_calendariopersonal] = @P5 AND [id_calendarioservicio] = @P6 AND [id_personal] = @P7 AND [id_usuario] = @P8 AND LEFT([Notas], 255) = @P9
 GO
 
 -- 128. TdmZarvek.fdqCalendarioPersonal: delete of Calendario_Servicios_Personal
-DELETE FROM Calendario_Servicios_Personal WHERE [id_calendariopersonal] = @P1
+DELETE FROM Calendario_Servicios_Personal WHERE [id_calendariopersonal] = @P1 AND [id_calendarioservicio] = @P2 AND [id_personal] = @P3 AND [id_usuario] = @P4 AND LEFT([Notas], 255) = @P5
 GO
 
 -- 129. TdmZarvek.fdqCalendarioPersonal: insert of Calendario_Servicios_Personal
@@ -1252,15 +1252,15 @@ SET NOCOUNT ON; INSERT INTO Calendario_Servicios_Personal ([id_calendarioservici
 GO
 
 -- 130. TdmZarvek.fdqComisiones: update of Pedidos
-UPDATE Pedidos SET [Folio] = @P1, [Fecha] = @P2, [Razon_Social] = @P3, [Moneda] = @P4, [Total] = @P5, [Saldo] = @P6, [Porcentaje_Comision] = @P7, [Comision] = @P8 WHERE [id_pedido] = @P9 AND [Folio] = @P10 AND [Fecha] = @P11 AND [Razon_Social] = @P12 AND [Moneda] = @P13 AND ABS([Total] - @P14) < 0.00005 AND ABS([Saldo] - @P15) < 0.00005 AND ABS([Porcentaje_Comision] - @P16) < 0.00005 AND ABS([Comision] - @P17) < 0.00005
+UPDATE Pedidos SET [Folio] = @P1, [Fecha] = @P2, [Razon_Social] = @P3, [Moneda] = @P4, [Total] = @P5, [Saldo] = @P6, [Porcentaje_Comision] = @P7, [Comision] = @P8 WHERE [id_pedido] = @P9 AND [Folio] = @P10 AND CAST([Fecha] AS datetime2(3)) = CAST(@P11 AS datetime2(3)) AND LEFT([Razon_Social], 100) = @P12 AND LEFT([Moneda], 20) = @P13 AND ABS([Total] - @P14) < 0.00005 AND ABS([Saldo] - @P15) < 0.00005 AND [Es_Comercializacion] = @P16 AND ABS([Porcentaje_Comision] - @P17) < 0.005 AND ABS([Comision] - @P18) < 0.00005 AND [Comision_Pagada] = @P19
 GO
 
 -- 131. TdmZarvek.fdqDetalle: update of Pedidos_Detalle
-UPDATE Pedidos_Detalle SET [id_produccion] = @P1, [id_pedido] = @P2, [id_producto] = @P3, [UID] = @P4, [Cantidad] = @P5, [Descripcion] = @P6, [Especificaciones] = @P7, [Precio_Unitario] = @P8, [Importe] = @P9, [IVA] = @P10, [Notas] = @P11, [id_pedidoelemento] = @P12, [Tipo_Comercializacion] = @P13, [Moneda] = @P14, [Porcentaje_Descuento] = @P15, [Descuento] = @P16 WHERE [id_pedidodetalle] = @P17 AND [id_produccion] = @P18 AND [id_pedido] = @P19 AND [id_producto] = @P20 AND [UID] = @P21 AND ABS([Cantidad] - @P22) < 0.00005 AND [Descripcion] = @P23 AND CAST([Especificaciones] AS nvarchar(max)) = @P24 AND ABS([Precio_Unitario] - @P25) < 0.00005 AND ABS([Importe] - @P26) < 0.00005 AND ABS([IVA] - @P27) < 0.00005 AND [Notas] = @P28 AND [id_pedidoelemento] = @P29 AND [Tipo_Comercializacion] = @P30 AND [Moneda] = @P31 AND ABS([Porcentaje_Descuento] - @P32) < 0.00005 AND ABS([Descuento] - @P33) < 0.00005
+UPDATE Pedidos_Detalle SET [id_produccion] = @P1, [id_pedido] = @P2, [id_producto] = @P3, [UID] = @P4, [Cantidad] = @P5, [Descripcion] = @P6, [Especificaciones] = @P7, [Precio_Unitario] = @P8, [Importe] = @P9, [IVA] = @P10, [Notas] = @P11, [id_pedidoelemento] = @P12, [Tipo_Comercializacion] = @P13, [Moneda] = @P14, [Porcentaje_Descuento] = @P15, [Descuento] = @P16 WHERE [id_pedidodetalle] = @P17 AND [id_produccion] = @P18 AND [id_pedido] = @P19 AND [id_producto] = @P20 AND UPPER(REPLACE(REPLACE(CAST([UID] AS nvarchar(38)), '{', ''), '}', '')) = UPPER(REPLACE(REPLACE(CAST(@P21 AS nvarchar(38)), '{', ''), '}', '')) AND ABS([Cantidad] - @P22) < 0.00005 AND LEFT([Descripcion], 255) = @P23 AND CAST([Especificaciones] AS nvarchar(max)) = @P24 AND ABS([Precio_Unitario] - @P25) < 0.00005 AND ABS([Importe] - @P26) < 0.00005 AND ABS([IVA] - @P27) < 0.00005 AND LEFT([Notas], 512) = @P28 AND [id_pedidoelemento] = @P29 AND LEFT([Tipo_Comercializacion], 20) = @P30 AND LEFT([Moneda], 20) = @P31 AND ABS([Porcentaje_Descuento] - @P32) < 0.005 AND ABS([Descuento] - @P33) < 0.00005
 GO
 
 -- 132. TdmZarvek.fdqDetalle: delete of Pedidos_Detalle
-DELETE FROM Pedidos_Detalle WHERE [id_pedidodetalle] = @P1
+DELETE FROM Pedidos_Detalle WHERE [id_pedidodetalle] = @P1 AND [id_produccion] = @P2 AND [id_pedido] = @P3 AND [id_producto] = @P4 AND UPPER(REPLACE(REPLACE(CAST([UID] AS nvarchar(38)), '{', ''), '}', '')) = UPPER(REPLACE(REPLACE(CAST(@P5 AS nvarchar(38)), '{', ''), '}', '')) AND ABS([Cantidad] - @P6) < 0.00005 AND LEFT([Descripcion], 255) = @P7 AND CAST([Especificaciones] AS nvarchar(max)) = @P8 AND ABS([Precio_Unitario] - @P9) < 0.00005 AND ABS([Importe] - @P10) < 0.00005 AND ABS([IVA] - @P11) < 0.00005 AND LEFT([Notas], 512) = @P12 AND [id_pedidoelemento] = @P13 AND LEFT([Tipo_Comercializacion], 20) = @P14 AND LEFT([Moneda], 20) = @P15 AND ABS([Porcentaje_Descuento] - @P16) < 0.005 AND ABS([Descuento] - @P17) < 0.00005
 GO
 
 -- 133. TdmZarvek.fdqDetalle: insert of Pedidos_Detalle
@@ -1268,11 +1268,11 @@ SET NOCOUNT ON; INSERT INTO Pedidos_Detalle ([id_produccion], [id_pedido], [id_p
 GO
 
 -- 134. TdmZarvek.fdqElementos: update of Pedidos_Elementos
-UPDATE Pedidos_Elementos SET [id_pedido] = @P1, [id_producto] = @P2, [UID] = @P3, [Descripcion] = @P4 WHERE [id_pedidoelemento] = @P5 AND [id_pedido] = @P6 AND [id_producto] = @P7 AND [UID] = @P8 AND [Descripcion] = @P9
+UPDATE Pedidos_Elementos SET [id_pedido] = @P1, [id_producto] = @P2, [UID] = @P3, [Descripcion] = @P4 WHERE [id_pedidoelemento] = @P5 AND [id_pedido] = @P6 AND [id_producto] = @P7 AND UPPER(REPLACE(REPLACE(CAST([UID] AS nvarchar(38)), '{', ''), '}', '')) = UPPER(REPLACE(REPLACE(CAST(@P8 AS nvarchar(38)), '{', ''), '}', '')) AND LEFT([Descripcion], 255) = @P9
 GO
 
 -- 135. TdmZarvek.fdqElementos: delete of Pedidos_Elementos
-DELETE FROM Pedidos_Elementos WHERE [id_pedidoelemento] = @P1
+DELETE FROM Pedidos_Elementos WHERE [id_pedidoelemento] = @P1 AND [id_pedido] = @P2 AND [id_producto] = @P3 AND UPPER(REPLACE(REPLACE(CAST([UID] AS nvarchar(38)), '{', ''), '}', '')) = UPPER(REPLACE(REPLACE(CAST(@P4 AS nvarchar(38)), '{', ''), '}', '')) AND LEFT([Descripcion], 255) = @P5
 GO
 
 -- 136. TdmZarvek.fdqElementos: insert of Pedidos_Elementos
@@ -1280,11 +1280,11 @@ SET NOCOUNT ON; INSERT INTO Pedidos_Elementos ([id_pedido], [id_producto], [UID]
 GO
 
 -- 137. TdmZarvek.fdqEntregas: update of Pedidos_Embarques
-UPDATE Pedidos_Embarques SET [id_pedido] = @P1, [Folio] = @P2, [Fecha] = @P3, [Transporte] = @P4, [Placas] = @P5, [Conductor] = @P6, [Observaciones] = @P7, [Destinatario] = @P8, [Factura] = @P9, [Tipo] = @P10, [Fecha_Autorizacion] = @P11, [Status] = @P12, [id_cliente] = @P13, [Notas] = @P14 WHERE [id_pedido_embarque] = @P15 AND [id_pedido] = @P16 AND [Folio] = @P17 AND [Fecha] = @P18 AND [Transporte] = @P19 AND [Placas] = @P20 AND [Conductor] = @P21 AND CAST([Observaciones] AS nvarchar(max)) = @P22 AND CAST([Destinatario] AS nvarchar(max)) = @P23 AND [Factura] = @P24 AND [Tipo] = @P25 AND [Fecha_Autorizacion] = @P26 AND [Status] = @P27 AND [id_cliente] = @P28 AND [Notas] = @P29
+UPDATE Pedidos_Embarques SET [id_pedido] = @P1, [Folio] = @P2, [Fecha] = @P3, [Transporte] = @P4, [Placas] = @P5, [Conductor] = @P6, [Observaciones] = @P7, [Destinatario] = @P8, [Factura] = @P9, [Tipo] = @P10, [Fecha_Autorizacion] = @P11, [Status] = @P12, [id_cliente] = @P13, [Notas] = @P14 WHERE [id_pedido_embarque] = @P15 AND [id_pedido] = @P16 AND [Folio] = @P17 AND CAST([Fecha] AS datetime2(3)) = CAST(@P18 AS datetime2(3)) AND LEFT([Transporte], 50) = @P19 AND LEFT([Placas], 10) = @P20 AND LEFT([Conductor], 100) = @P21 AND CAST([Observaciones] AS nvarchar(max)) = @P22 AND CAST([Destinatario] AS nvarchar(max)) = @P23 AND LEFT([Factura], 20) = @P24 AND LEFT([Tipo], 20) = @P25 AND CAST([Fecha_Autorizacion] AS datetime2(3)) = CAST(@P26 AS datetime2(3)) AND [Status] = @P27 AND [id_cliente] = @P28 AND LEFT([Notas], 255) = @P29
 GO
 
 -- 138. TdmZarvek.fdqEntregas: delete of Pedidos_Embarques
-DELETE FROM Pedidos_Embarques WHERE [id_pedido_embarque] = @P1
+DELETE FROM Pedidos_Embarques WHERE [id_pedido_embarque] = @P1 AND [id_pedido] = @P2 AND [Folio] = @P3 AND CAST([Fecha] AS datetime2(3)) = CAST(@P4 AS datetime2(3)) AND LEFT([Transporte], 50) = @P5 AND LEFT([Placas], 10) = @P6 AND LEFT([Conductor], 100) = @P7 AND CAST([Observaciones] AS nvarchar(max)) = @P8 AND CAST([Destinatario] AS nvarchar(max)) = @P9 AND LEFT([Factura], 20) = @P10 AND LEFT([Tipo], 20) = @P11 AND CAST([Fecha_Autorizacion] AS datetime2(3)) = CAST(@P12 AS datetime2(3)) AND [Status] = @P13 AND [id_cliente] = @P14 AND LEFT([Notas], 255) = @P15
 GO
 
 -- 139. TdmZarvek.fdqEntregas: insert of Pedidos_Embarques
@@ -1296,7 +1296,7 @@ UPDATE Pedidos_EmbarquesDetalle SET [id_pedido_embarque] = @P1, [id_pedido] = @P
 GO
 
 -- 141. TdmZarvek.fdqEntregasDetalle: delete of Pedidos_EmbarquesDetalle
-DELETE FROM Pedidos_EmbarquesDetalle WHERE [id_pedido_embarquedetalle] = @P1
+DELETE FROM Pedidos_EmbarquesDetalle WHERE [id_pedido_embarquedetalle] = @P1 AND [id_pedido_embarque] = @P2 AND [id_pedido] = @P3 AND [Partida] = @P4 AND [Cantidad] = @P5 AND CAST([Descripcion] AS nvarchar(max)) = @P6
 GO
 
 -- 142. TdmZarvek.fdqEntregasDetalle: insert of Pedidos_EmbarquesDetalle
@@ -1308,11 +1308,11 @@ INSERT INTO Pedidos_Detalle DEFAULT VALUES
 GO
 
 -- 144. TdmZarvek.fdqPedidos: update of Pedidos
-UPDATE Pedidos SET [id_usuario] = @P1, [id_usuariovendedor] = @P2, [id_cliente] = @P3, [UID] = @P4, [Status] = @P5, [Fecha] = @P6, [Folio] = @P7, [Razon_Social] = @P8, [RFC] = @P9, [Calle] = @P10, [Exterior] = @P11, [Interior] = @P12, [Colonia] = @P13, [Municipio] = @P14, [Estado] = @P15, [Pais] = @P16, [CP] = @P17, [Telefonos] = @P18, [Contacto] = @P19, [Celular] = @P20, [Mail] = @P21, [Subtotal] = @P22, [IVA] = @P23, [Total] = @P24, [Saldo] = @P25, [Observaciones] = @P26, [Inicio] = @P27, [Fin] = @P28, [Tiempo_Entrega] = @P29, [Garantia] = @P30, [Por_Cuenta_Comprador] = @P31, [Forma_Pago] = @P32, [Vigencia] = @P33, [Fecha_Entrega] = @P34, [Moneda] = @P35, [id_tipocancelacion] = @P36, [Porcentaje_Comision] = @P37, [Comision] = @P38, [Pagado] = @P39, [DESCUENTO] = @P40, [Numero_Salida] = @P41, [Fecha_Salida] = @P42, [id_paqueteria] = @P43, [Paqueteria_Modo] = @P44, [Paqueteria_Pago] = @P45, [Tipo] = @P46, [Condiciones_Pago] = @P47, [Credito_Plazo_Dias] = @P48, [Fecha_Promesa_Pago] = @P49, [Costo_Paqueteria] = @P50, [Cobranza] = @P51, [Porcentaje_IVA] = @P52, [Modo_Entrega] = @P53, [Fecha_Promesa_Pago_2] = @P54, [Fecha_Promesa_Pago_3] = @P55, [Fecha_Promesa_Pago_4] = @P56, [Fecha_Promesa_Pago_5] = @P57, [Total_Pagos] = @P58, [Sufijo] = @P59, [Promesa_Pago_2] = @P60, [Promesa_Pago_3] = @P61, [Promesa_Pago_4] = @P62, [Promesa_Pago_5] = @P63, [Fecha_Autorizacion] = @P64, [Facturas] = @P65, [Fecha_Cerrar] = @P66, [Incidencias] = @P67, [Numero_Incidencias] = @P68, [Resoluciones] = @P69 WHERE [id_pedido] = @P70 AND [id_usuario] = @P71 AND [id_usuariovendedor] = @P72 AND [id_cliente] = @P73 AND [UID] = @P74 AND [Status] = @P75 AND [Fecha] = @P76 AND [Folio] = @P77 AND [Razon_Social] = @P78 AND [RFC] = @P79 AND [Calle] = @P80 AND [Exterior] = @P81 AND [Interior] = @P82 AND [Colonia] = @P83 AND [Municipio] = @P84 AND [Estado] = @P85 AND [Pais] = @P86 AND [CP] = @P87 AND [Telefonos] = @P88 AND [Contacto] = @P89 AND [Celular] = @P90 AND [Mail] = @P91 AND ABS([Subtotal] - @P92) < 0.00005 AND ABS([IVA] - @P93) < 0.00005 AND ABS([Total] - @P94) < 0.00005 AND ABS([Saldo] - @P95) < 0.00005 AND CAST([Observaciones] AS nvarchar(max)) = @P96 AND CAST([Inicio] AS nvarchar(max)) = @P97 AND CAST([Fin] AS nvarchar(max)) = @P98 AND [Tiempo_Entrega] = @P99 AND CAST([Garantia] AS nvarchar(max)) = @P100 AND CAST([Por_Cuenta_Comprador] AS nvarchar(max)) = @P101 AND [Forma_Pago] = @P102 AND [Vigencia] = @P103 AND [Fecha_Entrega] = @P104 AND [Moneda] = @P105 AND [id_tipocancelacion] = @P106 AND ABS([Porcentaje_Comision] - @P107) < 0.00005 AND ABS([Comision] - @P108) < 0.00005 AND ABS([Pagado] - @P109) < 0.00005 AND ABS([DESCUENTO] - @P110) < 0.00005 AND [Numero_Salida] = @P111 AND [Fecha_Salida] = @P112 AND [id_paqueteria] = @P113 AND [Paqueteria_Modo] = @P114 AND [Paqueteria_Pago] = @P115 AND [Tipo] = @P116 AND [Condiciones_Pago] = @P117 AND [Credito_Plazo_Dias] = @P118 AND [Fecha_Promesa_Pago] = @P119 AND ABS([Costo_Paqueteria] - @P120) < 0.00005 AND [Cobranza] = @P121 AND ABS([Porcentaje_IVA] - @P122) < 0.00005 AND [Modo_Entrega] = @P123 AND [Fecha_Promesa_Pago_2] = @P124 AND [Fecha_Promesa_Pago_3] = @P125 AND [Fecha_Promesa_Pago_4] = @P126 AND [Fecha_Promesa_Pago_5] = @P127 AND [Total_Pagos] = @P128 AND [Sufijo] = @P129 AND ABS([Promesa_Pago_2] - @P130) < 0.00005 AND ABS([Promesa_Pago_3] - @P131) < 0.00005 AND ABS([Promesa_Pago_4] - @P132) < 0.00005 AND ABS([Promesa_Pago_5] - @P133) < 0.00005 AND [Fecha_Autorizacion] = @P134 AND [Facturas] = @P135 AND [Fecha_Cerrar] = @P136 AND CAST([Incidencias] AS nvarchar(max)) = @P137 AND [Numero_Incidencias] = @P138 AND CAST([Resoluciones] AS nvarchar(max)) = @P139
+UPDATE Pedidos SET [id_usuario] = @P1, [id_usuariovendedor] = @P2, [id_cliente] = @P3, [UID] = @P4, [Status] = @P5, [Fecha] = @P6, [Folio] = @P7, [Razon_Social] = @P8, [RFC] = @P9, [Calle] = @P10, [Exterior] = @P11, [Interior] = @P12, [Colonia] = @P13, [Municipio] = @P14, [Estado] = @P15, [Pais] = @P16, [CP] = @P17, [Telefonos] = @P18, [Contacto] = @P19, [Celular] = @P20, [Mail] = @P21, [Subtotal] = @P22, [IVA] = @P23, [Total] = @P24, [Saldo] = @P25, [Observaciones] = @P26, [Inicio] = @P27, [Fin] = @P28, [Tiempo_Entrega] = @P29, [Garantia] = @P30, [Por_Cuenta_Comprador] = @P31, [Forma_Pago] = @P32, [Vigencia] = @P33, [Fecha_Entrega] = @P34, [Moneda] = @P35, [id_tipocancelacion] = @P36, [Porcentaje_Comision] = @P37, [Comision] = @P38, [Pagado] = @P39, [DESCUENTO] = @P40, [Numero_Salida] = @P41, [Fecha_Salida] = @P42, [id_paqueteria] = @P43, [Paqueteria_Modo] = @P44, [Paqueteria_Pago] = @P45, [Tipo] = @P46, [Condiciones_Pago] = @P47, [Credito_Plazo_Dias] = @P48, [Fecha_Promesa_Pago] = @P49, [Costo_Paqueteria] = @P50, [Cobranza] = @P51, [Porcentaje_IVA] = @P52, [Modo_Entrega] = @P53, [Fecha_Promesa_Pago_2] = @P54, [Fecha_Promesa_Pago_3] = @P55, [Fecha_Promesa_Pago_4] = @P56, [Fecha_Promesa_Pago_5] = @P57, [Total_Pagos] = @P58, [Sufijo] = @P59, [Promesa_Pago_2] = @P60, [Promesa_Pago_3] = @P61, [Promesa_Pago_4] = @P62, [Promesa_Pago_5] = @P63, [Fecha_Autorizacion] = @P64, [Facturas] = @P65, [Fecha_Cerrar] = @P66, [Incidencias] = @P67, [Numero_Incidencias] = @P68, [Resoluciones] = @P69 WHERE [id_pedido] = @P70 AND [id_usuario] = @P71 AND [id_usuariovendedor] = @P72 AND [id_cliente] = @P73 AND UPPER(REPLACE(REPLACE(CAST([UID] AS nvarchar(38)), '{', ''), '}', '')) = UPPER(REPLACE(REPLACE(CAST(@P74 AS nvarchar(38)), '{', ''), '}', '')) AND [Status] = @P75 AND CAST([Fecha] AS datetime2(3)) = CAST(@P76 AS datetime2(3)) AND [Folio] = @P77 AND LEFT([Razon_Social], 100) = @P78 AND LEFT([RFC], 16) = @P79 AND LEFT([Calle], 100) = @P80 AND LEFT([Exterior], 10) = @P81 AND LEFT([Interior], 10) = @P82 AND LEFT([Colonia], 50) = @P83 AND LEFT([Municipio], 50) = @P84 AND LEFT([Estado], 50) = @P85 AND LEFT([Pais], 50) = @P86 AND LEFT([CP], 6) = @P87 AND LEFT([Telefonos], 50) = @P88 AND LEFT([Contacto], 100) = @P89 AND LEFT([Celular], 20) = @P90 AND LEFT([Mail], 100) = @P91 AND ABS([Subtotal] - @P92) < 0.00005 AND ABS([IVA] - @P93) < 0.00005 AND ABS([Total] - @P94) < 0.00005 AND ABS([Saldo] - @P95) < 0.00005 AND CAST([Observaciones] AS nvarchar(max)) = @P96 AND CAST([Inicio] AS nvarchar(max)) = @P97 AND CAST([Fin] AS nvarchar(max)) = @P98 AND LEFT([Tiempo_Entrega], 512) = @P99 AND CAST([Garantia] AS nvarchar(max)) = @P100 AND CAST([Por_Cuenta_Comprador] AS nvarchar(max)) = @P101 AND LEFT([Forma_Pago], 255) = @P102 AND [Es_Comercializacion] = @P103 AND LEFT([Vigencia], 50) = @P104 AND CAST([Fecha_Entrega] AS datetime2(3)) = CAST(@P105 AS datetime2(3)) AND LEFT([Moneda], 20) = @P106 AND [id_tipocancelacion] = @P107 AND ABS([Porcentaje_Comision] - @P108) < 0.005 AND ABS([Comision] - @P109) < 0.00005 AND [Comision_Pagada] = @P110 AND ABS([Pagado] - @P111) < 0.00005 AND ABS([DESCUENTO] - @P112) < 0.00005 AND LEFT([Numero_Salida], 20) = @P113 AND CAST([Fecha_Salida] AS datetime2(3)) = CAST(@P114 AS datetime2(3)) AND [id_paqueteria] = @P115 AND LEFT([Paqueteria_Modo], 50) = @P116 AND LEFT([Paqueteria_Pago], 50) = @P117 AND [Tipo] = @P118 AND [SOLICITAR_FACTURA_PAQUETERIA] = @P119 AND LEFT([Condiciones_Pago], 20) = @P120 AND [Credito_Plazo_Dias] = @P121 AND CAST([Fecha_Promesa_Pago] AS datetime2(3)) = CAST(@P122 AS datetime2(3)) AND [Anticipo] = @P123 AND ABS([Costo_Paqueteria] - @P124) < 0.00005 AND LEFT([Cobranza], 50) = @P125 AND ABS([Porcentaje_IVA] - @P126) < 0.005 AND LEFT([Modo_Entrega], 50) = @P127 AND CAST([Fecha_Promesa_Pago_2] AS datetime2(3)) = CAST(@P128 AS datetime2(3)) AND CAST([Fecha_Promesa_Pago_3] AS datetime2(3)) = CAST(@P129 AS datetime2(3)) AND CAST([Fecha_Promesa_Pago_4] AS datetime2(3)) = CAST(@P130 AS datetime2(3)) AND CAST([Fecha_Promesa_Pago_5] AS datetime2(3)) = CAST(@P131 AS datetime2(3)) AND [Total_Pagos] = @P132 AND LEFT([Sufijo], 2) = @P133 AND [Pago_1] = @P134 AND [Pago_2] = @P135 AND [Pago_3] = @P136 AND [Pago_4] = @P137 AND [Pago_5] = @P138 AND ABS([Promesa_Pago_2] - @P139) < 0.00005 AND ABS([Promesa_Pago_3] - @P140) < 0.00005 AND ABS([Promesa_Pago_4] - @P141) < 0.00005 AND ABS([Promesa_Pago_5] - @P142) < 0.00005 AND CAST([Fecha_Autorizacion] AS datetime2(3)) = CAST(@P143 AS datetime2(3)) AND LEFT([Facturas], 256) = @P144 AND CAST([Fecha_Cerrar] AS datetime2(3)) = CAST(@P145 AS datetime2(3)) AND CAST([Incidencias] AS nvarchar(max)) = @P146 AND [Numero_Incidencias] = @P147 AND CAST([Resoluciones] AS nvarchar(max)) = @P148
 GO
 
 -- 145. TdmZarvek.fdqPedidos: delete of Pedidos
-DELETE FROM Pedidos WHERE [id_pedido] = @P1
+DELETE FROM Pedidos WHERE [id_pedido] = @P1 AND [id_usuario] = @P2 AND [id_usuariovendedor] = @P3 AND [id_cliente] = @P4 AND UPPER(REPLACE(REPLACE(CAST([UID] AS nvarchar(38)), '{', ''), '}', '')) = UPPER(REPLACE(REPLACE(CAST(@P5 AS nvarchar(38)), '{', ''), '}', '')) AND [Status] = @P6 AND CAST([Fecha] AS datetime2(3)) = CAST(@P7 AS datetime2(3)) AND [Folio] = @P8 AND LEFT([Razon_Social], 100) = @P9 AND LEFT([RFC], 16) = @P10 AND LEFT([Calle], 100) = @P11 AND LEFT([Exterior], 10) = @P12 AND LEFT([Interior], 10) = @P13 AND LEFT([Colonia], 50) = @P14 AND LEFT([Municipio], 50) = @P15 AND LEFT([Estado], 50) = @P16 AND LEFT([Pais], 50) = @P17 AND LEFT([CP], 6) = @P18 AND LEFT([Telefonos], 50) = @P19 AND LEFT([Contacto], 100) = @P20 AND LEFT([Celular], 20) = @P21 AND LEFT([Mail], 100) = @P22 AND ABS([Subtotal] - @P23) < 0.00005 AND ABS([IVA] - @P24) < 0.00005 AND ABS([Total] - @P25) < 0.00005 AND ABS([Saldo] - @P26) < 0.00005 AND CAST([Observaciones] AS nvarchar(max)) = @P27 AND CAST([Inicio] AS nvarchar(max)) = @P28 AND CAST([Fin] AS nvarchar(max)) = @P29 AND LEFT([Tiempo_Entrega], 512) = @P30 AND CAST([Garantia] AS nvarchar(max)) = @P31 AND CAST([Por_Cuenta_Comprador] AS nvarchar(max)) = @P32 AND LEFT([Forma_Pago], 255) = @P33 AND [Es_Comercializacion] = @P34 AND LEFT([Vigencia], 50) = @P35 AND CAST([Fecha_Entrega] AS datetime2(3)) = CAST(@P36 AS datetime2(3)) AND LEFT([Moneda], 20) = @P37 AND [id_tipocancelacion] = @P38 AND ABS([Porcentaje_Comision] - @P39) < 0.005 AND ABS([Comision] - @P40) < 0.00005 AND [Comision_Pagada] = @P41 AND ABS([Pagado] - @P42) < 0.00005 AND ABS([DESCUENTO] - @P43) < 0.00005 AND LEFT([Numero_Salida], 20) = @P44 AND CAST([Fecha_Salida] AS datetime2(3)) = CAST(@P45 AS datetime2(3)) AND [id_paqueteria] = @P46 AND LEFT([Paqueteria_Modo], 50) = @P47 AND LEFT([Paqueteria_Pago], 50) = @P48 AND [Tipo] = @P49 AND [SOLICITAR_FACTURA_PAQUETERIA] = @P50 AND LEFT([Condiciones_Pago], 20) = @P51 AND [Credito_Plazo_Dias] = @P52 AND CAST([Fecha_Promesa_Pago] AS datetime2(3)) = CAST(@P53 AS datetime2(3)) AND [Anticipo] = @P54 AND ABS([Costo_Paqueteria] - @P55) < 0.00005 AND LEFT([Cobranza], 50) = @P56 AND ABS([Porcentaje_IVA] - @P57) < 0.005 AND LEFT([Modo_Entrega], 50) = @P58 AND CAST([Fecha_Promesa_Pago_2] AS datetime2(3)) = CAST(@P59 AS datetime2(3)) AND CAST([Fecha_Promesa_Pago_3] AS datetime2(3)) = CAST(@P60 AS datetime2(3)) AND CAST([Fecha_Promesa_Pago_4] AS datetime2(3)) = CAST(@P61 AS datetime2(3)) AND CAST([Fecha_Promesa_Pago_5] AS datetime2(3)) = CAST(@P62 AS datetime2(3)) AND [Total_Pagos] = @P63 AND LEFT([Sufijo], 2) = @P64 AND [Pago_1] = @P65 AND [Pago_2] = @P66 AND [Pago_3] = @P67 AND [Pago_4] = @P68 AND [Pago_5] = @P69 AND ABS([Promesa_Pago_2] - @P70) < 0.00005 AND ABS([Promesa_Pago_3] - @P71) < 0.00005 AND ABS([Promesa_Pago_4] - @P72) < 0.00005 AND ABS([Promesa_Pago_5] - @P73) < 0.00005 AND CAST([Fecha_Autorizacion] AS datetime2(3)) = CAST(@P74 AS datetime2(3)) AND LEFT([Facturas], 256) = @P75 AND CAST([Fecha_Cerrar] AS datetime2(3)) = CAST(@P76 AS datetime2(3)) AND CAST([Incidencias] AS nvarchar(max)) = @P77 AND [Numero_Incidencias] = @P78 AND CAST([Resoluciones] AS nvarchar(max)) = @P79
 GO
 
 -- 146. TdmZarvek.fdqPedidos: insert of Pedidos
@@ -1320,11 +1320,11 @@ SET NOCOUNT ON; INSERT INTO Pedidos ([id_usuario], [id_usuariovendedor], [id_cli
 GO
 
 -- 147. TdmZarvek.fdqSalidasInternas: update of Salidas_Internas
-UPDATE Salidas_Internas SET [UID] = @P1, [Folio] = @P2, [Fecha] = @P3, [Fecha_Retorno] = @P4, [Transporte] = @P5, [Placas] = @P6, [Conductor] = @P7, [Observaciones] = @P8, [Destinatario] = @P9, [Factura] = @P10, [Tipo] = @P11, [Status] = @P12, [Fecha_Autorizacion] = @P13, [Notas] = @P14 WHERE [id_salidainterna] = @P15 AND [UID] = @P16 AND [Folio] = @P17 AND [Fecha] = @P18 AND [Fecha_Retorno] = @P19 AND [Transporte] = @P20 AND [Placas] = @P21 AND [Conductor] = @P22 AND CAST([Observaciones] AS nvarchar(max)) = @P23 AND CAST([Destinatario] AS nvarchar(max)) = @P24 AND [Factura] = @P25 AND [Tipo] = @P26 AND [Status] = @P27 AND [Fecha_Autorizacion] = @P28 AND [Notas] = @P29
+UPDATE Salidas_Internas SET [UID] = @P1, [Folio] = @P2, [Fecha] = @P3, [Fecha_Retorno] = @P4, [Transporte] = @P5, [Placas] = @P6, [Conductor] = @P7, [Observaciones] = @P8, [Destinatario] = @P9, [Factura] = @P10, [Tipo] = @P11, [Status] = @P12, [Fecha_Autorizacion] = @P13, [Notas] = @P14 WHERE [id_salidainterna] = @P15 AND UPPER(REPLACE(REPLACE(CAST([UID] AS nvarchar(38)), '{', ''), '}', '')) = UPPER(REPLACE(REPLACE(CAST(@P16 AS nvarchar(38)), '{', ''), '}', '')) AND [Folio] = @P17 AND CAST([Fecha] AS datetime2(3)) = CAST(@P18 AS datetime2(3)) AND CAST([Fecha_Retorno] AS datetime2(3)) = CAST(@P19 AS datetime2(3)) AND LEFT([Transporte], 50) = @P20 AND LEFT([Placas], 10) = @P21 AND LEFT([Conductor], 100) = @P22 AND CAST([Observaciones] AS nvarchar(max)) = @P23 AND CAST([Destinatario] AS nvarchar(max)) = @P24 AND LEFT([Factura], 20) = @P25 AND LEFT([Tipo], 20) = @P26 AND [Status] = @P27 AND CAST([Fecha_Autorizacion] AS datetime2(3)) = CAST(@P28 AS datetime2(3)) AND LEFT([Notas], 255) = @P29 AND [Es_Entrada] = @P30
 GO
 
 -- 148. TdmZarvek.fdqSalidasInternas: delete of Salidas_Internas
-DELETE FROM Salidas_Internas WHERE [id_salidainterna] = @P1
+DELETE FROM Salidas_Internas WHERE [id_salidainterna] = @P1 AND UPPER(REPLACE(REPLACE(CAST([UID] AS nvarchar(38)), '{', ''), '}', '')) = UPPER(REPLACE(REPLACE(CAST(@P2 AS nvarchar(38)), '{', ''), '}', '')) AND [Folio] = @P3 AND CAST([Fecha] AS datetime2(3)) = CAST(@P4 AS datetime2(3)) AND CAST([Fecha_Retorno] AS datetime2(3)) = CAST(@P5 AS datetime2(3)) AND LEFT([Transporte], 50) = @P6 AND LEFT([Placas], 10) = @P7 AND LEFT([Conductor], 100) = @P8 AND CAST([Observaciones] AS nvarchar(max)) = @P9 AND CAST([Destinatario] AS nvarchar(max)) = @P10 AND LEFT([Factura], 20) = @P11 AND LEFT([Tipo], 20) = @P12 AND [Status] = @P13 AND CAST([Fecha_Autorizacion] AS datetime2(3)) = CAST(@P14 AS datetime2(3)) AND LEFT([Notas], 255) = @P15 AND [Es_Entrada] = @P16
 GO
 
 -- 149. TdmZarvek.fdqSalidasInternas: insert of Salidas_Internas
@@ -1332,11 +1332,11 @@ SET NOCOUNT ON; INSERT INTO Salidas_Internas ([UID], [Folio], [Fecha], [Fecha_Re
 GO
 
 -- 150. TdmZarvek.fdqSalidasInternasDetalle: update of Salidas_InternasDetalle
-UPDATE Salidas_InternasDetalle SET [id_salidainterna] = @P1, [UID] = @P2, [Partida] = @P3, [Cantidad] = @P4, [Descripcion] = @P5 WHERE [id_salidainternadetalle] = @P6 AND [id_salidainterna] = @P7 AND [UID] = @P8 AND [Partida] = @P9 AND [Cantidad] = @P10 AND CAST([Descripcion] AS nvarchar(max)) = @P11
+UPDATE Salidas_InternasDetalle SET [id_salidainterna] = @P1, [UID] = @P2, [Partida] = @P3, [Cantidad] = @P4, [Descripcion] = @P5 WHERE [id_salidainternadetalle] = @P6 AND [id_salidainterna] = @P7 AND UPPER(REPLACE(REPLACE(CAST([UID] AS nvarchar(38)), '{', ''), '}', '')) = UPPER(REPLACE(REPLACE(CAST(@P8 AS nvarchar(38)), '{', ''), '}', '')) AND [Partida] = @P9 AND [Cantidad] = @P10 AND CAST([Descripcion] AS nvarchar(max)) = @P11
 GO
 
 -- 151. TdmZarvek.fdqSalidasInternasDetalle: delete of Salidas_InternasDetalle
-DELETE FROM Salidas_InternasDetalle WHERE [id_salidainternadetalle] = @P1
+DELETE FROM Salidas_InternasDetalle WHERE [id_salidainternadetalle] = @P1 AND [id_salidainterna] = @P2 AND UPPER(REPLACE(REPLACE(CAST([UID] AS nvarchar(38)), '{', ''), '}', '')) = UPPER(REPLACE(REPLACE(CAST(@P3 AS nvarchar(38)), '{', ''), '}', '')) AND [Partida] = @P4 AND [Cantidad] = @P5 AND CAST([Descripcion] AS nvarchar(max)) = @P6
 GO
 
 -- 152. TdmZarvek.fdqSalidasInternasDetalle: insert of Salidas_InternasDetalle
@@ -1344,11 +1344,11 @@ SET NOCOUNT ON; INSERT INTO Salidas_InternasDetalle ([id_salidainterna], [UID], 
 GO
 
 -- 153. TdmZarvek.fdqSubpartidas: update of Pedidos_Subpartidas
-UPDATE Pedidos_Subpartidas SET [id_pedidodetalle] = @P1, [UID] = @P2, [Descripcion] = @P3 WHERE [id_PedidoSubpartida] = @P4 AND [id_pedidodetalle] = @P5 AND [UID] = @P6 AND CAST([Descripcion] AS nvarchar(max)) = @P7
+UPDATE Pedidos_Subpartidas SET [id_pedidodetalle] = @P1, [UID] = @P2, [Descripcion] = @P3 WHERE [id_PedidoSubpartida] = @P4 AND [id_pedidodetalle] = @P5 AND UPPER(REPLACE(REPLACE(CAST([UID] AS nvarchar(38)), '{', ''), '}', '')) = UPPER(REPLACE(REPLACE(CAST(@P6 AS nvarchar(38)), '{', ''), '}', '')) AND CAST([Descripcion] AS nvarchar(max)) = @P7
 GO
 
 -- 154. TdmZarvek.fdqSubpartidas: delete of Pedidos_Subpartidas
-DELETE FROM Pedidos_Subpartidas WHERE [id_PedidoSubpartida] = @P1
+DELETE FROM Pedidos_Subpartidas WHERE [id_PedidoSubpartida] = @P1 AND [id_pedidodetalle] = @P2 AND UPPER(REPLACE(REPLACE(CAST([UID] AS nvarchar(38)), '{', ''), '}', '')) = UPPER(REPLACE(REPLACE(CAST(@P3 AS nvarchar(38)), '{', ''), '}', '')) AND CAST([Descripcion] AS nvarchar(max)) = @P4
 GO
 
 -- 155. TdmZarvek.fdqSubpartidas: insert of Pedidos_Subpartidas
@@ -1387,11 +1387,11 @@ select count(*) as Total from Usuarios with (nolock) where Usuario = @P1 and id_
 GO
 
 -- 163. TdmUsuariosPermisos.fdqPermisos: update of Usuarios_Permisos
-UPDATE Usuarios_Permisos SET [id_usuario] = @P1, [Categoria] = @P2, [Opcion] = @P3 WHERE [id_usuariopermiso] = @P4 AND [id_usuario] = @P5 AND [Categoria] = @P6 AND [Opcion] = @P7
+UPDATE Usuarios_Permisos SET [id_usuario] = @P1, [Categoria] = @P2, [Opcion] = @P3 WHERE [id_usuariopermiso] = @P4 AND [id_usuario] = @P5 AND LEFT([Categoria], 50) = @P6 AND LEFT([Opcion], 50) = @P7 AND [Permiso] = @P8
 GO
 
 -- 164. TdmUsuariosPermisos.fdqPermisos: delete of Usuarios_Permisos
-DELETE FROM Usuarios_Permisos WHERE [id_usuariopermiso] = @P1
+DELETE FROM Usuarios_Permisos WHERE [id_usuariopermiso] = @P1 AND [id_usuario] = @P2 AND LEFT([Categoria], 50) = @P3 AND LEFT([Opcion], 50) = @P4 AND [Permiso] = @P5
 GO
 
 -- 165. TdmUsuariosPermisos.fdqPermisos: insert of Usuarios_Permisos

@@ -736,6 +736,61 @@ const CasoRechazo kRechazos[] = {
 INSTANTIATE_TEST_SUITE_P(Casos, RechazoCalendario, ::testing::ValuesIn(kRechazos),
                          [](const auto& i) { return std::string(i.param.nombre); });
 
+// Another user renames the event while it waits on the approver's screen: Autorizar is refused with
+// the reason, the editor opens again on the event as it is now, and only an Autorizar on what is now
+// shown approves it (cancelled, nothing is written).
+class AprobacionConcurrente : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AprobacionConcurrente, AnEventChangedMeanwhileIsShownAgainBeforeTheDecisionIsSaved)
+{
+    const bool aprueba = GetParam();
+    ExportHarness host;
+    const QString path = host.databasePath();
+    eventosDePrueba(path);
+    const QString nuevo = QStringLiteral("Visita técnica pospuesta por el cliente");
+    bool mostrado = false, otraVez = false;
+    QString tituloOtraVez;
+    QStringList mensajes;
+    alAparecer(
+        [&](QWidget* w) {
+            EXPECT_EQ(qobject_cast<QLineEdit*>(hijo(w, "dbtTitulo"))->text(), "Visita técnica");
+            ejecutar(path, QStringLiteral("update calendario_servicios set Titulo = '%1' where "
+                                          "id_calendarioservicio = 900")
+                               .arg(nuevo));
+            cuandoAparezca(esCaja, [&](QWidget* caja) {
+                mensajes << qobject_cast<QMessageBox*>(caja)->text();
+                QTest::keyClick(caja, Qt::Key_Return);
+            });
+            alAparecer(
+                [&](QWidget* w2) {
+                    tituloOtraVez = qobject_cast<QLineEdit*>(hijo(w2, "dbtTitulo"))->text();
+                    QTest::mouseClick(
+                        qobject_cast<QAbstractButton*>(hijo(w2, aprueba ? "btnAceptar" : "btnCancelar")),
+                        Qt::LeftButton);
+                },
+                &otraVez);
+            QTest::mouseClick(qobject_cast<QAbstractButton*>(hijo(w, "btnAceptar")), Qt::LeftButton);
+        },
+        &mostrado);
+    const bool r = host.exportFn<EstadoFn>("AprobarCalendarioServicios")(host.window(), 1, 900);
+    EXPECT_TRUE(mostrado);
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_TRUE(mensajes.front().startsWith("Error al autorizar el evento"))
+        << mensajes.front().toStdString();
+    EXPECT_TRUE(mensajes.front().contains(QString::fromUtf8("Otro usuario cambió este registro")))
+        << mensajes.front().toStdString();
+    EXPECT_TRUE(otraVez);
+    EXPECT_EQ(tituloOtraVez, nuevo);
+    EXPECT_EQ(r, aprueba);
+    EXPECT_EQ(
+        t(filas(path,
+                "select Titulo || '|' || State from calendario_servicios where id_calendarioservicio = 900")),
+        (nuevo + (aprueba ? "|1" : "|0")).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Decision, AprobacionConcurrente, ::testing::Bool(),
+                         [](const auto& i) { return std::string(i.param ? "Autoriza" : "Cancela"); });
+
 // Pictures of the editor on a demo event with staff, to edit and to approve: written only when
 // ZV_CAPTURAS names a folder (run under xvfb-run with QT_QPA_PLATFORM=xcb for real fonts).
 TEST(CalendarioCapturas, Capturas)

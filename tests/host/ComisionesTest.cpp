@@ -479,8 +479,8 @@ TEST(Comisiones, EmptyListTakesNoTypedRow)
 
 // Another workstation changes one commission while the list is open, and the administrator edits it
 // and another one. Closing, the save is refused with the reason and a question (No by default): No
-// shows the list again, the changed row as the other workstation left it and the other row still
-// edited, and closing again saves that row; Sí leaves without saving anything, and the call is false.
+// shows the list again with both edits kept, the changed row read again under its edit, and closing
+// again saves them; Sí leaves without saving anything, and the call is false.
 TEST(Comisiones, ARefusedSaveShowsTheListAgainOrIsLeft)
 {
     for (const bool salir : {false, true}) {
@@ -525,25 +525,96 @@ TEST(Comisiones, ARefusedSaveShowsTheListAgainOrIsLeft)
         });
         EXPECT_EQ(r, !salir);
         EXPECT_TRUE(texto.startsWith("Error el editar las entregas")) << texto.toStdString();
-        EXPECT_TRUE(texto.contains("modificado o eliminado por otro usuario"))
+        EXPECT_TRUE(texto.contains(QString::fromUtf8("Otro usuario cambió este registro")))
             << "sin la razón: " << texto.toStdString();
-        EXPECT_TRUE(texto.contains("El pedido 9101 se muestra como está ahora")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8("El pedido 9101 lo cambió otro usuario"))) << texto.toStdString();
         EXPECT_TRUE(texto.contains("Los cambios de las comisiones no se guardaron. ¿Descartar los cambios?"))
             << texto.toStdString();
         EXPECT_EQ(vistas, salir ? 1 : 2);
-        // The other workstation's values stay in every case.
-        const auto delOtro = comision(path, kPedido);
-        EXPECT_DOUBLE_EQ(delOtro["Porcentaje_Comision"].toDouble(), 4);
-        EXPECT_DOUBLE_EQ(delOtro["Comision"].toDouble(), 40);
+        // Left, the other workstation's values stay; back on the list, both edits are still there (the
+        // changed row read again under them) and the second close, on what was seen, saves them.
+        const auto cambiado = comision(path, kPedido);
+        EXPECT_DOUBLE_EQ(cambiado["Porcentaje_Comision"].toDouble(), salir ? 4 : 5);
+        EXPECT_DOUBLE_EQ(cambiado["Comision"].toDouble(), salir ? 40 : 50);
         const auto editado = comision(path, kOtro);
         EXPECT_DOUBLE_EQ(editado["Porcentaje_Comision"].toDouble(), salir ? 6 : 10);
         EXPECT_DOUBLE_EQ(editado["Comision"].toDouble(), salir ? 12 : 20);
         if (!salir) {
-            EXPECT_EQ(otraFila, "$ 40.00") << "the changed row as the other workstation left it";
+            EXPECT_EQ(otraFila, "$ 50.00") << "the changed row keeps the user's edit";
             EXPECT_EQ(otroValor, "$ 20.00") << "the other row keeps its edit";
         }
     }
 }
+
+// Another workstation writes the order between this list's read and its save: it marks the commission
+// paid, or changes the total the commission was worked out from or must stay below. Whatever column
+// was typed, the save is refused with the reason and nothing of this list reaches the order.
+struct CasoOtro {
+    const char* nombre;
+    const char* otro;
+    std::function<void(Pantalla&)> teclas;
+    const char* despues; // Total|Porcentaje_Comision|Comision|Comision_Pagada of the order afterwards
+};
+
+void PrintTo(const CasoOtro& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
+
+class OtraEstacion : public ::testing::TestWithParam<CasoOtro> {};
+
+TEST_P(OtraEstacion, ARowChangedElsewhereIsNeverSavedOver)
+{
+    const CasoOtro& c = GetParam();
+    ExportHarness host;
+    const QString path = host.databasePath();
+    datosDePrueba(path);
+    QString texto;
+    EXPECT_FALSE(llamarComisiones(host, kAdministrador, [&](Pantalla& p) {
+        ejecutar(path, QString::fromLatin1(c.otro));
+        c.teclas(p);
+        // Refused: the reason, then leave without saving.
+        cuandoAparezca(esCaja, [&](QWidget* w) {
+            auto* caja = qobject_cast<QMessageBox*>(w);
+            texto = caja->text();
+            for (QAbstractButton* b : caja->buttons())
+                if (b->text().remove(u'&') == QStringLiteral("Sí"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        p.cerrar();
+    }));
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("Otro usuario cambió este registro"))) << texto.toStdString();
+    EXPECT_EQ(ejecutar(path, "select Total || '|' || Porcentaje_Comision || '|' || Comision || '|' || "
+                             "Comision_Pagada from Pedidos where id_pedido = 6101"),
+              c.despues);
+}
+
+const CasoOtro kOtros[] = {
+    {"PagadaPorOtro", "update Pedidos set Comision_Pagada = 1 where id_pedido = 6101",
+     [](P& p) {
+         p.clic("Porcentaje Comision");
+         teclear("5");
+         P::tecla(Qt::Key_Return);
+     },
+     "1000|3|30|1"},
+    {"PorcentajeSobreUnTotalCambiado", "update Pedidos set Total = 2000 where id_pedido = 6101",
+     [](P& p) {
+         p.clic("Porcentaje Comision");
+         teclear("10");
+         P::tecla(Qt::Key_Return);
+     },
+     "2000|3|30|0"},
+    {"MontoSobreUnTotalRebajado", "update Pedidos set Total = 800 where id_pedido = 6101",
+     [](P& p) {
+         p.clic("Comision");
+         teclear("900");
+         P::tecla(Qt::Key_Return);
+     },
+     "800|3|30|0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Comisiones, OtraEstacion, ::testing::ValuesIn(kOtros),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 // The seller's name comes from Usuarios: a change to it elsewhere is no conflict for the order's
 // commission, which is compared only by the order's own columns.

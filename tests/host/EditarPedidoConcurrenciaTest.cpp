@@ -146,8 +146,8 @@ TEST_P(EditarPedidoConcurrencia, AChangeSavedByAnotherUserMeanwhileIsReportedNev
         cuandoAparezca([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
                        [&](QWidget* caja) {
                            const QString texto = qobject_cast<QMessageBox*>(caja)->text();
-                           rechazo =
-                               texto.contains("El registro fue modificado o eliminado por otro usuario");
+                           rechazo = texto.contains(QString::fromUtf8(
+                               "Otro usuario cambió este registro después de que usted lo leyó"));
                            EXPECT_TRUE(rechazo) << texto.toStdString();
                            cuandoAparezca(esEditor, [&](QWidget* otra) {
                                reabierto = true;

@@ -75,7 +75,19 @@ TEST(Dialect, SqlServerPagingAndIdentity)
               "CAST([Obs] AS nvarchar(max)) = ?");
     EXPECT_EQ(d->stillHolds("[Foto]", Dialect::Comparison::Binary).toStdString(),
               "CAST([Foto] AS varbinary(max)) = ?");
-    EXPECT_EQ(d->stillHolds("[Fecha]", Dialect::Comparison::Moment).toStdString(), "[Fecha] = ?");
+    // A datetime keeps 1/300 s and reads to the millisecond: both sides are taken to the millisecond.
+    EXPECT_EQ(d->stillHolds("[Fecha]", Dialect::Comparison::Moment).toStdString(),
+              "CAST([Fecha] AS datetime2(3)) = CAST(? AS datetime2(3))");
+    // What a fetch normalises is compared as normalised: texts cut to the field, GUIDs in any spelling,
+    // decimals to their last decimal.
+    EXPECT_EQ(d->stillHolds("[Nombre]", Dialect::Comparison::Text, 50).toStdString(),
+              "LEFT([Nombre], 50) = ?");
+    EXPECT_EQ(d->stillHolds("[UID]", Dialect::Comparison::Guid).toStdString(),
+              "UPPER(REPLACE(REPLACE(CAST([UID] AS nvarchar(38)), '{', ''), '}', '')) = "
+              "UPPER(REPLACE(REPLACE(CAST(? AS nvarchar(38)), '{', ''), '}', ''))");
+    EXPECT_EQ(d->stillHolds("[Pct]", Dialect::Comparison::Number, 2).toStdString(), "ABS([Pct] - ?) < 0.005");
+    EXPECT_EQ(d->stillHolds("[Total]", Dialect::Comparison::Number).toStdString(),
+              "ABS([Total] - ?) < 0.00005");
 }
 
 TEST(Dialect, SqlitePagingIdentityAndDates)

@@ -150,14 +150,30 @@ TEST_F(SchemaAdapterTest, ChangesByAnotherConnectionAreReportedNeverOverwritten)
              d.doc.post();
          },
          "update Doc set Total = 6 where id_doc = 1", true, "select count(*) from Doc where Total = 6"},
-        {"another column changed elsewhere survives",
+        // The row is no longer what the user saw, whichever column changed.
+        {"another column changed elsewhere",
          [](DocDatasets& d) {
              d.doc.edit();
              d.doc["Cliente"].setValue("mio");
              d.doc.post();
          },
-         "update Doc set Notas = 'suya' where id_doc = 1", false,
-         "select count(*) from Doc where Cliente = 'mio' and Notas = 'suya'"},
+         "update Doc set Notas = 'suya' where id_doc = 1", true,
+         "select count(*) from Doc where Cliente = 'uno' and Notas = 'suya'"},
+        {"delete of a row changed elsewhere",
+         [](DocDatasets& d) {
+             d.linea.locate("Descripcion", "b");
+             d.linea.remove();
+         },
+         "update Linea set Cantidad = 7 where id_linea = 2", true,
+         "select count(*) from Linea where id_linea = 2 and Cantidad = 7"},
+        {"a column not in the dataset changed elsewhere",
+         [](DocDatasets& d) {
+             d.doc.edit();
+             d.doc["Cliente"].setValue("mio");
+             d.doc.post();
+         },
+         "update Doc set Version = Version + 1 where id_doc = 1", false,
+         "select count(*) from Doc where Cliente = 'mio'"},
         {"row deleted elsewhere",
          [](DocDatasets& d) {
              d.linea.locate("Descripcion", "b");
@@ -220,10 +236,149 @@ TEST_F(SchemaAdapterTest, ChangesByAnotherConnectionAreReportedNeverOverwritten)
             t.commit();
             d.adapter.commitUpdates();
         } else {
-            EXPECT_TRUE(d.adapter.errors().first().contains("otro usuario"));
+            EXPECT_TRUE(d.adapter.errors().first().contains("otro usuario", Qt::CaseInsensitive));
         }
         EXPECT_EQ(conn.scalar(c.check).toLongLong(), 1);
     }
+}
+
+// After a refusal the row shows what the server holds now with the user's own change on top, so a
+// second apply saves the user's change without undoing the other's; a row the user deleted and the
+// other user deleted too needs nothing more; a change to a row deleted elsewhere stays refused.
+TEST_F(SchemaAdapterTest, AfterAConflictTheRowIsReadAgainKeepingTheUsersChangeAndSavesOnRetry)
+{
+    conn.exec("insert into Doc (id_doc, Folio, Cliente, Total, Notas) values (1, 10, 'uno', 5.5, 'n')");
+    conn.exec("insert into Linea (id_linea, id_doc, Cantidad, Importe, Descripcion) values "
+              "(1, 1, 1, 4, 'a'), (2, 1, 2, 6, 'b'), (3, 1, 3, 8, 'c')");
+    Connection other;
+    other.open(params());
+    DocDatasets d(conn);
+    d.openDoc(1);
+    d.doc.edit();
+    d.doc["Cliente"].setValue("mio");
+    d.doc.post();
+    ASSERT_TRUE(d.linea.locate("Descripcion", "a"));
+    d.linea.remove();
+    ASSERT_TRUE(d.linea.locate("Descripcion", "c"));
+    d.linea.edit();
+    d.linea["Cantidad"].setValue(9);
+    d.linea.post();
+    other.exec("update Doc set Notas = 'suya', Total = 6 where id_doc = 1");
+    other.exec("delete from Linea where id_linea = 1");
+    other.exec("update Linea set Importe = 12 where id_linea = 3");
+
+    auto aplicar = [&] {
+        Transaction t(conn);
+        const int fallas = d.adapter.applyUpdates(0);
+        if (fallas == 0) {
+            t.commit();
+            d.adapter.commitUpdates();
+        }
+        return fallas;
+    };
+    EXPECT_EQ(aplicar(), 3) << d.adapter.errors().join("\n").toStdString();
+    EXPECT_EQ(conn.scalar("select Cliente || '/' || Notas from Doc where id_doc = 1").toString(), "uno/suya");
+    // What the screen shows now: the other user's values, and the user's own change.
+    EXPECT_EQ(d.doc["Cliente"].asString(), "mio");
+    EXPECT_EQ(d.doc["Notas"].asString(), "suya");
+    EXPECT_EQ(d.doc["Total"].asCurrency(), Currency::fromInt(6));
+    ASSERT_TRUE(d.linea.locate("Descripcion", "c"));
+    EXPECT_EQ(d.linea["Cantidad"].asCurrency(), Currency::fromInt(9));
+    EXPECT_EQ(d.linea["Importe"].asCurrency(), Currency::fromInt(12));
+    EXPECT_EQ(d.linea.aggregate("TotalImporte").value<Currency>(), Currency::fromInt(18));
+
+    EXPECT_EQ(aplicar(), 0) << d.adapter.errors().join("\n").toStdString();
+    EXPECT_EQ(
+        conn.scalar("select Cliente || '/' || Notas || '/' || Total from Doc where id_doc = 1").toString(),
+        "mio/suya/6");
+    EXPECT_EQ(conn.scalar("select group_concat(id_linea || ':' || Cantidad || ':' || Importe, ' ') from "
+                          "(select * from Linea order by id_linea)")
+                  .toString(),
+              "2:2:6 3:9:12");
+
+    // A line changed here and deleted elsewhere cannot be saved, however often it is tried.
+    d.linea.locate("Descripcion", "b");
+    d.linea.edit();
+    d.linea["Cantidad"].setValue(4);
+    d.linea.post();
+    other.exec("delete from Linea where id_linea = 2");
+    for (int intento = 0; intento < 2; ++intento) {
+        EXPECT_EQ(aplicar(), 1);
+        ASSERT_EQ(d.adapter.errors().size(), 1);
+        EXPECT_TRUE(d.adapter.errors().first().contains("Otro usuario eliminó este registro"))
+            << d.adapter.errors().first().toStdString();
+    }
+}
+
+// Values a fetch normalises (a GUID in another spelling, a flag held as any non-zero number, a text
+// longer than its field, money with more decimals than it keeps) still read as what was seen.
+TEST_F(SchemaAdapterTest, ValuesStoredInAnotherSpellingAreNoConflict)
+{
+    struct Caso {
+        const char* que;
+        QString columna;
+        QString guardado;
+    };
+    const Caso casos[] = {
+        {"GUID in lower case without braces", "UID", "'4f0c2a1e-9b7d-4c3e-8a5f-1d2e3f4a5b6c'"},
+        {"flag held as 5", "Activo", "5"},
+        {"text longer than its field", "Cliente", "'" + QString(30, u'x') + "'"},
+        {"money with six decimals", "Total", "12.345649"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        conn.exec("delete from Linea");
+        conn.exec("delete from Doc");
+        conn.exec(QStringLiteral("insert into Doc (id_doc, Folio, %1) values (1, 10, %2)")
+                      .arg(c.columna, c.guardado));
+        DocDatasets d(conn);
+        d.openDoc(1);
+        d.doc.edit();
+        d.doc["Folio"].setValue(11);
+        d.doc.post();
+        Transaction t(conn);
+        ASSERT_EQ(d.adapter.applyUpdates(0), 0) << d.adapter.errors().join("\n").toStdString();
+        t.commit();
+        d.adapter.commitUpdates();
+        EXPECT_EQ(conn.scalar("select Folio from Doc where id_doc = 1").toLongLong(), 11);
+    }
+}
+
+// A line left pointing at an element deleted in the cache, or at one that was added and dropped
+// again, never reaches the database: the apply refuses it before writing anything.
+TEST_F(SchemaAdapterTest, ARowPointingAtADeletedRowIsRefusedBeforeAnythingIsWritten)
+{
+    conn.exec("insert into Doc (id_doc, Folio) values (1, 10)");
+    conn.exec("insert into Elem (id_elem, id_doc, Descripcion) values (4, 1, 'maquina')");
+    conn.exec(
+        "insert into Linea (id_linea, id_doc, id_elem, Cantidad, Descripcion) values (1, 1, 4, 1, 'a')");
+    {
+        DocDatasets d(conn);
+        d.openDoc(1);
+        d.elem.remove();
+        Transaction t(conn);
+        EXPECT_EQ(d.adapter.applyUpdates(0), 1);
+        ASSERT_EQ(d.adapter.errors().size(), 1);
+        EXPECT_TRUE(d.adapter.errors().first().contains("Elem que se eliminó (clave 4)"))
+            << d.adapter.errors().first().toStdString();
+    }
+    EXPECT_EQ(count("Elem"), 1);
+    {
+        DocDatasets d(conn);
+        d.openDoc(1);
+        d.elem.append();
+        d.elem["Descripcion"].setValue("otra");
+        d.elem.post();
+        const qint64 provisional = d.elem["id_elem"].asLargeInt();
+        d.linea.append();
+        d.linea["id_elem"].setValue(provisional);
+        d.linea["Descripcion"].setValue("b");
+        d.linea.post();
+        d.elem.remove();
+        Transaction t(conn);
+        EXPECT_EQ(d.adapter.applyUpdates(0), 1);
+    }
+    EXPECT_EQ(count("Linea"), 1);
 }
 
 TEST_F(SchemaAdapterTest, CancelUpdatesRestoresExactlyWhatWasThere)

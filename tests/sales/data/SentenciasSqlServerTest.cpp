@@ -523,7 +523,7 @@ QString generar()
     });
 
     // Direct statements.
-    abrir("CambiarNota: note of a delivery", [&] { dm.CambiarNota(7, QStringLiteral("nota")); });
+    abrir("CambiarNota: note of a delivery", [&] { dm.CambiarNota(7, QStringLiteral("nota"), QString()); });
     abrir("ClienteUltimaVenta: last sale of a client", [&] { dm.ClienteUltimaVenta(7); });
 
     // Counters and settings.

@@ -423,12 +423,12 @@ TEST_F(dZarvekPedidosReglas, ClientLastSaleAndDeliveryNoteWriteAtOnce)
 
     sql("insert into Pedidos_Embarques (id_pedido_embarque, id_pedido, Notas) values (7, 0, 'antes'), (8, 0, "
         "'otra')");
-    dm->CambiarNota(7, QStringLiteral("Entregar en rampa 2"));
+    dm->CambiarNota(7, QStringLiteral("Entregar en rampa 2"), QStringLiteral("antes"));
     EXPECT_EQ(scalar("select Notas from Pedidos_Embarques where id_pedido_embarque = 7").toString(),
               "Entregar en rampa 2");
-    EXPECT_THROW(dm->CambiarNota(8, QString(256, u'x')), zv::Exception);
+    EXPECT_THROW(dm->CambiarNota(8, QString(256, u'x'), QStringLiteral("otra")), zv::Exception);
     EXPECT_EQ(scalar("select Notas from Pedidos_Embarques where id_pedido_embarque = 8").toString(), "otra");
-    EXPECT_NO_THROW(dm->CambiarNota(8, QString(255, u'x')));
+    EXPECT_NO_THROW(dm->CambiarNota(8, QString(255, u'x'), QStringLiteral("otra")));
 }
 
 TEST_F(dZarvekPedidosReglas, TotalPedidosCountsOrdersOfAFolioOnTheServer)

@@ -125,6 +125,14 @@ public:
     }
     Dataset& d() { return dm->fdqDetalle; }
     Dataset& p() { return dm->fdqPedidos; }
+    // The export's save step once the screen has closed: what is being edited is posted, then applied.
+    bool guardar()
+    {
+        for (Dataset* ds : {&dm->fdqSubpartidas, &dm->fdqDetalle, &dm->fdqElementos, &dm->fdqPedidos})
+            if (ds->isEditing())
+                ds->post();
+        return zv::sales::GuardarDocumento(dm->fdcMain(), dm->fsaPedidos, QStringLiteral("Error"));
+    }
     QString valor(const char* campo) { return d()[QString::fromLatin1(campo)].asCurrency().toShortString(); }
 
     std::unique_ptr<TfrmEditarPedido> frm;
@@ -598,6 +606,47 @@ TEST_F(fEditarPedidoTeclado, AQuotationTypedEntirelyFromTheKeyboardIsSavedWithIt
     EXPECT_EQ(Currency::fromText(scalar("select Total from Pedidos where id_pedido = :id", {{"id", id}})
                                      .toString()),
               Currency::fromDouble(205) + iva);
+}
+
+// Another workstation changes a line's price while this editor deletes the line: the save is refused
+// with the reason and the line stays with the other's price; seen and still wanted, a second save
+// deletes it.
+TEST_F(fEditarPedidoTeclado, ALineChangedElsewhereIsNotDeletedUnseen)
+{
+    abrir();
+    frm.reset();
+    ASSERT_TRUE(guardar());
+    dm->AbrirPedidos(p()["id_pedido"].asLargeInt());
+    mostrar();
+    boxes.answers = {zv::ui::mr::Yes};
+    clic(lineas(), "grdDetalleDBTVDescripcion", 0);
+    ASSERT_EQ(d()["Descripcion"].asString(), "Gabinete");
+    tecla(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(d().recordCount(), 1);
+    frm.reset();
+
+    zv::data::Connection otra;
+    zv::data::ConnectionParams datos;
+    datos.database = db.path();
+    otra.open(datos);
+    otra.exec("update Pedidos_Detalle set Precio_Unitario = 120 where Descripcion = 'Gabinete'");
+    const auto gabinete = [&] {
+        return scalar(
+                   "select group_concat(Precio_Unitario) from Pedidos_Detalle where Descripcion = 'Gabinete'")
+            .toString();
+    };
+    boxes.shown.clear();
+    EXPECT_FALSE(guardar());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(
+        "Otro usuario cambió este registro después de que usted lo leyó, y usted lo eliminó")))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(gabinete(), "120");
+    EXPECT_EQ(scalar("select count(*) from Pedidos_Subpartidas").toInt(), 1);
+
+    EXPECT_TRUE(guardar()) << textos().join('\n').toStdString();
+    EXPECT_EQ(gabinete(), "");
+    EXPECT_EQ(scalar("select count(*) from Pedidos_Subpartidas").toInt(), 0);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
@@ -31,6 +32,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+
+#include <functional>
+#include <memory>
 
 namespace zv::test {
 namespace {
@@ -391,6 +395,66 @@ TEST_F(fPedidosSalidas, TheNoteIsTypedAndWrittenAtOnceUpToItsColumnsSize)
         EXPECT_EQ(pantalla->IDEntrega(), c.entrega);
         pantalla->activateWindow();
     }
+}
+
+// Runs `accion` once the dialog, closed once, shows again (a refused save opens it on what was typed).
+void alReabrir(QDialog* d, std::function<void()> accion)
+{
+    auto cerrado = std::make_shared<bool>(false);
+    QObject::connect(d, &QDialog::finished, d, [cerrado] { *cerrado = true; });
+    auto paso = std::make_shared<std::function<void()>>();
+    *paso = [d, cerrado, accion, yo = std::weak_ptr(paso)] {
+        if (*cerrado && d->isVisible()) {
+            accion();
+            return;
+        }
+        QTimer::singleShot(5, [siguiente = yo.lock()] {
+            if (siguiente)
+                (*siguiente)();
+        });
+    };
+    QTimer::singleShot(0, [paso] { (*paso)(); });
+}
+
+// Two workstations write the note of one delivery: this one's write, based on the note it showed, is
+// refused once the other changed it; the dialog opens again on what was typed, the message says what
+// the note says now, and the merged note is saved.
+TEST_F(fPedidosSalidas, ANoteWrittenElsewhereMeanwhileIsNeverOverwrittenUnseen)
+{
+    abrir(11, kAdmin);
+    enfocar(101);
+    zv::data::Connection otra;
+    zv::data::ConnectionParams datos;
+    datos.database = db.path();
+    otra.open(datos);
+    QString reabierta;
+    ModalDriver driver([&](QWidget* d) {
+        auto* txt = d->findChild<QLineEdit*>("txtNota");
+        d->activateWindow();
+        QTRY_VERIFY(txt->hasFocus());
+        EXPECT_EQ(txt->text(), "Llamar antes");
+        otra.exec(
+            "update Pedidos_Embarques set Notas = 'Entregar por la rampa 2' where id_pedido_embarque = 101");
+        QTest::keyClick(txt, Qt::Key_End);
+        QTest::keyClicks(txt, " y tocar en bodega");
+        alReabrir(qobject_cast<QDialog*>(d), [&, d, txt] {
+            d->activateWindow();
+            QTRY_VERIFY(txt->hasFocus());
+            reabierta = txt->text();
+            QTest::keyClick(txt, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(txt, "Entregar por la rampa 2 y tocar en bodega");
+            QTest::keyClick(txt, Qt::Key_Return);
+        });
+        QTest::keyClick(txt, Qt::Key_Return);
+    });
+    clic("bbtNota");
+    EXPECT_TRUE(driver.ran());
+    ASSERT_EQ(textos().size(), 1);
+    EXPECT_TRUE(textos()[0].contains(QString::fromUtf8("ahora dice: \"Entregar por la rampa 2\"")))
+        << textos()[0].toStdString();
+    EXPECT_EQ(reabierta, "Llamar antes y tocar en bodega");
+    EXPECT_EQ(scalar("select Notas from Pedidos_Embarques where id_pedido_embarque = 101").toString(),
+              "Entregar por la rampa 2 y tocar en bodega");
 }
 
 TEST_F(fPedidosSalidas, PreviewAndPrintWriteTheStatusesOfPrinting)
