@@ -3,6 +3,9 @@
 #include "foundation/Kavro.Strings.h"
 #include "platform/log/Log.h"
 
+#include <algorithm>
+#include <iterator>
+
 using zv::data::Dataset;
 using zv::data::Field;
 using zv::data::FieldType;
@@ -21,6 +24,21 @@ const QString kListaEntregas =
 const QString kListaEntregasPedido = QStringLiteral(" and (id_pedido = :id_pedido)");
 
 const QString kComisionExcedida = QStringLiteral("La comisión no puede exceder el total.");
+const QString kComisionNegativa = QStringLiteral("La comisión no puede ser negativa.");
+const QString kComisionDePedido = QStringLiteral("Pedido %1: %2");
+const QString kComisionRecalculada = QStringLiteral(
+    "El total del pedido %1 cambió mientras la lista estaba abierta: la comisión del %2 se calculó de "
+    "nuevo sobre el total actual. Revísela y cierre otra vez para guardar.");
+
+// The one limit of a commission, whichever of its two columns was typed: never negative, and below
+// the order's total (no commission at all is always allowed).
+void ComprobarComision(zv::Currency AComision, zv::Currency ATotal)
+{
+    if (AComision < zv::Currency())
+        throw EComisionInvalida(kComisionNegativa);
+    if (!AComision.isZero() && AComision >= ATotal)
+        throw EComisionInvalida(kComisionExcedida);
+}
 const QString kEntregaNoEncontrada = QStringLiteral("No se encontró la entrega %1.");
 const QString kInternaNoEncontrada = QStringLiteral("No se encontró el movimiento interno %1.");
 
@@ -392,22 +410,81 @@ void TdmZarvekMovimientos::fdqComisionesPorcentaje_ComisionChange(Field& Sender)
     Field& comision = fdqComisiones[QStringLiteral("Comision")];
     zv::data::ScopedDetach suelta(comision.onChange);
     const zv::Currency total = fdqComisiones[QStringLiteral("Total")].asCurrency();
-    comision.setAsCurrency(total.percent(Sender.asCurrency().toDouble()));
+    const zv::Currency nueva = total.percent(Sender.asCurrency().toDouble());
+    try {
+        ComprobarComision(nueva, total);
+    } catch (...) {
+        // The refused percentage must not stay in the row, or the next post would write it.
+        zv::data::ScopedDetach propia(Sender.onChange);
+        Sender.setValue(FPorcentajeAceptado);
+        throw;
+    }
+    comision.setAsCurrency(nueva);
     FComisionAceptada = comision.value();
+    FPorcentajeAceptado = Sender.value();
 }
 
 void TdmZarvekMovimientos::fdqComisionesComisionChange(Field& Sender)
 {
     Field& porcentaje = fdqComisiones[QStringLiteral("Porcentaje_Comision")];
     zv::data::ScopedDetach suelta(porcentaje.onChange);
-    if (Sender.asCurrency() >= fdqComisiones[QStringLiteral("Total")].asCurrency()) {
-        // The refused amount must not stay in the row, or the next post would write it.
+    try {
+        ComprobarComision(Sender.asCurrency(), fdqComisiones[QStringLiteral("Total")].asCurrency());
+    } catch (...) {
         zv::data::ScopedDetach propia(Sender.onChange);
         Sender.setValue(FComisionAceptada);
-        throw EComisionInvalida(kComisionExcedida);
+        throw;
     }
     porcentaje.setAsCurrency(zv::Currency());
     FComisionAceptada = Sender.value();
+    FPorcentajeAceptado = porcentaje.value();
+}
+
+void TdmZarvekMovimientos::RevisarComisiones()
+{
+    Dataset& c = fdqComisiones;
+    if (!c.active() || c.isReadOnly())
+        return;
+    c.checkBrowseMode();
+    const QString campos[] = {QStringLiteral("Porcentaje_Comision"), QStringLiteral("Comision"),
+                              QStringLiteral("Comision_Pagada")};
+    for (int i = 0; i < c.recordCount(); ++i) {
+        c.moveTo(i);
+        Field& porcentaje = c[campos[0]];
+        Field& comision = c[campos[1]];
+        const auto cambio = [&](const QString& n) {
+            const QVariant a = c[n].value();
+            const QVariant b = c[n].originalValue();
+            if (a.isNull() || b.isNull())
+                return a.isNull() != b.isNull();
+            return c[n].type() == FieldType::Boolean ? a.toBool() != b.toBool()
+                                                     : c[n].asCurrency() != b.value<zv::Currency>();
+        };
+        const bool cambiada = std::any_of(std::begin(campos), std::end(campos), cambio);
+        if (!cambiada)
+            continue;
+        const zv::Currency total = c[QStringLiteral("Total")].asCurrency();
+        const QString folio = c[QStringLiteral("Folio")].asString();
+        // A percentage the user typed stands for that share of the total: after another user changed
+        // the total, the amount worked out from the old one is worked out again and shown first.
+        const zv::Currency pct = porcentaje.asCurrency();
+        if (!pct.isZero() && cambio(campos[0]) && comision.asCurrency() != total.percent(pct.toDouble())) {
+            c.edit();
+            try {
+                porcentaje.setAsCurrency(pct);
+                c.post();
+            } catch (const EComisionInvalida& e) {
+                c.cancel();
+                throw EComisionInvalida(kComisionDePedido.arg(folio, e.message()));
+            }
+            throw EComisionInvalida(kComisionRecalculada.arg(folio, porcentaje.displayText()));
+        }
+        try {
+            ComprobarComision(comision.asCurrency(), total);
+        } catch (const EComisionInvalida& e) {
+            throw EComisionInvalida(kComisionDePedido.arg(folio, e.message()));
+        }
+    }
 }
 
 void TdmZarvekMovimientos::fdqProduccionStatusGetText(const Field& Sender, QString& Text, bool DisplayText)
@@ -431,8 +508,9 @@ void TdmZarvekMovimientos::fdqProduccionStatusGetText(const Field& Sender, QStri
 
 void TdmZarvekMovimientos::RecordarComision()
 {
-    FComisionAceptada =
-        fdqComisiones.isEmpty() ? QVariant() : fdqComisiones[QStringLiteral("Comision")].value();
+    const bool vacia = fdqComisiones.isEmpty();
+    FComisionAceptada = vacia ? QVariant() : fdqComisiones[QStringLiteral("Comision")].value();
+    FPorcentajeAceptado = vacia ? QVariant() : fdqComisiones[QStringLiteral("Porcentaje_Comision")].value();
 }
 
 // ---------------------------------------------------------------------------------- opening operations

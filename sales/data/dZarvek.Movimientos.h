@@ -106,6 +106,10 @@ public:
     void fdqCalendarioPersonalNewRecord(zv::data::Dataset& DataSet);
     void fdqComisionesPorcentaje_ComisionChange(zv::data::Field& Sender);
     void fdqComisionesComisionChange(zv::data::Field& Sender);
+    // Before the list is saved: a changed row whose percentage no longer gives its amount (another
+    // user changed the order's total) has its amount worked out again and raises, so the user sees
+    // it first; a commission the limit refuses raises naming the order.
+    void RevisarComisiones();
     void fdqProduccionStatusGetText(const zv::data::Field& Sender, QString& Text, bool DisplayText);
 
 private:
@@ -128,4 +132,5 @@ private:
     qint64 FIDClienteDirecciones = 0;
     // The last commission amount the rules let stand on the current row, restored on a refusal.
     QVariant FComisionAceptada;
+    QVariant FPorcentajeAceptado;
 };

@@ -158,8 +158,19 @@ bool TfrmComisiones::EntregarEdicion()
 
 void TfrmComisiones::reject()
 {
-    if (EntregarEdicion())
-        QDialog::reject();
+    if (!EntregarEdicion())
+        return;
+    // The list is saved once it closes: a commission that no longer holds against its order's total
+    // keeps it open, on that order.
+    try {
+        dm_.RevisarComisiones();
+    } catch (const std::exception& e) {
+        KavroMsg.ShowMsgError(zv::exceptionMessage(e));
+        activateWindow();
+        ui->grdComisiones->view()->setFocus();
+        return;
+    }
+    QDialog::reject();
 }
 
 void TfrmComisiones::keyPressEvent(QKeyEvent* e)

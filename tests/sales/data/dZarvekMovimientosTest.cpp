@@ -64,6 +64,13 @@ protected:
             "(1, :v, :s, '2026-03-04 09:30:00.000', :f, 'Cliente SA', 'MXN', :t, :t2, 0, 0, 0, :p)",
             {{"v", vendedor}, {"s", status}, {"f", folio}, {"t", total}, {"t2", total}, {"p", pagada}});
     }
+    void aplicar_(Dataset& d)
+    {
+        Transaction t(dm->fdcMain());
+        ASSERT_EQ(d.applyUpdates(0), 0) << d.rowError().toStdString();
+        t.commit();
+        d.commitUpdates();
+    }
     // Applies one adapter in its own transaction, as the exports do.
     void aplicar(zv::data::SchemaAdapter& fsa)
     {
@@ -273,6 +280,120 @@ TEST_F(dZarvekMovimientosTest, CommissionRefusalOnAnotherRowRestoresThatRowsAmou
     c.cancel();
     c.first();
     EXPECT_EQ(c["Comision"].asCurrency(), Currency::fromInt(80));
+}
+
+// The limit holds whichever column is typed: a percentage that would give a commission at or above the
+// total, or below zero, is refused like such an amount, and the row keeps its last accepted values.
+TEST_F(dZarvekMovimientosTest, TheCommissionLimitHoldsForThePercentageAndTheAmountAlike)
+{
+    const QString kExcede = QString::fromUtf8("La comisión no puede exceder el total.");
+    const QString kNegativa = QString::fromUtf8("La comisión no puede ser negativa.");
+    struct Caso {
+        const char* campo;
+        const char* valor;
+        QString refusal; // empty: accepted
+        const char* comision;
+        const char* porcentaje;
+    };
+    const Caso casos[] = {
+        {"Porcentaje_Comision", "250", kExcede, "30", "3"},
+        {"Porcentaje_Comision", "100", kExcede, "30", "3"},
+        {"Porcentaje_Comision", "-40", kNegativa, "30", "3"},
+        {"Porcentaje_Comision", "99.5", {}, "21352.7", "99.5"},
+        {"Porcentaje_Comision", "0", {}, "0", "0"},
+        {"Comision", "-500", kNegativa, "30", "3"},
+        {"Comision", "53650", kExcede, "30", "3"},
+        {"Comision", "0", {}, "0", "0"},
+        {"Comision", "21459.99", {}, "21459.99", "0"},
+    };
+    const qint64 p = pedido(1, kVendedor, "21460");
+    sql("update Pedidos set Porcentaje_Comision = 3, Comision = 30 where id_pedido = :id", {{"id", p}});
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.campo) + " " + caso.valor);
+        dm->AbrirComisiones();
+        auto& c = dm->fdqComisiones;
+        ASSERT_TRUE(c.locate("id_pedido", p));
+        c.edit();
+        QString refusal;
+        try {
+            c[QString::fromLatin1(caso.campo)].setAsCurrency(
+                Currency::fromText(QString::fromLatin1(caso.valor)));
+        } catch (const EComisionInvalida& e) {
+            refusal = e.message();
+        }
+        EXPECT_EQ(refusal, caso.refusal);
+        EXPECT_EQ(c["Comision"].asCurrency(), Currency::fromText(QString::fromLatin1(caso.comision)));
+        EXPECT_EQ(c["Porcentaje_Comision"].asCurrency(),
+                  Currency::fromText(QString::fromLatin1(caso.porcentaje)));
+        EXPECT_EQ(c.state(), Dataset::State::Edit);
+        c.cancel();
+    }
+}
+
+// Another workstation changes the order's total between the list's read and its save: the save is
+// refused, the row shows the new total, and before the next save a percentage is worked out again on it
+// (and said so), while a typed amount the new total no longer allows is refused by name.
+TEST_F(dZarvekMovimientosTest, ACommissionIsCheckedAgainstATotalAnotherUserChanged)
+{
+    const qint64 p = pedido(1, kVendedor, "1000", {}, 7);
+    zv::data::Connection otra;
+    zv::data::ConnectionParams params;
+    params.database = db.path();
+    otra.open(params);
+    struct Caso {
+        const char* campo;
+        const char* valor;
+        const char* totalNuevo;
+        QString revision;     // what the check before the next save says
+        const char* guardada; // the commission the retried save writes
+    };
+    const Caso casos[] = {
+        {"Porcentaje_Comision", "10", "2000",
+         QString::fromUtf8(
+             "El total del pedido 7 cambió mientras la lista estaba abierta: la comisión del 10 % se "
+             "calculó de nuevo sobre el total actual. Revísela y cierre otra vez para guardar."),
+         "200"},
+        {"Comision", "900", "800", QString::fromUtf8("Pedido 7: La comisión no puede exceder el total."),
+         nullptr},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.campo);
+        sql("update Pedidos set Total = 1000, Porcentaje_Comision = 0, Comision = 0 where id_pedido = :id",
+            {{"id", p}});
+        dm->AbrirComisiones();
+        auto& c = dm->fdqComisiones;
+        ASSERT_TRUE(c.locate("id_pedido", p));
+        c.edit();
+        c[QString::fromLatin1(caso.campo)].setAsCurrency(Currency::fromText(QString::fromLatin1(caso.valor)));
+        c.post();
+        otra.exec(
+            QStringLiteral("update Pedidos set Total = %1 where id_pedido = %2").arg(caso.totalNuevo).arg(p));
+        {
+            Transaction t(dm->fdcMain());
+            EXPECT_EQ(c.applyUpdates(0), 1);
+            EXPECT_TRUE(c.rowError().startsWith(QString::fromUtf8("Otro usuario cambió este registro")))
+                << c.rowError().toStdString();
+        }
+        EXPECT_EQ(c["Total"].asCurrency(), Currency::fromText(QString::fromLatin1(caso.totalNuevo)));
+        try {
+            dm->RevisarComisiones();
+            ADD_FAILURE() << "nothing was said";
+        } catch (const EComisionInvalida& e) {
+            EXPECT_EQ(e.message(), caso.revision);
+        }
+        if (!caso.guardada) {
+            EXPECT_EQ(scalar("select Comision from Pedidos where id_pedido = :id", {{"id", p}}).toDouble(),
+                      0.0);
+            continue;
+        }
+        EXPECT_EQ(c["Comision"].asCurrency(), Currency::fromText(QString::fromLatin1(caso.guardada)));
+        EXPECT_NO_THROW(dm->RevisarComisiones());
+        aplicar_(c);
+        EXPECT_EQ(scalar("select Comision from Pedidos where id_pedido = :id", {{"id", p}}).toString(),
+                  QString::fromLatin1(caso.guardada));
+        EXPECT_EQ(scalar("select Total from Pedidos where id_pedido = :id", {{"id", p}}).toString(),
+                  QString::fromLatin1(caso.totalNuevo));
+    }
 }
 
 // Usuarios of an ERP database may carry columns named like the order's: the list still reads the order's.
