@@ -1168,8 +1168,11 @@ bool DataGrid::deleteRow()
         return true;
     }
     if (confirmDelete_) {
+        QString question = deleteQuestion ? deleteQuestion() : QString();
+        if (question.isEmpty())
+            question = QStringLiteral("¿Eliminar el registro?");
         const int answer = messagePresenter().show(
-            {mb::YesNo | mb::IconQuestion | mb::DefButton2, applicationTitle(), QStringLiteral("¿Eliminar el registro?")});
+            {mb::YesNo | mb::IconQuestion | mb::DefButton2, applicationTitle(), question});
         if (answer != mr::Yes)
             return false;
     }

@@ -204,6 +204,9 @@ public:
     void setAllowInsert(bool on) { allowInsert_ = on; }
     // Deleting asks first, No being the default answer.
     void setConfirmDelete(bool on) { confirmDelete_ = on; }
+    // The question asked before deleting the current row, when it says more than the usual one (what
+    // goes with the row); empty for "¿Eliminar el registro?".
+    std::function<QString()> deleteQuestion;
     // Adds a row and opens the first editable cell; false when none could be added.
     bool insertRow();
     // Asks (with confirmation on) and deletes the current row; false when nothing was deleted.

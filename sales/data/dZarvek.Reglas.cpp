@@ -43,6 +43,12 @@ void ComprobarTotales(const Dataset& lineas, const Dataset& pedido)
     (void)(subtotal + iva);
 }
 
+// Whether a line's element link holds the element's id (a provisional one included).
+bool MismoElemento(const QVariant& ALinea, const QVariant& AElemento)
+{
+    return !ALinea.isNull() && !AElemento.isNull() && ALinea.toLongLong() == AElemento.toLongLong();
+}
+
 } // namespace
 
 void TdmZarvek::EnEdicion(Dataset& ADataSet)
@@ -164,6 +170,41 @@ void TdmZarvek::fdqDetalleImporteChange(Field& Sender)
     Sender.dataset()["IVA"].setAsFloat(Sender.asCurrency().toDouble() * (tasa / 100));
 }
 
+int TdmZarvek::PartidasDeElemento() const
+{
+    if (!fdqElementos.active() || fdqElementos.isEmpty() || !fdqDetalle.active())
+        return 0;
+    const QVariant elemento = fdqElementos["id_pedidoelemento"].value();
+    const int campo = fdqDetalle["id_pedidoelemento"].index();
+    // A line still being typed takes the current element when it is posted.
+    const auto* nueva = fdqDetalle.state() == Dataset::State::Insert ? fdqDetalle.currentRow() : nullptr;
+    int n = 0;
+    for (int i = 0; i < fdqDetalle.recordCount(); ++i) {
+        const QVariant v = fdqDetalle.valueAt(i, campo);
+        if (MismoElemento(v, elemento) || (v.isNull() && fdqDetalle.rows()[size_t(i)] == nueva))
+            ++n;
+    }
+    return n;
+}
+
+void TdmZarvek::fdqElementosBeforeDelete(Dataset& DataSet)
+{
+    if (!fdqDetalle.active())
+        return;
+    const QVariant elemento = DataSet["id_pedidoelemento"].value();
+    Dataset& d = fdqDetalle;
+    // A line being typed is posted first; under the current element it goes with it. A refusal
+    // (a quantity of 0, no description) stops the deletion with its reason.
+    d.checkBrowseMode();
+    const int campo = d["id_pedidoelemento"].index();
+    for (int i = d.recordCount() - 1; i >= 0; --i) {
+        if (!MismoElemento(d.valueAt(i, campo), elemento))
+            continue;
+        d.moveTo(i);
+        d.remove(); // its sub-items are details of the line and go with it
+    }
+}
+
 void TdmZarvek::fdqSubpartidasNewRecord(Dataset& DataSet)
 {
     if (FUIDPedido.isEmpty())
@@ -208,6 +249,43 @@ bool TdmZarvek::LocalizarArticuloDeLinea(qint64 AID, const QString& ATipoLinea)
     return producto ? LocalizarArticulo(AID, false) : materiaPrima;
 }
 
+QString TdmZarvek::EspecificacionDe(const QVariant& AID, const QString& ATipoLinea)
+{
+    if (AID.isNull())
+        return {};
+    try {
+        if (!LocalizarArticuloDeLinea(AID.toLongLong(), ATipoLinea))
+            return {};
+    } catch (const zv::Exception&) {
+        return {}; // an id of both kinds without a type: no row of its own to read
+    }
+    return fdqComercializacion["Especificaciones"].asString();
+}
+
+void TdmZarvek::CambiarEspecificacion(const QString& AAnterior, const QString& ANueva)
+{
+    Dataset& s = fdqSubpartidas;
+    const int campo = s["Descripcion"].index();
+    const auto buscar = [&](const QString& texto) {
+        for (int i = 0; i < s.recordCount(); ++i)
+            if (s.valueAt(i, campo).toString() == texto)
+                return i;
+        return -1;
+    };
+    if (!AAnterior.isEmpty() && AAnterior != ANueva) {
+        const int i = buscar(AAnterior);
+        if (i >= 0) {
+            s.moveTo(i);
+            s.remove();
+        }
+    }
+    if (!ANueva.isEmpty() && buscar(ANueva) < 0) {
+        s.append();
+        s["Descripcion"].setAsString(ANueva);
+        s.post();
+    }
+}
+
 void TdmZarvek::ElegirProducto(const TArticuloCatalogo& AArticulo)
 {
     Dataset& linea = fdqDetalle;
@@ -221,6 +299,9 @@ void TdmZarvek::fdqDetalleid_productoChange(Field& Sender)
 {
     Dataset& linea = Sender.dataset();
     Dataset& catalogo = fdqComercializacion;
+    // What the rule gave for the product the line had before, to be replaced and never repeated.
+    const QString especificacionAnterior =
+        EspecificacionDe(Sender.oldValue(), linea["Tipo_Comercializacion"].oldValue().toString());
     // The chosen row is found by its id and kind, wherever a look-up left the catalogue's cursor.
     if (Sender.isNull() ||
         !LocalizarArticuloDeLinea(Sender.asLargeInt(), linea["Tipo_Comercializacion"].asString()))
@@ -241,12 +322,7 @@ void TdmZarvek::fdqDetalleid_productoChange(Field& Sender)
     if (fdqPedidos["Es_Comercializacion"].asBoolean() && fdqPedidos["Tipo"].isNull())
         fdqPedidos["Tipo"].setAsInteger(0);
 
-    const QString especificaciones = catalogo["Especificaciones"].asString();
-    if (!especificaciones.isEmpty()) {
-        fdqSubpartidas.append();
-        fdqSubpartidas["Descripcion"].setAsString(especificaciones);
-        fdqSubpartidas.post();
-    }
+    CambiarEspecificacion(especificacionAnterior, catalogo["Especificaciones"].asString());
 
     if (tipo == kTipoComercializado) {
         // A commercialised item is priced from its raw material, which the catalogue id opens.

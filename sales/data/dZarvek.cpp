@@ -246,6 +246,7 @@ void TdmZarvek::CrearCatalogo()
         d.setCachedUpdates(true);
         d.afterPost = [this](Dataset& ds) { fdqDetalleAfterPost(ds); };
         d.afterDelete = d.afterPost;
+        d.beforeDelete = [this](Dataset& ds) { fdqElementosBeforeDelete(ds); };
         d.onNewRecord = [this](Dataset& ds) { fdqDetalleNewRecord(ds); };
         identidad(d, "id_pedidoelemento");
         campo(d, "id_pedido", FT::Int64);

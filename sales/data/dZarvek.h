@@ -155,6 +155,10 @@ public:
     void fdqDetalleid_productoChange(zv::data::Field& Sender);
     void fdqSubpartidasNewRecord(zv::data::Dataset& DataSet);
     void fdqSubpartidasBeforePost(zv::data::Dataset& DataSet);
+    // An element's lines, with their sub-items, go with it.
+    void fdqElementosBeforeDelete(zv::data::Dataset& DataSet);
+    // The lines of the current element, the one being typed included: what deleting it takes along.
+    int PartidasDeElemento() const;
 
 private:
     void CrearCatalogo();
@@ -163,6 +167,11 @@ private:
     // The catalogue row of a line: by id and the kind its Tipo gives, or by id alone when the line has
     // no type yet, which must then name one row.
     bool LocalizarArticuloDeLinea(qint64 AID, const QString& ATipoLinea);
+    // The catalogue's specification text of a line's product; empty when it has none or is not found.
+    QString EspecificacionDe(const QVariant& AID, const QString& ATipoLinea);
+    // The sub-item the product rule gave the current line: the old product's text goes, the new one's
+    // is there once.
+    void CambiarEspecificacion(const QString& AAnterior, const QString& ANueva);
 
     QDateTime Ahora() const;
 

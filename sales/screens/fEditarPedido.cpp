@@ -40,6 +40,8 @@ const QString kEliminarSufijo = QStringLiteral("¿Eliminar sufijo?");
 const QString kFoliosRelacionados = QStringLiteral("Folios relacionados");
 const QString kCargarPartidas = QStringLiteral("¿Deseas cargar las partidas del producto?");
 const QString kEliminarPartidas = QStringLiteral("¿Eliminar todas las partidas?");
+const QString kEliminarElementoPartida = QStringLiteral("¿Eliminar el elemento%1 y su partida?");
+const QString kEliminarElementoPartidas = QStringLiteral("¿Eliminar el elemento%1 y sus %2 partidas?");
 const QString kNotasPartida = QStringLiteral("Editar notas de la partida");
 const QString kEditarSubpartida = QStringLiteral("Editar detalle de subpartida");
 const QString kFormatoVigencia = QStringLiteral("ddd dd mmmm yyyy");
@@ -232,6 +234,16 @@ void TfrmEditarPedido::CrearColumnas()
     e->setNavigatorButtons(kBotonesEdicion);
     e->setNavigatorVisible(true);
     e->setConfirmDelete(true);
+    // Deleting an element takes its lines along (a rule of the data module): the question says so.
+    e->deleteQuestion = [] {
+        const int partidas = dm().PartidasDeElemento();
+        if (partidas == 0)
+            return QString();
+        const QString nombre = dm().fdqElementos[QStringLiteral("Descripcion")].asString().trimmed();
+        const QString elemento = nombre.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(nombre);
+        return partidas == 1 ? kEliminarElementoPartida.arg(elemento)
+                             : kEliminarElementoPartidas.arg(elemento).arg(partidas);
+    };
     connect(e, &zv::ui::DataGrid::focusLeft, this, [this] { grdElementosExit(); });
 
     zv::ui::DataGrid* d = ui->grdDetalle;

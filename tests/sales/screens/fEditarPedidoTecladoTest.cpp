@@ -608,6 +608,111 @@ TEST_F(fEditarPedidoTeclado, AQuotationTypedEntirelyFromTheKeyboardIsSavedWithIt
               Currency::fromDouble(205) + iva);
 }
 
+// A saved order with the element "Tablero" (two lines, the first with a sub-item) and the element
+// "Motor" (one line). Deleting "Tablero" from the keyboard asks about its lines; Yes takes them and
+// their sub-item along, and the saved order keeps no line of a missing element.
+TEST_F(fEditarPedidoTeclado, DeletingAnElementSaysItTakesItsLinesAndTakesThem)
+{
+    abrir();
+    Dataset& e = dm->fdqElementos;
+    e.append();
+    e["Descripcion"].setAsString("Motor");
+    e.post();
+    nuevaLinea("1", "80", "0", "Bobina");
+    d().post();
+    frm.reset();
+    ASSERT_TRUE(guardar());
+    const qint64 pedido = p()["id_pedido"].asLargeInt();
+    const auto lineasDe = [&](const char* elemento) {
+        return scalar(QStringLiteral("select count(*) from Pedidos_Detalle d join Pedidos_Elementos e on "
+                                     "e.id_pedidoelemento = d.id_pedidoelemento where e.Descripcion = '%1'")
+                          .arg(QLatin1String(elemento)))
+            .toInt();
+    };
+    ASSERT_EQ(lineasDe("Tablero"), 2);
+
+    for (const int respuesta : {zv::ui::mr::No, zv::ui::mr::Yes}) {
+        SCOPED_TRACE(respuesta);
+        dm->AbrirPedidos(pedido);
+        mostrar();
+        DataGrid* elementos = grid("grdElementos");
+        clic(elementos, "grdElementosDBTVDescripcion", 0);
+        ASSERT_EQ(e["Descripcion"].asString(), "Tablero");
+        boxes.answers = {respuesta};
+        tecla(Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(textos(), QStringList{"¿Eliminar el elemento \"Tablero\" y sus 2 partidas?"});
+        EXPECT_EQ(zv::ui::defaultResultOf(boxes.shown[0].style), zv::ui::mr::No);
+        if (respuesta == zv::ui::mr::No) {
+            EXPECT_EQ(e.recordCount(), 2);
+            EXPECT_EQ(d().recordCount(), 3);
+            frm.reset();
+            continue;
+        }
+        EXPECT_EQ(e.recordCount(), 1);
+        EXPECT_EQ(lineas()->navigatorInfo(), "1 de 1");
+        EXPECT_EQ(d()["Descripcion"].asString(), "Bobina");
+        EXPECT_EQ(p()["Subtotal"].asCurrency(), Currency::fromDouble(80));
+        frm.reset();
+        EXPECT_TRUE(guardar()) << textos().join('\n').toStdString();
+    }
+    EXPECT_EQ(scalar("select count(*) from Pedidos_Elementos where Descripcion = 'Tablero'").toInt(), 0);
+    EXPECT_EQ(
+        scalar(QStringLiteral("select count(*) from Pedidos_Detalle d where id_pedido = %1 and not exists "
+                              "(select 1 from Pedidos_Elementos e where e.id_pedidoelemento = "
+                              "d.id_pedidoelemento)")
+                   .arg(pedido))
+            .toInt(),
+        0);
+    EXPECT_EQ(scalar("select count(*) from Pedidos_Subpartidas").toInt(), 0);
+    EXPECT_EQ(lineasDe("Motor"), 1);
+}
+
+// Picking a line's product again replaces the specification sub-item the product gave: it is never
+// there twice, and a product without one takes the old one away.
+TEST_F(fEditarPedidoTeclado, PickingALinesProductAgainReplacesItsSpecification)
+{
+    abrir(false);
+    DataGrid* g = lineas();
+    DataGrid* sub = grid("grdSubpartidas");
+    const auto subpartidas = [&] {
+        QStringList t;
+        const int c = sub->modelColumn(QStringLiteral("grdDetalleDBTVSubpartidasDescripcion"));
+        for (int i = 0; i < sub->view()->model()->rowCount(); ++i)
+            t << sub->view()->model()->index(i, c).data().toString();
+        return t;
+    };
+    TArticuloCatalogo elegido;
+    frm->BuscarIDProducto = [&] { return elegido; };
+    // The machine's standard items are not loaded: the question is answered No each time.
+    const struct {
+        qint64 producto;
+        QStringList esperadas;
+    } pasos[] = {{kMaquina, {"Motor de 5 HP"}},
+                 {kMaquina, {"Motor de 5 HP"}},
+                 {kRefaccion, {}},
+                 {kMaquina, {"Motor de 5 HP"}}};
+    bool primera = true;
+    for (const auto& paso : pasos) {
+        SCOPED_TRACE(paso.producto);
+        elegido = {paso.producto, QStringLiteral("PT")};
+        boxes.answers = {zv::ui::mr::No};
+        if (primera) {
+            // The search column's header starts the line.
+            QHeaderView* h = g->view()->horizontalHeader();
+            const int m = g->modelColumn(QStringLiteral("grdDetalleDBTVBuscarProducto"));
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(m) + h->sectionSize(m) / 2, h->height() / 2));
+            primera = false;
+        } else {
+            clic(g, "grdDetalleDBTVBuscarProducto", 0);
+            tecla(Qt::Key_F2);
+            tecla(Qt::Key_Return, Qt::ControlModifier);
+        }
+        EXPECT_EQ(d().recordCount(), 1);
+        EXPECT_EQ(subpartidas(), paso.esperadas);
+    }
+}
+
 // Another workstation changes a line's price while this editor deletes the line: the save is refused
 // with the reason and the line stays with the other's price; seen and still wanted, a second save
 // deletes it.
