@@ -31,6 +31,12 @@ void CamposPermiso(Dataset& ds)
     ds.setUpdateTable(QStringLiteral("Usuarios_Permisos"));
 }
 
+const QString kPermisoRepetido = QStringLiteral(
+    "El usuario ya tiene la opción \"%1\" en %2; cámbiela en su tarjeta en lugar de agregarla otra vez.");
+const QString kPermisoRepetidoEnServidor = QStringLiteral(
+    "Otro administrador dio al usuario la opción \"%1\" en %2 mientras usted editaba, y no se guardó la "
+    "suya. Elimine la tarjeta que agregó y vuelva a elegir la categoría para ver la de él.");
+
 // Runs `cuerpo` inside a transaction of its own unless the caller already holds one.
 template <typename F> void EnTransaccion(Connection& con, F&& cuerpo)
 {
@@ -91,6 +97,7 @@ TdmUsuariosPermisos::TdmUsuariosPermisos(QObject* AOwner) : QObject(AOwner)
     CamposPermiso(fdqPermisos);
     fdqPermisos.setCachedUpdates(true);
     fdqPermisos.onNewRecord = [this](Dataset& ds) { fdqPermisosNewRecord(ds); };
+    fdqPermisos.beforePost = [this](Dataset& ds) { fdqPermisosBeforePost(ds); };
     dtsPermisos.setDataset(&fdqPermisos);
 
     fdqListaPermisos.setSql(
@@ -195,12 +202,39 @@ void TdmUsuariosPermisos::GuardarPermisos()
     if (!fdqPermisos.updatesPending())
         return;
     RequerirAdministrador();
+    // The options this save adds to the user: another administrator may have given one meanwhile.
+    QStringList agregadas;
+    {
+        const Dataset::Bookmark marca = fdqPermisos.bookmark();
+        const Field& clave = fdqPermisos[QStringLiteral("id_usuariopermiso")];
+        const Field& opcion = fdqPermisos[QStringLiteral("Opcion")];
+        for (fdqPermisos.first(); !fdqPermisos.eof(); fdqPermisos.next())
+            if (clave.asLargeInt() < 0 || opcion.value() != opcion.originalValue())
+                agregadas << opcion.asString();
+        if (marca)
+            fdqPermisos.gotoBookmark(marca);
+    }
     zv::data::SchemaAdapter cambios;
     cambios.add(&fdqPermisos);
     EnTransaccion(*FFDConnection, [&] {
         if (cambios.applyUpdates(0) > 0)
             throw EGuardarPermisos(QStringLiteral("No se pudieron guardar los permisos:\n") +
                                    cambios.errors().join(u'\n'));
+        for (const QString& o : agregadas) {
+            const qint64 filas =
+                FFDConnection
+                    ->scalar(
+                        QStringLiteral("select count(*) from Usuarios_Permisos where id_usuario = :u and "
+                                       "Categoria = :c and Opcion = :o"),
+                        {{QStringLiteral("u"), FUsuarioCargado},
+                         {QStringLiteral("c"), FCategoriaCargada},
+                         {QStringLiteral("o"), o}})
+                    .toLongLong();
+            if (filas > 1) {
+                cambios.undoApply();
+                throw EPermisoRepetido(kPermisoRepetidoEnServidor.arg(o, FCategoriaCargada));
+            }
+        }
     });
     cambios.commitUpdates();
 }
@@ -230,7 +264,11 @@ void TdmUsuariosPermisos::EjecutarDuplicar(qint64 AIDOrigen, qint64 AIDDestino)
         for (memDuplicar.first(); !memDuplicar.eof(); memDuplicar.next()) {
             const QVariantList par{memDuplicar[QStringLiteral("Categoria")].value(),
                                    memDuplicar[QStringLiteral("Opcion")].value()};
-            if (fdqDuplicar.locate({QStringLiteral("Categoria"), QStringLiteral("Opcion")}, par))
+            // Options compare as the server collates them: "editar" is the user's "Editar".
+            zv::data::LocateOptions sinMayusculas;
+            sinMayusculas.caseInsensitive = true;
+            if (fdqDuplicar.locate({QStringLiteral("Categoria"), QStringLiteral("Opcion")}, par,
+                                   sinMayusculas))
                 continue;
             fdqDuplicar.append();
             for (const char* campo : {"id_usuario", "Categoria", "Opcion", "Permiso"})
@@ -310,6 +348,17 @@ void TdmUsuariosPermisos::fdqPermisosCategoriasCategoriaGetText(const Field& Sen
 
 void TdmUsuariosPermisos::fdqPermisosNewRecord(Dataset& DataSet)
 {
-    DataSet[QStringLiteral("id_usuario")].setAsLargeInt(
-        fdqListaUsuarios.isEmpty() ? 0 : fdqListaUsuarios[QStringLiteral("id_usuario")].asLargeInt());
+    // The user whose rows are loaded, wherever a list's cursor may be.
+    DataSet[QStringLiteral("id_usuario")].setAsLargeInt(FUsuarioCargado);
+}
+
+void TdmUsuariosPermisos::fdqPermisosBeforePost(Dataset& DataSet)
+{
+    const QString opcion = DataSet[QStringLiteral("Opcion")].asString();
+    const int campo = DataSet[QStringLiteral("Opcion")].index();
+    for (int i = 0; i < DataSet.recordCount(); ++i)
+        if (i != DataSet.currentIndex() &&
+            DataSet.valueAt(i, campo).toString().compare(opcion, Qt::CaseInsensitive) == 0)
+            throw EPermisoRepetido(
+                kPermisoRepetido.arg(opcion, DataSet[QStringLiteral("Categoria")].asString()));
 }

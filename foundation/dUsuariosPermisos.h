@@ -11,6 +11,8 @@
 
 // A save of the pending permission changes that the server refused; the changes stay in the cache.
 ZV_DECLARE_EXCEPTION(EGuardarPermisos, zv::Exception);
+// An option the user already holds in that category, granted or refused a second time.
+ZV_DECLARE_EXCEPTION(EPermisoRepetido, zv::Exception);
 
 class TUsuarioBase;
 
@@ -48,6 +50,8 @@ public:
     void fdqPermisosCategoriasCategoriaGetText(const zv::data::Field& Sender, QString& Text,
                                                bool DisplayText);
     void fdqPermisosNewRecord(zv::data::Dataset& DataSet);
+    // One row per option: a second row of the same option for the user and category is refused.
+    void fdqPermisosBeforePost(zv::data::Dataset& DataSet);
 
     // The user and category whose permission rows are loaded.
     qint64 UsuarioCargado() const { return FUsuarioCargado; }

@@ -1,11 +1,12 @@
 #include "foundation/fEditarPermiso.h"
 
+#include "foundation/Kavro.Mensajes.h"
 #include "foundation/dUsuariosPermisos.h"
 #include "platform/ui/ControlText.h"
 #include "ui_fEditarPermiso.h"
 
 TfrmEditarPermiso::TfrmEditarPermiso(TdmUsuariosPermisos& ADatos, QWidget* AParent)
-    : QDialog(AParent), ui(std::make_unique<Ui::TfrmEditarPermiso>())
+    : QDialog(AParent), ui(std::make_unique<Ui::TfrmEditarPermiso>()), FDatos(ADatos)
 {
     ui->setupUi(this);
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
@@ -30,6 +31,15 @@ TfrmEditarPermiso::~TfrmEditarPermiso() = default;
 void TfrmEditarPermiso::btnGuardarClick()
 {
     zv::ui::handOverFocus(ui->btnGuardar);
-    if (FValidacion.Validar())
-        accept();
+    if (!FValidacion.Validar())
+        return;
+    // An option the user already holds keeps the dialog open on the choice, to pick another.
+    try {
+        FDatos.fdqPermisosBeforePost(FDatos.fdqPermisos);
+    } catch (const std::exception& e) {
+        KavroMsg.ShowMsgError(zv::exceptionMessage(e));
+        ui->dlcOpcionPermiso->setFocus();
+        return;
+    }
+    accept();
 }

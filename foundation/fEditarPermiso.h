@@ -22,5 +22,6 @@ public:
 
 private:
     std::unique_ptr<Ui::TfrmEditarPermiso> ui;
+    TdmUsuariosPermisos& FDatos;
     TValidacion FValidacion;
 };

@@ -11,10 +11,10 @@
 #include "platform/ui/ModalShow.h"
 #include "ui_fUsuariosPermisos.h"
 
-#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 
 #include <memory>
@@ -80,22 +80,30 @@ public:
     }
 };
 
-// Permission rows as cards: the option is the text and the grant its check box.
-class TarjetasPermiso : public QIdentityProxyModel {
+// Permission rows as cards: the option is the text and the grant its check box. With no user shown
+// as current in the list, no card shows: the cards always belong to the user the list shows.
+class TarjetasPermiso : public QSortFilterProxyModel {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    using QSortFilterProxyModel::QSortFilterProxyModel;
 
+    void setMostrar(bool AMostrar)
+    {
+        if (AMostrar == mostrar_)
+            return;
+        mostrar_ = AMostrar;
+        invalidateFilter();
+    }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role == Qt::CheckStateRole && index.column() == 0) {
             const QVariant v = permiso(index).data(Qt::EditRole);
             return v.isValid() && !v.isNull() && v.toBool() ? Qt::Checked : Qt::Unchecked;
         }
-        return QIdentityProxyModel::data(index, role);
+        return QSortFilterProxyModel::data(index, role);
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
-        Qt::ItemFlags f = QIdentityProxyModel::flags(index) & ~Qt::ItemIsEditable;
+        Qt::ItemFlags f = QSortFilterProxyModel::flags(index) & ~Qt::ItemIsEditable;
         if (index.column() == 0 && (permiso(index).flags() & Qt::ItemIsEditable))
             f |= Qt::ItemIsUserCheckable;
         return f;
@@ -109,11 +117,15 @@ public:
         return ok;
     }
 
+protected:
+    bool filterAcceptsRow(int, const QModelIndex&) const override { return mostrar_; }
+
 private:
     QModelIndex permiso(const QModelIndex& index) const
     {
         return sourceModel()->index(mapToSource(index).row(), 1);
     }
+    bool mostrar_ = true;
 };
 
 // Keeps a view's current row and a dataset's cursor together, both ways; when the dataset refuses
@@ -128,7 +140,9 @@ void Acompanar(QAbstractItemView* view, QAbstractProxyModel* proxy, DatasetModel
         QModelIndex i = model->index(ds->currentIndex(), 0);
         if (proxy)
             i = proxy->mapFromSource(i);
-        if (!i.isValid() || i == view->currentIndex())
+        if (!i.isValid())
+            return;
+        if (i == view->currentIndex() && view->selectionModel()->isSelected(i))
             return;
         QScopedValueRollback guard(*ocupado, true);
         view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
@@ -147,6 +161,10 @@ void Acompanar(QAbstractItemView* view, QAbstractProxyModel* proxy, DatasetModel
                              model->setCurrentRow(fuente.row());
                          }
                          mostrar();
+                         // A refused move (a save that failed) left the dataset where it was: once the
+                         // click that asked for it has selected its row, the view goes back with it.
+                         if (ds->currentIndex() != fuente.row())
+                             QMetaObject::invokeMethod(view, mostrar, Qt::QueuedConnection);
                      });
     mostrar();
 }
@@ -180,6 +198,18 @@ TfrmUsuariosPermisos::TfrmUsuariosPermisos(const TUsuarioBase& AUsuario, QWidget
     ui->grdUsuarios->setUniformItemSizes(true);
     connect(ui->txtBuscar, &QLineEdit::textChanged, FFiltroUsuarios, &zv::ui::FindFilter::setFind);
     Acompanar(ui->grdUsuarios, FFiltroUsuarios, FModeloUsuarios);
+    // Connected after the list follows its dataset, so the panel is judged on the list as shown.
+    connect(&FDatos->fdqListaUsuarios, &Dataset::currentChanged, this,
+            &TfrmUsuariosPermisos::ActualizarPanel);
+    connect(FFiltroUsuarios, &QAbstractItemModel::layoutChanged, this,
+            &TfrmUsuariosPermisos::ActualizarPanel);
+    connect(FFiltroUsuarios, &QAbstractItemModel::modelReset, this, &TfrmUsuariosPermisos::ActualizarPanel);
+    connect(ui->grdUsuarios->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TfrmUsuariosPermisos::ActualizarPanel);
+    connect(ui->grdUsuarios->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TfrmUsuariosPermisos::ActualizarPanel);
+    // The cards of the user just moved to are loaded after the move itself.
+    connect(&FDatos->fdqPermisos, &Dataset::dataReset, this, &TfrmUsuariosPermisos::ActualizarPanel);
 
     FModeloCategorias = new DatasetModel(&FDatos->fdqPermisosCategorias, this);
     FModeloCategorias->setColumns({QStringLiteral("Categoria")});
@@ -187,8 +217,10 @@ TfrmUsuariosPermisos::TfrmUsuariosPermisos(const TUsuarioBase& AUsuario, QWidget
     auto mostrarCategoria = [this] {
         const Dataset& ds = FDatos->fdqPermisosCategorias;
         const QSignalBlocker quieto(ui->lcbCategorias);
-        ui->lcbCategorias->setCurrentIndex(ds.active() && !ds.isEmpty() ? ds.currentIndex() : -1);
+        ui->lcbCategorias->setCurrentIndex(FPanelActivo && ds.active() && !ds.isEmpty() ? ds.currentIndex()
+                                                                                        : -1);
     };
+    FMostrarCategoria = mostrarCategoria;
     connect(&FDatos->fdqPermisosCategorias, &Dataset::currentChanged, this, mostrarCategoria);
     connect(FModeloCategorias, &QAbstractItemModel::modelReset, this, mostrarCategoria);
     connect(ui->lcbCategorias, &QComboBox::activated, this, [this, mostrarCategoria](int i) {
@@ -235,6 +267,34 @@ void TfrmUsuariosPermisos::SetFDConnection(zv::data::Connection* Value)
     FFDConnection = Value;
     FDatos->SetFDConnection(Value);
     FDatos->AbrirTablas();
+    ActualizarPanel();
+}
+
+bool TfrmUsuariosPermisos::UsuarioMostrado() const
+{
+    const Dataset& usuarios = FDatos->fdqListaUsuarios;
+    if (!usuarios.active() || usuarios.isEmpty() ||
+        usuarios[QStringLiteral("id_usuario")].asLargeInt() != FDatos->UsuarioCargado())
+        return false;
+    const QModelIndex i = FFiltroUsuarios->mapFromSource(FModeloUsuarios->index(usuarios.currentIndex(), 0));
+    const QItemSelectionModel* seleccion = ui->grdUsuarios->selectionModel();
+    return i.isValid() && i == seleccion->currentIndex() && seleccion->isSelected(i);
+}
+
+void TfrmUsuariosPermisos::ActualizarPanel()
+{
+    // The panel is the user's the list shows as current; with none shown (hidden by the search, or
+    // the list not yet back on the user after a refused save) there is nothing to edit.
+    const bool activo = UsuarioMostrado();
+    if (activo == FPanelActivo)
+        return;
+    FPanelActivo = activo;
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->lcbCategorias, ui->grdPermisos, ui->navInsertar,
+                                                      ui->navEliminar, ui->navEditar, ui->navCopiar})
+        w->setEnabled(activo);
+    static_cast<TarjetasPermiso*>(FTarjetas)->setMostrar(activo);
+    if (FMostrarCategoria)
+        FMostrarCategoria();
 }
 
 bool TfrmUsuariosPermisos::eventFilter(QObject* AObjeto, QEvent* AEvento)
@@ -284,11 +344,10 @@ void TfrmUsuariosPermisos::MostrarPermiso()
 
 void TfrmUsuariosPermisos::NuevoPermiso()
 {
-    const Dataset& categorias = FDatos->fdqPermisosCategorias;
     Dataset& permisos = FDatos->fdqPermisos;
-    if (!permisos.active() || !categorias.active() || categorias.isEmpty())
+    const QString categoria = FDatos->CategoriaCargada();
+    if (!FPanelActivo || !permisos.active() || categoria.isEmpty())
         return;
-    const QString categoria = categorias[QStringLiteral("Categoria")].asString();
     try {
         FDatos->AbrirListaPermisos(categoria);
         permisos.append();
@@ -305,10 +364,10 @@ void TfrmUsuariosPermisos::NuevoPermiso()
 void TfrmUsuariosPermisos::EditarPermiso()
 {
     Dataset& permisos = FDatos->fdqPermisos;
-    if (!permisos.active() || permisos.isEmpty())
+    if (!FPanelActivo || !permisos.active() || permisos.isEmpty())
         return;
     try {
-        FDatos->AbrirListaPermisos(FDatos->fdqPermisosCategorias[QStringLiteral("Categoria")].asString());
+        FDatos->AbrirListaPermisos(FDatos->CategoriaCargada());
         permisos.edit();
     } catch (const std::exception& e) {
         KavroMsg.ShowMsgError(zv::exceptionMessage(e));
@@ -320,7 +379,7 @@ void TfrmUsuariosPermisos::EditarPermiso()
 void TfrmUsuariosPermisos::EliminarPermiso()
 {
     Dataset& permisos = FDatos->fdqPermisos;
-    if (!permisos.active() || permisos.isEmpty())
+    if (!FPanelActivo || !permisos.active() || permisos.isEmpty())
         return;
     // The deletion waits in the cache like every other change.
     if (KavroMsg.ShowMsgPregunta(PreguntaEliminar.arg(permisos[QStringLiteral("Opcion")].asString())))
@@ -330,8 +389,7 @@ void TfrmUsuariosPermisos::EliminarPermiso()
 
 void TfrmUsuariosPermisos::CopiarPermisos()
 {
-    Dataset& usuarios = FDatos->fdqListaUsuarios;
-    if (!usuarios.active() || usuarios.isEmpty())
+    if (!FPanelActivo)
         return;
     qint64 origen = 0;
     {
@@ -343,7 +401,7 @@ void TfrmUsuariosPermisos::CopiarPermisos()
     activateWindow();
     try {
         FDatos->GuardarPermisos();
-        FDatos->EjecutarDuplicar(origen, usuarios[QStringLiteral("id_usuario")].asLargeInt());
+        FDatos->EjecutarDuplicar(origen, FDatos->UsuarioCargado());
         FDatos->fdqPermisos.close();
         FDatos->fdqPermisos.open();
     } catch (const std::exception& e) {

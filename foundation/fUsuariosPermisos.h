@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -46,6 +47,9 @@ protected:
 
 private:
     void MostrarPermiso();
+    // Whether the list shows, as its current and selected row, the user whose cards are loaded.
+    bool UsuarioMostrado() const;
+    void ActualizarPanel();
 
     std::unique_ptr<Ui::TfrmUsuariosPermisos> ui;
     TdmUsuariosPermisos* FDatos;
@@ -55,4 +59,6 @@ private:
     zv::data::DatasetModel* FModeloPermisos;
     QAbstractProxyModel* FTarjetas;
     zv::data::Connection* FFDConnection = nullptr;
+    bool FPanelActivo = true;
+    std::function<void()> FMostrarCategoria;
 };

@@ -111,6 +111,28 @@ protected:
         auto* v = modal->findChild<QListView*>("grdUsuarios");
         return v->currentIndex().data().toString();
     }
+    // The users the list shows chosen (highlighted).
+    static QStringList elegidos(QWidget* modal)
+    {
+        auto* v = modal->findChild<QListView*>("grdUsuarios");
+        QStringList n;
+        for (const QModelIndex& i : v->selectionModel()->selectedIndexes())
+            n << i.data().toString();
+        return n;
+    }
+    // A click on a user's tile, as a person picks it.
+    static void clicUsuario(QWidget* modal, const QString& nombre)
+    {
+        auto* v = modal->findChild<QListView*>("grdUsuarios");
+        for (int r = 0; r < v->model()->rowCount(); ++r) {
+            const QModelIndex i = v->model()->index(r, 0);
+            if (i.data().toString() == nombre) {
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "sin tile de " << nombre.toStdString();
+    }
     // Picks an option in the edit dialog and sets its switch, all by keys, then saves with Enter.
     static ModalDriver::Action permiso(int bajar, bool conceder, Qt::Key cierre = Qt::Key_Return)
     {
@@ -352,6 +374,7 @@ TEST_F(UsuariosPermisosPantallaTest, ARefusedSaveKeepsTheEditsUntilTheUserDiscar
         enfocar(modal, "grdUsuarios");
         tecla(Qt::Key_Down);
         QTRY_COMPARE(mensajes.shown.size(), 3u);
+        QTRY_COMPARE(elegidos(modal), QStringList{"Ana López"});
         EXPECT_EQ(usuario(modal), "Ana López");
         EXPECT_EQ(tarjetas(modal).size(), 4);
 
@@ -361,6 +384,124 @@ TEST_F(UsuariosPermisosPantallaTest, ARefusedSaveKeepsTheEditsUntilTheUserDiscar
     beto.EditarPermisos();
     EXPECT_TRUE(driver.ran());
     EXPECT_EQ(filas(2), (QStringList{"Borrar=0", "Editar=0", "Exportar=1", "Nuevo=1"}));
+}
+
+// The search hides Ana, whose cards are shown: nothing can be edited until the list shows a user as
+// current, and a permission granted then is that user's.
+TEST_F(UsuariosPermisosPantallaTest, EditsGoOnlyToTheUserTheListShows)
+{
+    ModalDriver driver([this](QWidget* modal) {
+        listo(modal);
+        EXPECT_EQ(usuario(modal), "Ana López");
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "txtBuscar");
+        QTest::keyClicks(QApplication::focusWidget(), "zo");
+        EXPECT_TRUE(elegidos(modal).isEmpty());
+        EXPECT_TRUE(tarjetas(modal).isEmpty());
+        auto* insertar = modal->findChild<QToolButton*>("navInsertar");
+        EXPECT_FALSE(insertar->isEnabled());
+        EXPECT_FALSE(modal->findChild<QWidget*>("grdPermisos")->isEnabled());
+        {
+            // Whatever dialog a click could open grants Exportar: it must not open.
+            ModalDriver nadie(permiso(4, true), 1000);
+            QTest::mouseClick(insertar, Qt::LeftButton);
+            EXPECT_FALSE(nadie.ran());
+        }
+        // Picked, Zoe's (empty) cards show and take the new permission.
+        clicUsuario(modal, "Zoe Ortiz");
+        EXPECT_EQ(elegidos(modal), QStringList{"Zoe Ortiz"});
+        EXPECT_TRUE(insertar->isEnabled());
+        EXPECT_TRUE(tarjetas(modal).isEmpty());
+        {
+            ModalDriver editar(permiso(4, true));
+            QTest::mouseClick(insertar, Qt::LeftButton);
+            EXPECT_TRUE(editar.ran());
+        }
+        deVuelta(modal);
+        EXPECT_EQ(tarjetas(modal), QStringList{"Exportar=1"});
+        // A search that finds nobody leaves nothing to edit; cleared, Zoe is back with her cards.
+        enfocar(modal, "txtBuscar");
+        tecla(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "xyz");
+        EXPECT_TRUE(tarjetas(modal).isEmpty());
+        EXPECT_FALSE(insertar->isEnabled());
+        tecla(Qt::Key_A, Qt::ControlModifier);
+        tecla(Qt::Key_Delete);
+        EXPECT_EQ(elegidos(modal), QStringList{"Zoe Ortiz"});
+        EXPECT_EQ(tarjetas(modal), QStringList{"Exportar=1"});
+        tecla(Qt::Key_Escape);
+    });
+    beto.EditarPermisos();
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(filas(1), QStringList{"Exportar=1"});
+    EXPECT_EQ(filas(2), (QStringList{"Borrar=1", "Editar=0", "Nuevo=1"}));
+    EXPECT_EQ(filas(3), QStringList{"Editar=1"});
+    EXPECT_TRUE(mensajes.shown.empty()) << mensajes.shown.front().text.toStdString();
+}
+
+// A click on another user while Ana's change cannot be saved: the list stays on Ana, chosen and
+// current, with her cards and her pending change; once the server takes it, the click goes through.
+TEST_F(UsuariosPermisosPantallaTest, AfterARefusedSaveTheListStaysOnTheUserWhoseChangeIsPending)
+{
+    rechazar("Exportar");
+    ModalDriver driver([this](QWidget* modal) {
+        listo(modal);
+        enfocar(modal, "grdPermisos");
+        {
+            ModalDriver editar(permiso(4, true));
+            tecla(Qt::Key_Insert);
+            EXPECT_TRUE(editar.ran());
+        }
+        deVuelta(modal);
+        clicUsuario(modal, "Zoe Ortiz");
+        QTRY_COMPARE(mensajes.shown.size(), size_t(1));
+        EXPECT_TRUE(mensajes.shown[0].text.contains("opción rechazada por el servidor"));
+        QTRY_COMPARE(elegidos(modal), QStringList{"Ana López"});
+        EXPECT_EQ(usuario(modal), "Ana López");
+        EXPECT_EQ(tarjetas(modal), (QStringList{"Borrar=1", "Editar=0", "Nuevo=1", "Exportar=1"}));
+        EXPECT_TRUE(modal->findChild<QToolButton*>("navInsertar")->isEnabled());
+
+        con.exec("drop trigger rechazo");
+        clicUsuario(modal, "Zoe Ortiz");
+        QTRY_COMPARE(elegidos(modal), QStringList{"Zoe Ortiz"});
+        EXPECT_TRUE(tarjetas(modal).isEmpty());
+        tecla(Qt::Key_Escape);
+    });
+    beto.EditarPermisos();
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(filas(2), (QStringList{"Borrar=1", "Editar=0", "Exportar=1", "Nuevo=1"}));
+    EXPECT_TRUE(filas(1).isEmpty());
+}
+
+// An option the user already holds cannot be given a second card: the dialog says so and stays open
+// on the choice.
+TEST_F(UsuariosPermisosPantallaTest, AnOptionHeldAlreadyIsNotGrantedTwice)
+{
+    ModalDriver driver([this](QWidget* modal) {
+        listo(modal);
+        enfocar(modal, "grdPermisos");
+        {
+            ModalDriver editar([this](QWidget* dlg) {
+                listo(dlg);
+                tecla(Qt::Key_Down);
+                tecla(Qt::Key_Down); // Borrar, which Ana holds
+                EXPECT_EQ(qobject_cast<QComboBox*>(QApplication::focusWidget())->currentText(), "Borrar");
+                tecla(Qt::Key_Return);
+                EXPECT_TRUE(dlg->isVisible());
+                ASSERT_EQ(mensajes.shown.size(), 1u);
+                EXPECT_EQ(mensajes.shown[0].text, "El usuario ya tiene la opción \"Borrar\" en Clientes; "
+                                                  "cámbiela en su tarjeta en lugar de agregarla otra vez.");
+                tecla(Qt::Key_Escape);
+            });
+            tecla(Qt::Key_Insert);
+            EXPECT_TRUE(editar.ran());
+        }
+        deVuelta(modal);
+        EXPECT_EQ(tarjetas(modal), (QStringList{"Borrar=1", "Editar=0", "Nuevo=1"}));
+        tecla(Qt::Key_Escape);
+    });
+    beto.EditarPermisos();
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(filas(2), (QStringList{"Borrar=1", "Editar=0", "Nuevo=1"}));
 }
 
 TEST_F(UsuariosPermisosPantallaTest, ANonAdministratorIsRefusedBeforeAnythingShows)
