@@ -91,12 +91,41 @@ spdlog::level::level_enum toSpd(Level l)
 
 } // namespace
 
+QString escaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Line and paragraph separators end a line in some viewers as well.
+        if (u >= 0x20 && u != 0x7F && !(u >= 0x80 && u < 0xA0) && u != 0x2028 && u != 0x2029) {
+            out += c;
+            continue;
+        }
+        switch (u) {
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return out;
+}
+
 void write(Level level, const QString& text)
 {
     State& s = state();
     QMutexLocker lock(&s.mutex);
+    // One call, one line: a name or a text from outside cannot start a line of its own.
     if (auto* l = logger(s))
-        l->log(toSpd(level), "{}", text.toStdString());
+        l->log(toSpd(level), "{}", escaped(text).toStdString());
 }
 
 QString filePath()

@@ -22,6 +22,9 @@ inline void error(const QString& text)
     write(Level::Error, text);
 }
 
+// `text` on one line: control characters and line separators written as \n, \r, \t or \uXXXX.
+QString escaped(const QString& text);
+
 // Where the log goes; empty when the folder could not be made (lines are then dropped).
 QString filePath();
 

@@ -230,7 +230,8 @@ TEST_F(dBaseTest, TheErrorBoxOfAFailedOpenIsLogged)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString log = QString::fromUtf8(f.readAll());
     zv::log::setFolderForTests({});
-    EXPECT_TRUE(log.contains(boxes.shown[0].text)) << log.toStdString();
+    // On one line, as every line of the log.
+    EXPECT_TRUE(log.contains(zv::log::escaped(boxes.shown[0].text))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Oracle"))) << log.toStdString();
 }
 
