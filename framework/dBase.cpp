@@ -137,14 +137,27 @@ QString TdmBase::Version() const
 
 bool TdmBase::AbrirDB()
 {
-    return AbrirDB(*FDatosBase);
+    return AbrirDB(*FDatosBase, FConfig->Archivo());
 }
 
-bool TdmBase::AbrirDB(const TKvoDatosBaseCustom& ADatosBase)
+bool TdmBase::AbrirDB(const TKvoDatosBaseCustom& ADatosBase, const QString& AArchivo, const QString& ASeccion)
 {
-    QString destino = ADatosBase.Servidor();
+    // Until the driver is known, whichever of the two names something.
+    QString destino = ADatosBase.Servidor().trimmed().isEmpty() ? ADatosBase.Base() : ADatosBase.Servidor();
     try {
         FfdcMain.close();
+        // Nothing to connect to: the box names the file that should have said where, not an empty "()".
+        if (!AArchivo.isEmpty() && ADatosBase.Servidor().trimmed().isEmpty() &&
+            ADatosBase.Base().trimmed().isEmpty()) {
+            destino = AArchivo;
+            if (!QFileInfo(AArchivo).isFile())
+                throw zv::Exception(QStringLiteral("No existe el archivo de configuración %1").arg(AArchivo),
+                                    "EConfiguracion");
+            throw zv::Exception(QStringLiteral("El archivo de configuración %1 no indica la base de datos: "
+                                               "Servidor y Base están vacíos en [%2]")
+                                    .arg(AArchivo, ASeccion),
+                                "EConfiguracion");
+        }
         const zv::data::ConnectionParams p = ParametrosConexion(ADatosBase);
         destino = zv::data::Dialect::forEngine(p.engine)->target(
             ADatosBase.Servidor(), p.database.isEmpty() ? ADatosBase.Base() : p.database);

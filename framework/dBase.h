@@ -56,8 +56,10 @@ public:
     // Opens with DatosBase; a derived module fills DatosBase first.
     virtual bool AbrirDB();
     // Connects with the given data. A failure shows one error box naming the server (or the SQLite
-    // file), never the password, and gives false with the connection closed.
-    virtual bool AbrirDB(const TKvoDatosBaseCustom& ADatosBase);
+    // file), never the password, and gives false with the connection closed. `AArchivo` and
+    // `ASeccion` say where the data were read, for a box when they name no database at all.
+    virtual bool AbrirDB(const TKvoDatosBaseCustom& ADatosBase, const QString& AArchivo = {},
+                         const QString& ASeccion = QStringLiteral("DB"));
     // Rolls back an open transaction, then closes.
     virtual void CerrarDB();
 

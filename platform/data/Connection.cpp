@@ -96,6 +96,9 @@ void Connection::open()
         if (params_.database.trimmed().isEmpty())
             fail(QStringLiteral("No se indicó el archivo de la base de datos"), {});
         const QFileInfo file(params_.database);
+        if (file.isDir())
+            fail(QStringLiteral("%1 es una carpeta; la base de datos debe ser un archivo").arg(params_.database),
+                 {});
         if (!file.isFile())
             fail(QStringLiteral("No existe el archivo de la base de datos %1").arg(params_.database), {});
         // Before the first connection of the process takes a lock; without the guard (SQLite built without

@@ -554,11 +554,11 @@ bool TdmZarvek::AbrirDB()
     TConfigBases& bases = Config().Bases();
     if (bases.MultiBase()) {
         bases.CargarDatos(bases.BaseActual(), DatosBase());
-    } else {
-        Config().DatosBase().CargarConfig();
-        DatosBase().Asignar(Config().DatosBase());
+        return TdmBase::AbrirDB(DatosBase(), bases.ArchivoBases(), bases.BaseActual());
     }
-    return TdmBase::AbrirDB(DatosBase());
+    Config().DatosBase().CargarConfig();
+    DatosBase().Asignar(Config().DatosBase());
+    return TdmBase::AbrirDB(DatosBase(), Config().Archivo());
 }
 
 void TdmZarvek::AbrirPedidos(qint64 AID)

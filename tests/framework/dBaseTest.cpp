@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 const QString kErrorConexion = QStringLiteral("Ocurrio un problema al conectarse a la base de datos (");
@@ -93,6 +95,14 @@ TEST_F(dBaseTest, AbrirDB)
         QString servidor, base, driver, clave;
         bool abre;
         QString nombrado; // what the box names
+        QString motivo = {};
+        std::function<void()> preparar = {};
+    };
+    const QString ini = cfg.filePath("config.ini");
+    const auto escribirIni = [&] {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[DB]\r\nServidor=\r\nBase=\r\n");
     };
     const Case cases[] = {
         {"SQLite file", "", db.path(), "", "", true, ""},
@@ -100,7 +110,13 @@ TEST_F(dBaseTest, AbrirDB)
         {"SQLite by driver key", "ignorado", db.path(), "sqlite", "", true, ""},
         {"missing SQLite file", "", cfg.filePath("no-existe.sqlite"), "", "", false,
          cfg.filePath("no-existe.sqlite")},
-        {"no SQLite file named", "", "", "", "", false, ""},
+        {"no config.ini", "", "", "", "", false, ini, "No existe el archivo de configuración " + ini},
+        {"a config.ini that names no database", "", "", "", "", false, ini,
+         "El archivo de configuración " + ini +
+             " no indica la base de datos: Servidor y Base están vacíos en [DB]",
+         escribirIni},
+        {"a folder as the SQLite file", "", cfg.path(), "", "", false, cfg.path(),
+         cfg.path() + " es una carpeta; la base de datos debe ser un archivo"},
         {"unreachable SQL Server", "servidor-inexistente.invalid", "ERP", "", "s3creta-muy-larga", false,
          "servidor-inexistente.invalid"},
         {"unknown driver", "srv01", "ERP", "Oracle", "s3creta-muy-larga", false, "srv01"},
@@ -108,6 +124,9 @@ TEST_F(dBaseTest, AbrirDB)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         boxes.shown.clear();
+        QFile::remove(ini);
+        if (c.preparar)
+            c.preparar();
         TdmBase dm;
         datos(dm.DatosBase(), c.servidor, c.base, c.driver);
         dm.DatosBase().SetUsuario("sa");
@@ -123,6 +142,7 @@ TEST_F(dBaseTest, AbrirDB)
         ASSERT_EQ(boxes.shown.size(), 1u);
         const QString& text = boxes.shown[0].text;
         EXPECT_TRUE(text.startsWith(kErrorConexion + c.nombrado + ")")) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.motivo)) << text.toStdString();
         EXPECT_FALSE(text.contains("s3creta")) << text.toStdString();
         if (!c.clave.isEmpty()) {
             EXPECT_FALSE(text.contains(dm.DatosBase().ClaveGuardada().left(12))) << text.toStdString();
@@ -232,6 +252,7 @@ TEST_F(dBaseTest, TheErrorBoxOfAFailedOpenIsLogged)
     zv::log::setFolderForTests({});
     // On one line, as every line of the log.
     EXPECT_TRUE(log.contains(zv::log::escaped(boxes.shown[0].text))) << log.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(kErrorConexion + db.path() + ")")) << "names the file";
     EXPECT_TRUE(log.contains(QStringLiteral("Oracle"))) << log.toStdString();
 }
 
@@ -241,15 +262,17 @@ TEST_F(dBaseTest, CompanyWithoutAPostalCodeColumn)
     TdmBase dm;
     datos(dm.DatosBase(), "", db.path());
     ASSERT_TRUE(dm.AbrirDB());
-    dm.fdcMain().exec("update Empresa set Calle = 'Reforma', Exterior = '5', Interior = 'B', Colonia = 'Juárez', "
-                      "CP = '06600', Municipio = 'Cuauhtémoc', Estado = 'CDMX', Pais = 'México'");
+    dm.fdcMain().exec(
+        "update Empresa set Calle = 'Reforma', Exterior = '5', Interior = 'B', Colonia = 'Juárez', "
+        "CP = '06600', Municipio = 'Cuauhtémoc', Estado = 'CDMX', Pais = 'México'");
     dm.Empresa().Actualizar();
     EXPECT_EQ(dm.Empresa().CP(), "06600");
     dm.fdcMain().exec("alter table Empresa drop column CP");
     EXPECT_NO_THROW(dm.Empresa().Actualizar());
     EXPECT_EQ(dm.Empresa().CP(), QString());
     EXPECT_EQ(dm.Empresa().RazonSocial(), "Mi Empresa S.A. de C.V.");
-    EXPECT_EQ(dm.Empresa().DomicilioLineal(), QString::fromUtf8("Reforma 5 B Juárez  Cuauhtémoc CDMX México"));
+    EXPECT_EQ(dm.Empresa().DomicilioLineal(),
+              QString::fromUtf8("Reforma 5 B Juárez  Cuauhtémoc CDMX México"));
 }
 
 TEST_F(dBaseTest, CompanyNamesAndContact)
