@@ -23,6 +23,11 @@
 #include <QProgressDialog>
 #include <QUuid>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -436,6 +441,34 @@ std::vector<OutColumn> outColumns(const DataGrid& grid, zv::data::ServerListSour
     return out;
 }
 
+// The temporary name of an export to `fileName`: hidden, beside it, with a random part.
+QString temporaryName(const QString& fileName)
+{
+    return QStringLiteral(".%1.%2.tmp").arg(fileName, QUuid::createUuid().toString(QUuid::Id128).left(12));
+}
+
+// Removes the temporary files that exports to the same name left when they were killed. A running
+// export holds a lock on its own until it ends, so another workstation's is left alone.
+void removeAbandoned(const QString& folder, const QString& fileName)
+{
+    const QString prefix = u'.' + fileName + u'.';
+    const qsizetype length = temporaryName(fileName).size();
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.size() != length || !name.startsWith(prefix) || !name.endsWith(QLatin1String(".tmp")))
+            continue;
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.constData());
+            zv::log::info(QStringLiteral("Exportación abandonada borrada: %1").arg(QString::fromUtf8(path)));
+        }
+        ::close(fd);
+    }
+}
+
 bool finish(const QString& message)
 {
     zv::log::error(message);
@@ -452,15 +485,14 @@ bool exportarHojaCalculo(QWidget* parent, DataGrid& grid, const QString& ruta)
     const QFileInfo target(ruta);
     const QString finalPath = target.absoluteFilePath();
     const QString folder = target.absolutePath();
-    const QString temp = QDir(folder).filePath(
-        QStringLiteral(".%1.%2.tmp")
-            .arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(12)));
-    {
-        // Taken first, so an unwritable folder fails before any row is read and the name is ours.
-        QFile reserve(temp);
-        if (!reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return finish(ErrorCarpeta.arg(QDir::toNativeSeparators(folder), reserve.errorString()));
-    }
+    removeAbandoned(folder, target.fileName());
+    const QString temp = QDir(folder).filePath(temporaryName(target.fileName()));
+    // Taken first, so an unwritable folder fails before any row is read and the name is ours; held
+    // open and locked until the end, so no other export takes it for abandoned.
+    QFile reserve(temp);
+    if (!reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return finish(ErrorCarpeta.arg(QDir::toNativeSeparators(folder), reserve.errorString()));
+    ::flock(reserve.handle(), LOCK_EX | LOCK_NB);
     struct RemoveTemp {
         QString path;
         bool keep = false;

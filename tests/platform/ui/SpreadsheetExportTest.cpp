@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -22,6 +23,8 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace zv::ui;
 using namespace zv::data;
@@ -291,6 +294,69 @@ TEST(ExportCancel, CancelInTheProgressLeavesTheOldFileAndNothingElse)
     EXPECT_EQ(filesIn(dir.path()), QStringList{"lista.xlsx"});
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Se canceló la exportación; no se guardó ningún archivo.");
+}
+
+// Run as a child of ExportAbandoned: exports the slow list to the given file.
+TEST(ExportChild, ExportsTheSlowList)
+{
+    const QString path = qEnvironmentVariable("ZV_EXPORT_CHILD_FILE");
+    if (path.isEmpty())
+        GTEST_SKIP() << "only run as a child of ExportAbandoned";
+    SlowModel model;
+    DataGrid grid;
+    grid.setModel(&model);
+    grid.addColumn(GridColumn("colNumero", "Numero"));
+    grid.addColumn(GridColumn("colTexto", "Texto"));
+    zv::test::RecordingPresenter boxes;
+    ASSERT_TRUE(exportarHojaCalculo(nullptr, grid, path));
+    std::printf("exportada\n");
+    std::fflush(stdout);
+}
+
+// An export killed on the way leaves its hidden temporary file; the next export to that name clears
+// it. One still running in another process keeps its own and ends well.
+TEST(ExportAbandoned, TheNextExportClearsWhatAKilledOneLeftAndNotARunningOnes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lista.xlsx");
+    const auto temporales = [&] {
+        QStringList t = filesIn(dir.path());
+        t.removeAll("lista.xlsx");
+        return t;
+    };
+    const auto exportar = [&](QProcess& hijo) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZV_EXPORT_CHILD_FILE", path);
+        hijo.setProcessEnvironment(env);
+        hijo.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ExportChild.*"});
+        ASSERT_TRUE(hijo.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(temporales().size(), 1, 30000);
+    };
+    QStandardItemModel model(2, 1);
+    model.setHorizontalHeaderLabels({"Texto"});
+    DataGrid grid;
+    grid.setModel(&model);
+    grid.addColumn(GridColumn("colTexto", "Texto"));
+    zv::test::RecordingPresenter boxes;
+
+    QProcess muerto;
+    exportar(muerto);
+    muerto.kill();
+    muerto.waitForFinished();
+    ASSERT_EQ(temporales().size(), 1) << "what the killed export left";
+    ASSERT_TRUE(exportarHojaCalculo(nullptr, grid, path));
+    EXPECT_EQ(temporales(), QStringList{});
+
+    QProcess vivo;
+    exportar(vivo);
+    const QStringList suyo = temporales();
+    ASSERT_TRUE(exportarHojaCalculo(nullptr, grid, path));
+    EXPECT_EQ(temporales(), suyo);
+    ASSERT_TRUE(vivo.waitForFinished(120000));
+    EXPECT_TRUE(vivo.readAllStandardOutput().contains("exportada"))
+        << vivo.readAllStandardError().toStdString();
+    EXPECT_EQ(temporales(), QStringList{});
+    EXPECT_EQ(zv::test::XlsxSheet::read(path).rowCount(), 40001);
 }
 
 TEST(ExportFailure, UnwritablePlacesFailWithTheirReasonAndLeaveNothing)
