@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv::data {
@@ -42,7 +43,17 @@ void MemTable::loadFromJsonFile(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw EDatasetError(QStringLiteral("No se pudo leer el archivo %1: %2").arg(path, f.errorString()));
-    loadFromJson(f.readAll(), path);
+    // Parsed, a file takes some twenty times its size in memory: a wrong or damaged file is refused
+    // before it is read, and one that grows while read is cut at the limit and refused too.
+    const QByteArray json = f.read(MaxJsonFileBytes + 1);
+    if (f.size() > MaxJsonFileBytes || json.size() > MaxJsonFileBytes)
+        throw EDatasetError(QStringLiteral("El archivo %1 mide %2 KB y no se carga: el límite es %3 KB")
+                                .arg(path)
+                                .arg((std::max(f.size(), qint64(json.size())) + 1023) / 1024)
+                                .arg(MaxJsonFileBytes / 1024));
+    if (f.error() != QFileDevice::NoError)
+        throw EDatasetError(QStringLiteral("No se pudo leer el archivo %1: %2").arg(path, f.errorString()));
+    loadFromJson(json, path);
 }
 
 void MemTable::loadFromJson(const QByteArray& json, const QString& source)

@@ -17,6 +17,9 @@
 
 namespace zv::data {
 
+// A memory table holds look-up lists of some rows: a megabyte is thousands of them.
+constexpr qint64 MaxJsonFileBytes = 1024 * 1024;
+
 class MemTable : public Dataset {
     Q_OBJECT
 public:
@@ -24,6 +27,7 @@ public:
 
     // Appends and posts one row, values in field order.
     void appendRecord(const QVariantList& values);
+    // A file larger than MaxJsonFileBytes is refused unread.
     void loadFromJsonFile(const QString& path);
     void loadFromJson(const QByteArray& json, const QString& source = {});
 };

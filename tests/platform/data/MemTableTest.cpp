@@ -109,4 +109,33 @@ TEST_F(MemTableTest, LoadsFromAFile)
     EXPECT_TRUE(tipos.locate("Tipo", "mantenimiento", {.caseInsensitive = true, .partialKey = false}));
 }
 
+// A file past the limit is refused before it is read, and the rows already there stay; one just
+// within it loads.
+TEST_F(MemTableTest, AFileLargerThanTheLimitIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pedidos_tipos.json");
+    const QByteArray fila = R"({"id": 9, "Tipo": "Mantenimiento"})";
+    const auto escribir = [&](qint64 tamano) {
+        QByteArray json = "[" + fila;
+        json += QByteArray(tamano - json.size() - 1, ' ');
+        json += "]";
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(json);
+    };
+    escribir(MaxJsonFileBytes + 1);
+    try {
+        tipos.loadFromJsonFile(path);
+        ADD_FAILURE() << "loaded";
+    } catch (const EDatasetError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("El archivo %1 mide 1025 KB y no se carga: el límite es 1024 KB").arg(path));
+    }
+    EXPECT_EQ(contents(), QStringList({"0=Comercializacion", "1=Proyecto", "2=Servicio"}));
+    escribir(MaxJsonFileBytes);
+    tipos.loadFromJsonFile(path);
+    EXPECT_EQ(contents(), QStringList({"9=Mantenimiento"}));
+}
+
 } // namespace
