@@ -11,18 +11,30 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QImageReader>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+#include <thread>
 
 namespace {
 
 constexpr int kLado = 96;
+// A copy that takes longer than this shows its progress and can be cancelled.
+constexpr int kMostrarProgresoMs = 300;
 
 // The picture centred on a square, so every thumbnail takes the same room in the list.
 QIcon enCuadro(const QImage& AImagen)
@@ -68,14 +80,20 @@ QImage imagenReducida(const QString& ARuta)
 } // namespace
 
 TfrmEditarPedidoIncidencias::TfrmEditarPedidoIncidencias(QWidget* AOwner)
-    : TERPFormEdit(AOwner), ui(std::make_unique<Ui::TfrmEditarPedidoIncidencias>())
+    : TERPFormEdit(AOwner), ui(std::make_unique<Ui::TfrmEditarPedidoIncidencias>()),
+      FCerrando(std::make_shared<std::atomic<bool>>(false)), FHilos(std::make_unique<QThreadPool>())
 {
     ui->setupUi(this);
     TdmZarvek& dm = *dmZarvek;
+    // Decoding is mostly waiting on the disk and the decoder: a few at once, never the whole machine.
+    FHilos->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
 
     FCarpeta = zv::sales::RutaIncidencias(dm.Config(), dm.fdqPedidos[QStringLiteral("UID")].asString());
+    zv::sales::RevisarCarpetaIncidencias(FCarpeta);
     if (!QDir().mkpath(FCarpeta))
-        throw zv::Exception(QStringLiteral("No se pudo crear la carpeta de incidencias \"%1\"").arg(FCarpeta));
+        throw zv::Exception(
+            QStringLiteral("No se pudo crear la carpeta de incidencias \"%1\"").arg(FCarpeta));
+    zv::sales::RevisarCarpetaIncidencias(FCarpeta);
 
     EnlazarPedido({{ui->dmmIncidencias, "Incidencias"},
                    {ui->dseNumeroIncidencias, "Numero_Incidencias"},
@@ -96,13 +114,17 @@ TfrmEditarPedidoIncidencias::TfrmEditarPedidoIncidencias(QWidget* AOwner)
     lista->setSelectionMode(QAbstractItemView::SingleSelection);
     lista->setMouseTracking(true);
     lista->setAttribute(Qt::WA_Hover);
+    // Every item has the same size, so the list lays out 300 files without asking each one.
+    lista->setUniformItemSizes(true);
     FVigilante = new QFileSystemWatcher(QStringList{FCarpeta}, this);
     connect(FVigilante, &QFileSystemWatcher::directoryChanged, this, [this] { CargarFotos(); });
     CargarFotos();
 
     ui->btnCargar->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    connect(ui->btnCargar, &QPushButton::clicked, this, [this] { zv::ui::guarded([this] { btnCargarClick(); }); });
-    connect(ui->btnAceptar, &QPushButton::clicked, this, [this] { zv::ui::guarded([this] { Aceptar(ui->btnAceptar); }); });
+    connect(ui->btnCargar, &QPushButton::clicked, this,
+            [this] { zv::ui::guarded([this] { btnCargarClick(); }); });
+    connect(ui->btnAceptar, &QPushButton::clicked, this,
+            [this] { zv::ui::guarded([this] { Aceptar(ui->btnAceptar); }); });
     connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
     const bool permiso = PuedeEditar();
@@ -113,11 +135,18 @@ TfrmEditarPedidoIncidencias::TfrmEditarPedidoIncidencias(QWidget* AOwner)
     ui->btnAceptar->setEnabled(permiso);
 }
 
-TfrmEditarPedidoIncidencias::~TfrmEditarPedidoIncidencias() = default;
+TfrmEditarPedidoIncidencias::~TfrmEditarPedidoIncidencias()
+{
+    // Nothing queued starts any more; what is drawing ends before the screen it reports to goes.
+    *FCerrando = true;
+    FHilos->clear();
+    FHilos->waitForDone();
+}
 
 bool TfrmEditarPedidoIncidencias::PuedeEditar()
 {
-    return dmZarvek && dmZarvek->Usuario().Permiso(QStringLiteral("Pedidos"), QStringLiteral("Incidencias_Editar"));
+    return dmZarvek &&
+           dmZarvek->Usuario().Permiso(QStringLiteral("Pedidos"), QStringLiteral("Incidencias_Editar"));
 }
 
 std::unique_ptr<QFileDialog> TfrmEditarPedidoIncidencias::CrearDialogoSubir()
@@ -147,45 +176,174 @@ void TfrmEditarPedidoIncidencias::btnCargarClick()
     }
     // The setting and the order's UID are read again: the folder is the one they name now.
     TdmZarvek& dm = *dmZarvek;
-    const QString carpeta = zv::sales::RutaIncidencias(dm.Config(), dm.fdqPedidos[QStringLiteral("UID")].asString());
-    const QString copia = zv::sales::CopiarIncidencia(archivo, carpeta);
+    const QString carpeta =
+        zv::sales::RutaIncidencias(dm.Config(), dm.fdqPedidos[QStringLiteral("UID")].asString());
+    const QString copia = Subir(archivo, carpeta);
+    if (copia.isEmpty()) {
+        zv::log::info(QStringLiteral("Subida cancelada: %1").arg(archivo));
+        return;
+    }
     zv::log::info(QStringLiteral("Incidencia subida: %1").arg(copia));
+    const QString nombre = QFileInfo(copia).fileName();
+    if (!FSubidos.contains(nombre))
+        FSubidos << nombre;
     CargarFotos();
-    const QList<QStandardItem*> nuevo = FFotos->findItems(QFileInfo(copia).fileName());
+    const QList<QStandardItem*> nuevo = FFotos->findItems(nombre);
     if (!nuevo.isEmpty())
         ui->slvFotos->setCurrentIndex(nuevo.constFirst()->index());
+}
+
+QString TfrmEditarPedidoIncidencias::Subir(const QString& AArchivo, const QString& ACarpeta)
+{
+    // The copy runs on a thread of its own, so a large file or a slow share never freezes the screen.
+    struct Estado {
+        std::atomic<qint64> copiado{0};
+        std::atomic<qint64> total{0};
+        std::atomic<bool> cancelar{false};
+        std::atomic<bool> terminado{false};
+        QString copia;
+        std::exception_ptr falla;
+    };
+    auto estado = std::make_shared<Estado>();
+    // Joined on every way out, a failure here included.
+    struct Hilo {
+        Estado& estado;
+        std::thread t;
+        ~Hilo()
+        {
+            estado.cancelar = true;
+            if (t.joinable())
+                t.join();
+        }
+    } hilo{*estado, {}};
+    hilo.t = std::thread([estado, AArchivo, ACarpeta] {
+        try {
+            estado->copia =
+                zv::sales::CopiarIncidencia(AArchivo, ACarpeta, [&e = *estado](qint64 c, qint64 t) {
+                    e.copiado = c;
+                    e.total = t;
+                    return !e.cancelar;
+                });
+        } catch (...) {
+            estado->falla = std::current_exception();
+        }
+        estado->terminado = true;
+    });
+
+    QProgressDialog progreso(QStringLiteral("Subiendo \"%1\"...").arg(QFileInfo(AArchivo).fileName()),
+                             QStringLiteral("Cancelar"), 0, 1000, this);
+    progreso.setObjectName(QStringLiteral("prgSubir"));
+    progreso.setWindowTitle(QStringLiteral("Subir imagenes"));
+    progreso.setWindowModality(Qt::WindowModal);
+    progreso.setAutoClose(false);
+    progreso.setAutoReset(false);
+    progreso.setMinimumDuration(0);
+    progreso.hide();
+    connect(&progreso, &QProgressDialog::canceled, this, [&] {
+        estado->cancelar = true;
+        progreso.setLabelText(QStringLiteral("Cancelando..."));
+    });
+    QEventLoop espera;
+    QTimer avance;
+    avance.setInterval(20);
+    connect(&avance, &QTimer::timeout, &espera, [&] {
+        if (estado->terminado) {
+            espera.exit(0);
+            return;
+        }
+        const qint64 total = estado->total;
+        if (total > 0 && progreso.isVisible())
+            progreso.setValue(int(estado->copiado * 1000 / total));
+    });
+    // A quick copy ends before anything shows, and meanwhile the screen takes no keys or clicks; a
+    // longer one shows its progress, modal to the screen, with Cancelar.
+    QTimer::singleShot(kMostrarProgresoMs, &espera, [&] {
+        if (!estado->terminado)
+            espera.exit(1);
+    });
+    avance.start();
+    if (espera.exec(QEventLoop::ExcludeUserInputEvents) == 1) {
+        progreso.show();
+        espera.exec();
+    }
+    avance.stop();
+    hilo.t.join();
+    progreso.hide();
+    if (estado->falla)
+        std::rethrow_exception(estado->falla);
+    return estado->copia;
 }
 
 void TfrmEditarPedidoIncidencias::CargarFotos()
 {
     const QString actual = ui->slvFotos->currentIndex().data().toString();
     FFotos->clear();
+    FItems.clear();
+    // A folder replaced by a link while the screen is open is not followed either.
+    if (QFileInfo(FCarpeta).isSymLink())
+        return;
     const QFileInfoList archivos = QDir(FCarpeta).entryInfoList(
         zv::sales::FiltrosIncidencias(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
         QDir::Name | QDir::IgnoreCase);
+    const QIcon pendiente = style()->standardIcon(QStyle::SP_FileIcon);
     for (const QFileInfo& archivo : archivos) {
         // A link to a pipe or a device is listed as a file, and reading a pipe would wait forever.
         if (!archivo.isFile())
             continue;
-        auto* item = new QStandardItem(Miniatura(archivo.absoluteFilePath()), archivo.fileName());
+        const QString ruta = archivo.absoluteFilePath();
+        const qint64 tamano = archivo.size();
+        const qint64 fecha = archivo.lastModified().toMSecsSinceEpoch();
+        auto* item = new QStandardItem(archivo.fileName());
         item->setToolTip(archivo.fileName());
+        const auto enCache = FMiniaturas.constFind(ruta);
+        const bool lista =
+            enCache != FMiniaturas.constEnd() && enCache->tamano == tamano && enCache->fecha == fecha;
+        item->setIcon(lista ? enCache->icono : pendiente);
+        item->setData(lista, RolMiniaturaLista);
         FFotos->appendRow(item);
+        FItems.insert(ruta, item);
         if (archivo.fileName() == actual)
             ui->slvFotos->setCurrentIndex(item->index());
+        if (!lista)
+            Dibujar(ruta, tamano, fecha);
     }
 }
 
-QIcon TfrmEditarPedidoIncidencias::Miniatura(const QString& ARuta)
+void TfrmEditarPedidoIncidencias::Dibujar(const QString& ARuta, qint64 ATamano, qint64 AFecha)
 {
+    if (FDibujando.contains(ARuta))
+        return;
+    FDibujando.insert(ARuta);
+    FHilos->start([ARuta, ATamano, AFecha, cerrando = FCerrando, pantalla = this] {
+        if (*cerrando)
+            return;
+        const QImage imagen = ARuta.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
+                                  ? primeraPagina(ARuta)
+                                  : imagenReducida(ARuta);
+        // The screen waits for this task before it goes, so it is still there to be told.
+        QMetaObject::invokeMethod(
+            pantalla, [=] { pantalla->MiniaturaLista(ARuta, ATamano, AFecha, imagen); },
+            Qt::QueuedConnection);
+    });
+}
+
+void TfrmEditarPedidoIncidencias::MiniaturaLista(const QString& ARuta, qint64 ATamano, qint64 AFecha,
+                                                 const QImage& AImagen)
+{
+    FDibujando.remove(ARuta);
+    // A file that cannot be read still shows, with the generic icon of its kind.
+    const QIcon icono = AImagen.isNull() ? style()->standardIcon(QStyle::SP_FileIcon) : enCuadro(AImagen);
+    FMiniaturas.insert(ARuta, {ATamano, AFecha, icono});
+    QStandardItem* item = FItems.value(ARuta);
+    if (!item)
+        return;
     const QFileInfo info(ARuta);
     const qint64 fecha = info.lastModified().toMSecsSinceEpoch();
-    const auto it = FMiniaturas.constFind(ARuta);
-    if (it != FMiniaturas.constEnd() && it->tamano == info.size() && it->fecha == fecha)
-        return it->icono;
-    const QImage imagen = ARuta.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? primeraPagina(ARuta)
-                                                                                      : imagenReducida(ARuta);
-    // A file that cannot be read still shows, with the generic icon of its kind.
-    const QIcon icono = imagen.isNull() ? style()->standardIcon(QStyle::SP_FileIcon) : enCuadro(imagen);
-    FMiniaturas.insert(ARuta, {info.size(), fecha, icono});
-    return icono;
+    if (info.size() != ATamano || fecha != AFecha) {
+        // Changed while it was drawn: drawn again as it is now.
+        Dibujar(ARuta, info.size(), fecha);
+        return;
+    }
+    item->setIcon(icono);
+    item->setData(true, RolMiniaturaLista);
 }

@@ -6,8 +6,12 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QImage>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 namespace Ui {
@@ -15,11 +19,16 @@ class TfrmEditarPedidoIncidencias;
 }
 class QFileDialog;
 class QFileSystemWatcher;
+class QStandardItem;
 class QStandardItemModel;
+class QThreadPool;
 
 class TfrmEditarPedidoIncidencias : public TERPFormEdit {
     Q_OBJECT
 public:
+    // Set on a file's item once its thumbnail is drawn (or known not to be drawable).
+    static constexpr int RolMiniaturaLista = Qt::UserRole + 1;
+
     explicit TfrmEditarPedidoIncidencias(QWidget* AOwner = nullptr);
     ~TfrmEditarPedidoIncidencias() override;
 
@@ -30,17 +39,25 @@ public:
     const QString& Carpeta() const { return FCarpeta; }
     // Asks for a file and copies it into the order's folder.
     void btnCargarClick();
-    // Reads the folder again.
+    // Reads the folder again. The list is filled at once; thumbnails are drawn off the UI thread and
+    // take their place as each is ready.
     void CargarFotos();
+    // Names of the files copied into the folder while the screen was open.
+    const QStringList& Subidos() const { return FSubidos; }
 
 private:
     std::unique_ptr<QFileDialog> CrearDialogoSubir();
-    QIcon Miniatura(const QString& ARuta);
+    // Copies with a progress that can be cancelled once the copy takes a while; empty when cancelled.
+    QString Subir(const QString& AArchivo, const QString& ACarpeta);
+    // Draws a file's thumbnail off the UI thread, once at a time.
+    void Dibujar(const QString& ARuta, qint64 ATamano, qint64 AFecha);
+    void MiniaturaLista(const QString& ARuta, qint64 ATamano, qint64 AFecha, const QImage& AImagen);
 
     std::unique_ptr<Ui::TfrmEditarPedidoIncidencias> ui;
     QString FCarpeta;
     QStandardItemModel* FFotos;
     QFileSystemWatcher* FVigilante;
+    QStringList FSubidos;
     // Thumbnails already drawn, by path, while the file keeps its size and date.
     struct EnCache {
         qint64 tamano;
@@ -48,4 +65,10 @@ private:
         QIcon icono;
     };
     QHash<QString, EnCache> FMiniaturas;
+    // The list's items by path, and the files being drawn.
+    QHash<QString, QStandardItem*> FItems;
+    QSet<QString> FDibujando;
+    // Stops the drawing still queued when the screen goes; the screen waits for what is running.
+    std::shared_ptr<std::atomic<bool>> FCerrando;
+    std::unique_ptr<QThreadPool> FHilos;
 };

@@ -31,8 +31,9 @@ QString conBarras(QString r)
 bool mismoArchivo(const QString& a, const QString& b)
 {
     std::error_code ec;
-    const bool igual = std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
-                                                   std::filesystem::path(QFile::encodeName(b).toStdString()), ec);
+    const bool igual =
+        std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
+                                    std::filesystem::path(QFile::encodeName(b).toStdString()), ec);
     return !ec && igual;
 }
 
@@ -67,7 +68,8 @@ QString UnirRutaIncidencias(const QString& ARaiz, const QString& AUID)
         "\\A\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}\\z"));
     if (!guid.match(AUID).hasMatch())
         throw zv::Exception(
-            QStringLiteral("El pedido no tiene un identificador (UID) válido: \"%1\"").arg(AUID), "EArgumento");
+            QStringLiteral("El pedido no tiene un identificador (UID) válido: \"%1\"").arg(AUID),
+            "EArgumento");
     return QDir::cleanPath(raiz + u'/' + AUID.toUpper());
 }
 
@@ -77,8 +79,18 @@ QString RutaIncidencias(TConfig& AConfig, const QString& AUID)
     return UnirRutaIncidencias(AConfig.RutaLocal(valor.toString()), AUID);
 }
 
-QString CopiarIncidencia(const QString& AOrigen, const QString& ACarpeta)
+void RevisarCarpetaIncidencias(const QString& ACarpeta)
 {
+    if (QFileInfo(ACarpeta).isSymLink())
+        throw EArchivoIncidencia(
+            QStringLiteral("La carpeta de incidencias \"%1\" es un enlace a otra carpeta; no se abre ni se "
+                           "escribe en ella")
+                .arg(ACarpeta));
+}
+
+QString CopiarIncidencia(const QString& AOrigen, const QString& ACarpeta, const ProgresoCopia& AProgreso)
+{
+    RevisarCarpetaIncidencias(ACarpeta);
     const QFileInfo origen(AOrigen);
     const QString nombre = origen.fileName();
     if (!EsArchivoIncidencia(nombre))
@@ -105,6 +117,8 @@ QString CopiarIncidencia(const QString& AOrigen, const QString& ACarpeta)
     };
     if (!salida.open(QIODevice::WriteOnly))
         throw falla(salida.errorString());
+    const qint64 total = entrada.size();
+    qint64 copiado = 0;
     QByteArray bloque;
     while (!entrada.atEnd()) {
         bloque = entrada.read(1 << 20);
@@ -112,6 +126,11 @@ QString CopiarIncidencia(const QString& AOrigen, const QString& ACarpeta)
             throw falla(entrada.errorString());
         if (salida.write(bloque) != bloque.size())
             throw falla(salida.errorString());
+        copiado += bloque.size();
+        if (AProgreso && !AProgreso(copiado, total)) {
+            salida.cancelWriting();
+            return {};
+        }
     }
     if (entrada.error() != QFileDevice::NoError)
         throw falla(entrada.errorString());

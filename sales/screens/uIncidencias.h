@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TConfig;
 
 namespace zv::sales {
@@ -20,10 +22,20 @@ QString UnirRutaIncidencias(const QString& ARaiz, const QString& AUID);
 // The same with the root read now from "Pedidos"/"Ruta Incidencias" and mapped through [Rutas].
 QString RutaIncidencias(TConfig& AConfig, const QString& AUID);
 
+// Raises when the order's folder is itself a link: it would lead outside the root, so it is refused as
+// a linked file is. A missing folder passes.
+void RevisarCarpetaIncidencias(const QString& ACarpeta);
+
+// Told the bytes copied and the total after each block of a copy; false stops it.
+using ProgresoCopia = std::function<bool(qint64 ACopiado, qint64 ATotal)>;
+
 // Copies `AOrigen` into `ACarpeta` under its own name, replacing a file of that name. The copy is
 // written to a temporary file in the folder and renamed over the old one only once complete, so a
-// failed copy leaves the old file as it was. A file that already is the one in the folder is left
-// alone. Returns the path in the folder; raises with the system's reason on failure.
-QString CopiarIncidencia(const QString& AOrigen, const QString& ACarpeta);
+// failed or stopped copy leaves the old file as it was and no part of the new one. A file that
+// already is the one in the folder is left alone. Returns the path in the folder, or an empty text
+// when `AProgreso` stopped it; raises with the system's reason on failure. Touches neither the
+// database nor a widget, so it may run off the UI thread.
+QString CopiarIncidencia(const QString& AOrigen, const QString& ACarpeta,
+                         const ProgresoCopia& AProgreso = {});
 
 } // namespace zv::sales

@@ -20,6 +20,7 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -27,8 +28,9 @@
 #include <QTimer>
 
 #include <csignal>
-#include <sys/stat.h>
+#include <cstdlib>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace zv::test::acciones {
 namespace {
@@ -36,21 +38,25 @@ namespace {
 const char* const kDialogo = "TfrmEditarPedidoIncidencias";
 const char* const kUID = "{6A0C1B2E-0000-4000-8000-000000005150}";
 const char* const kTextoError = "Error el editar las entregas: ";
+// The role the screen sets on a file's item once its thumbnail is drawn.
+constexpr int kRolMiniaturaLista = Qt::UserRole + 1;
 
 // A seller without administration rights, with or without the incidents right.
 enum class Usuario { Administrador = 1, ConPermiso = 2, SinPermiso = 3 };
 
 void usuarios(const QString& path)
 {
-    ejecutar(path, "insert into Usuarios (id_usuario, Usuario, Nombre, Administrador, Acceso, Vendedor) values "
-                   "(2, 'ana', 'Ana', 0, 1, 1), (3, 'beto', 'Beto', 0, 1, 1)");
+    ejecutar(path,
+             "insert into Usuarios (id_usuario, Usuario, Nombre, Administrador, Acceso, Vendedor) values "
+             "(2, 'ana', 'Ana', 0, 1, 1), (3, 'beto', 'Beto', 0, 1, 1)");
     ejecutar(path, "insert into Usuarios_Permisos (id_usuario, Categoria, Opcion, Permiso) values "
                    "(2, 'Pedidos', 'Incidencias_Editar', 1), (3, 'Pedidos', 'Incidencias_Editar', 0)");
 }
 
 QString raizDe(const QString& path)
 {
-    return ejecutar(path, "select Valor from config where Categoria = 'Pedidos' and Clave = 'Ruta Incidencias'");
+    return ejecutar(path,
+                    "select Valor from config where Categoria = 'Pedidos' and Clave = 'Ruta Incidencias'");
 }
 
 QByteArray leer(const QString& archivo)
@@ -145,9 +151,9 @@ QStringList llamarRechazado(ExportHarness& host, qint32 id, bool* resultado)
     return textos;
 }
 
-// Presses the upload button with Enter (the focused button, not the screen's default), types `ruta` into the shown file dialog and opens it.
-// `antesDeAbrir` runs just before the dialog is confirmed. Returns the texts of the boxes the upload
-// showed, each answered with its default button.
+// Presses the upload button with Enter (the focused button, not the screen's default), types `ruta` into the
+// shown file dialog and opens it. `antesDeAbrir` runs just before the dialog is confirmed. Returns the texts
+// of the boxes the upload showed, each answered with its default button.
 QStringList subir(QWidget* w, const QString& ruta, std::function<void()> antesDeAbrir = {})
 {
     bool dialogoVisto = false;
@@ -159,8 +165,8 @@ QStringList subir(QWidget* w, const QString& ruta, std::function<void()> antesDe
             EXPECT_EQ(dialogo->windowTitle(), "Subir imagenes");
             EXPECT_EQ(dialogo->acceptMode(), QFileDialog::AcceptOpen);
             EXPECT_EQ(dialogo->fileMode(), QFileDialog::ExistingFile);
-            EXPECT_EQ(dialogo->nameFilters(), QStringList({"Imagen JPG (*.jpg)", "Imagen PNG (*.png)",
-                                                           "Documento PDF (*.pdf)"}));
+            EXPECT_EQ(dialogo->nameFilters(),
+                      QStringList({"Imagen JPG (*.jpg)", "Imagen PNG (*.png)", "Documento PDF (*.pdf)"}));
         }
         escribirEn(d, "fileNameEdit", ruta);
         if (antesDeAbrir)
@@ -404,6 +410,104 @@ TEST_F(Incidencias, AFailedCopyLeavesTheOldFileWhole)
     EXPECT_EQ(leer(carpeta + "/grande.png"), viejo);
 }
 
+// A large upload shows its progress with Cancelar; cancelled, it leaves the old file of that name as
+// it was and no part of the new one, and the screen stays open.
+TEST_F(Incidencias, ALargeUploadShowsItsProgressAndCancelLeavesNothing)
+{
+    escribir(carpeta + "/grande.jpg", "la de ayer");
+    {
+        // Sparse: it takes no room, yet copying it takes seconds.
+        QFile grande(fuera.filePath("grande.jpg"));
+        ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(grande.resize(qint64(4) << 30));
+    }
+    QString etiqueta, boton;
+    EXPECT_FALSE(llamarComo(host, Usuario::Administrador, qint32(id), [&](QWidget* w) {
+        cuandoAparezca(porNombre("prgSubir"), [&](QWidget* p) {
+            auto* progreso = qobject_cast<QProgressDialog*>(p);
+            ASSERT_NE(progreso, nullptr);
+            etiqueta = progreso->labelText();
+            auto* cancelar = p->findChild<QPushButton*>();
+            ASSERT_NE(cancelar, nullptr);
+            boton = cancelar->text();
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+        });
+        EXPECT_EQ(subir(w, fuera.filePath("grande.jpg")), QStringList{});
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(nombresEnLista(w), QStringList{"grande.jpg"});
+        QTest::keyClick(w, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(etiqueta, "Subiendo \"grande.jpg\"...");
+    EXPECT_EQ(boton, "Cancelar");
+    EXPECT_EQ(archivosEn(carpeta), QStringList{"grande.jpg"});
+    EXPECT_EQ(leer(carpeta + "/grande.jpg"), "la de ayer");
+}
+
+// The order's folder that is itself a link leads outside the root: the screen is refused with the
+// reason, and nothing there is read or written.
+TEST_F(Incidencias, AnOrdersFolderThatIsALinkIsRefused)
+{
+    escribir(fuera.filePath("ajena.jpg"), png(Qt::red));
+    QDir().mkpath(QFileInfo(carpeta).absolutePath());
+    ASSERT_TRUE(QFile::link(fuera.path(), carpeta));
+    bool r = true;
+    const QStringList cajas = llamarRechazado(host, qint32(id), &r);
+    EXPECT_FALSE(r);
+    ASSERT_EQ(cajas.size(), 1);
+    EXPECT_TRUE(cajas[0].startsWith(kTextoError)) << cajas[0].toStdString();
+    EXPECT_TRUE(cajas[0].contains("es un enlace a otra carpeta")) << cajas[0].toStdString();
+    EXPECT_EQ(archivosEn(fuera.path()), QStringList{"ajena.jpg"});
+}
+
+// With many photographs the screen shows at once with every name listed, the thumbnails fill in as
+// they are drawn, and closing the screen while they are still being drawn is safe.
+TEST_F(Incidencias, ThumbnailsFillInAfterTheScreenShowsAndClosingMeanwhileIsSafe)
+{
+    QImage foto(1600, 1200, QImage::Format_RGB32);
+    foto.fill(QColor(0x4A, 0x7A, 0xB0));
+    QDir().mkpath(carpeta);
+    ASSERT_TRUE(foto.save(carpeta + "/foto000.jpg", "JPG"));
+    QStringList nombres{"foto000.jpg"};
+    for (int i = 1; i < 40; ++i) {
+        const QString nombre = QStringLiteral("foto%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+        ASSERT_TRUE(QFile::copy(carpeta + "/foto000.jpg", carpeta + "/" + nombre));
+        nombres << nombre;
+    }
+    const auto listas = [](QWidget* w) {
+        auto* lista = control<QListView>(w, "slvFotos");
+        int n = 0;
+        for (int i = 0; i < lista->model()->rowCount(); ++i)
+            n += lista->model()->index(i, 0).data(kRolMiniaturaLista).toBool();
+        return n;
+    };
+    for (bool esperar : {true, false}) {
+        SCOPED_TRACE(esperar ? "waiting for the thumbnails" : "closing at once");
+        EXPECT_FALSE(llamarComo(host, Usuario::Administrador, qint32(id), [&](QWidget* w) {
+            EXPECT_EQ(nombresEnLista(w), nombres);
+            if (esperar) {
+                QTRY_COMPARE_WITH_TIMEOUT(listas(w), 40, 60000);
+                auto* lista = control<QListView>(w, "slvFotos");
+                const QImage icono = lista->model()
+                                         ->index(7, 0)
+                                         .data(Qt::DecorationRole)
+                                         .value<QIcon>()
+                                         .pixmap(96, 96)
+                                         .toImage();
+                const QColor centro = icono.pixelColor(48, 48);
+                // JPEG keeps colours within a step or two.
+                EXPECT_LE(std::abs(centro.red() - 0x4A) + std::abs(centro.green() - 0x7A) +
+                              std::abs(centro.blue() - 0xB0),
+                          6)
+                    << centro.name().toStdString();
+            }
+            QTest::keyClick(w, Qt::Key_Escape);
+        }));
+        // Drawn again on the next opening: nothing is kept between calls.
+        escribir(carpeta + "/otra.png", png(Qt::green));
+        nombres << "otra.png";
+    }
+}
+
 // The list holds the folder's images and PDF documents, whatever the case of their extension (a name
 // starting with a dot too: Windows workstations show it), each with a drawn thumbnail, and nothing
 // else: no other files, no folders, no links to a pipe or a device (opening a pipe would wait forever).
@@ -424,12 +528,20 @@ TEST_F(Incidencias, TheListShowsOnlyImagesAndPdfsAsThumbnails)
     const struct {
         QString destino;
         const char* enlace;
-    } enlaces[] = {{fuera.filePath("tubo"), "tubo.jpg"}, {"/dev/zero", "cero.pdf"}, {"/dev/null", "nulo.png"}};
+    } enlaces[] = {
+        {fuera.filePath("tubo"), "tubo.jpg"}, {"/dev/zero", "cero.pdf"}, {"/dev/null", "nulo.png"}};
     for (const auto& e : enlaces)
         ASSERT_TRUE(QFile::link(e.destino, carpeta + "/" + e.enlace)) << e.enlace;
     EXPECT_FALSE(llamarComo(host, Usuario::Administrador, qint32(id), [&](QWidget* w) {
         EXPECT_EQ(nombresEnLista(w), QStringList({".d.png", "a.jpg", "B.PNG", "c.pdf", "roto.pdf"}));
         auto* lista = control<QListView>(w, "slvFotos");
+        const auto listas = [lista] {
+            int n = 0;
+            for (int i = 0; i < lista->model()->rowCount(); ++i)
+                n += lista->model()->index(i, 0).data(kRolMiniaturaLista).toBool();
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(listas(), 5, 20000);
         EXPECT_EQ(lista->viewMode(), QListView::IconMode);
         for (int i = 0; i < lista->model()->rowCount(); ++i) {
             const QModelIndex ix = lista->model()->index(i, 0);
@@ -565,17 +677,20 @@ TEST(IncidenciasDemo, ADemoOrderWithItsFiles)
                                   "Clave = 'Ruta Incidencias'")
                        .arg(datos.filePath("Incidencias")));
     const qint32 id = ejecutar(path, "select min(id_pedido) from Pedidos").toInt();
-    const QString uid = ejecutar(path, QStringLiteral("select UID from Pedidos where id_pedido = %1").arg(id));
-    ejecutar(path, QStringLiteral("update Pedidos set Incidencias = 'El cliente reporta la pantalla rota al "
-                                  "recibir el equipo.\nEmpaque dañado en una esquina.', Numero_Incidencias = 2, "
-                                  "Resoluciones = 'Se envía pantalla de reemplazo en garantía.' where id_pedido = %1")
+    const QString uid =
+        ejecutar(path, QStringLiteral("select UID from Pedidos where id_pedido = %1").arg(id));
+    ejecutar(path, QStringLiteral(
+                       "update Pedidos set Incidencias = 'El cliente reporta la pantalla rota al "
+                       "recibir el equipo.\nEmpaque dañado en una esquina.', Numero_Incidencias = 2, "
+                       "Resoluciones = 'Se envía pantalla de reemplazo en garantía.' where id_pedido = %1")
                        .arg(id)
                        .replace("\\n", "' || char(10) || '"));
     const QString carpeta = datos.filePath("Incidencias/" + uid.toUpper());
     const struct {
         const char* nombre;
         QColor color;
-    } fotos[] = {{"IMG_0001.jpg", QColor(0x4A, 0x7A, 0xB0)}, {"IMG_0002.jpg", QColor(0xB0, 0x5A, 0x3A)},
+    } fotos[] = {{"IMG_0001.jpg", QColor(0x4A, 0x7A, 0xB0)},
+                 {"IMG_0002.jpg", QColor(0xB0, 0x5A, 0x3A)},
                  {"empaque.png", QColor(0xC8, 0xA8, 0x60)}};
     for (const auto& f : fotos) {
         QImage imagen(400, 300, QImage::Format_RGB32);
@@ -589,14 +704,15 @@ TEST(IncidenciasDemo, ADemoOrderWithItsFiles)
     }
     pdf(QDir(carpeta).filePath("dictamen tecnico.pdf"));
     bool mostrado = false;
-    EXPECT_FALSE(llamar(porOrdinal(host, 3, "EditarPedidoIncidencias"), host, id, kDialogo,
-                        [](QWidget* w) {
-                            EXPECT_EQ(nombresEnLista(w).size(), 4);
-                            control<QWidget>(w, "dmmIncidencias")->setFocus(Qt::TabFocusReason);
-                            capturar(w, "fEditarPedidoIncidencias");
-                            QTest::keyClick(w, Qt::Key_Escape);
-                        },
-                        &mostrado));
+    EXPECT_FALSE(llamar(
+        porOrdinal(host, 3, "EditarPedidoIncidencias"), host, id, kDialogo,
+        [](QWidget* w) {
+            EXPECT_EQ(nombresEnLista(w).size(), 4);
+            control<QWidget>(w, "dmmIncidencias")->setFocus(Qt::TabFocusReason);
+            capturar(w, "fEditarPedidoIncidencias");
+            QTest::keyClick(w, Qt::Key_Escape);
+        },
+        &mostrado));
     EXPECT_TRUE(mostrado);
 }
 

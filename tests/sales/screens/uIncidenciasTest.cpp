@@ -126,4 +126,62 @@ TEST(CopiarIncidencia, ALinkInTheFolderIsReplacedNotFollowed)
     }
 }
 
+// The order's folder itself a link (to a folder outside the root): nothing is copied through it, as
+// nothing is through a linked file.
+TEST(CopiarIncidencia, AFolderThatIsALinkIsRefused)
+{
+    QTemporaryDir raiz;
+    const QString fuera = raiz.filePath("fuera");
+    QDir().mkpath(fuera);
+    const QString carpeta = raiz.filePath("incidencias/" + QString::fromLatin1(kUID));
+    QDir().mkpath(raiz.filePath("incidencias"));
+    ASSERT_TRUE(QFile::link(fuera, carpeta));
+    escribir(raiz.filePath("foto.jpg"), "subida");
+    try {
+        CopiarIncidencia(raiz.filePath("foto.jpg"), carpeta);
+        ADD_FAILURE() << "copied";
+    } catch (const zv::Exception& e) {
+        EXPECT_TRUE(e.message().contains("es un enlace a otra carpeta")) << e.message().toStdString();
+    }
+    EXPECT_THROW(zv::sales::RevisarCarpetaIncidencias(carpeta), zv::Exception);
+    EXPECT_NO_THROW(zv::sales::RevisarCarpetaIncidencias(fuera));
+    EXPECT_NO_THROW(zv::sales::RevisarCarpetaIncidencias(raiz.filePath("aun-no")));
+    EXPECT_EQ(QDir(fuera).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+// A copy stopped half-way (the user cancelled it) leaves the old file of that name whole and no part
+// of the new one; the progress counts up to the file's size.
+TEST(CopiarIncidencia, AStoppedCopyLeavesTheOldFileAndNoPart)
+{
+    QTemporaryDir raiz;
+    const QString carpeta = raiz.filePath("carpeta");
+    QDir().mkpath(carpeta);
+    escribir(carpeta + "/foto.jpg", "la de ayer");
+    const QByteArray grande(5 * 1024 * 1024 + 10, 'x');
+    escribir(raiz.filePath("foto.jpg"), grande);
+
+    QList<qint64> avances;
+    EXPECT_EQ(CopiarIncidencia(raiz.filePath("foto.jpg"), carpeta,
+                               [&](qint64 copiado, qint64 total) {
+                                   EXPECT_EQ(total, grande.size());
+                                   avances << copiado;
+                                   return avances.size() < 2;
+                               }),
+              QString());
+    EXPECT_EQ(avances, (QList<qint64>{1 << 20, 2 << 20}));
+    EXPECT_EQ(leer(carpeta + "/foto.jpg"), "la de ayer");
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList{"foto.jpg"});
+
+    avances.clear();
+    EXPECT_EQ(CopiarIncidencia(raiz.filePath("foto.jpg"), carpeta,
+                               [&](qint64 copiado, qint64) {
+                                   avances << copiado;
+                                   return true;
+                               }),
+              carpeta + "/foto.jpg");
+    EXPECT_EQ(avances.size(), 6);
+    EXPECT_EQ(avances.constLast(), grande.size());
+    EXPECT_EQ(leer(carpeta + "/foto.jpg"), grande);
+}
+
 } // namespace
