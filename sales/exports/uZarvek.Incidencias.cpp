@@ -25,23 +25,30 @@ ZV_EXPORT bool EditarPedidoIncidencias(ZvVentana ventana, int32_t usuario, int32
         dm.AbrirPedidos(qint64(id));
     };
     e.pantalla = [texto = e.textoError](TdmZarvek& dm, bool& flag) {
-        {
-            TfrmEditarPedidoIncidencias pantalla(zv::ui::ownerWindow());
+        TfrmEditarPedidoIncidencias pantalla(zv::ui::ownerWindow());
+        zv::data::Dataset& pedido = dm.fdqPedidos;
+        // A save the server refuses shows why and opens the screen again on what was typed; only
+        // leaving it drops the texts (the files copied meanwhile stay in the folder).
+        for (;;) {
             if (zv::ui::execModal(pantalla) != QDialog::Accepted)
                 return;
+            // Checked where the order is written, not only by the disabled button.
+            if (!TfrmEditarPedidoIncidencias::PuedeEditar()) {
+                pedido.cancelUpdates();
+                zv::log::warning(
+                    QStringLiteral("Incidencias del pedido %1 no guardadas: sin permiso Incidencias_Editar")
+                        .arg(pedido[QStringLiteral("id_pedido")].asLargeInt()));
+                return;
+            }
+            if (pedido.isEditing())
+                pedido.post();
+            zv::sales::CambiosDataset cambios{pedido};
+            if (zv::sales::GuardarDocumento(dm.fdcMain(), cambios, texto)) {
+                flag = true;
+                return;
+            }
+            pedido.edit();
         }
-        zv::data::Dataset& pedido = dm.fdqPedidos;
-        // Checked where the order is written, not only by the disabled button.
-        if (!TfrmEditarPedidoIncidencias::PuedeEditar()) {
-            pedido.cancelUpdates();
-            zv::log::warning(QStringLiteral("Incidencias del pedido %1 no guardadas: sin permiso Incidencias_Editar")
-                                 .arg(pedido[QStringLiteral("id_pedido")].asLargeInt()));
-            return;
-        }
-        if (pedido.isEditing())
-            pedido.post();
-        zv::sales::CambiosDataset cambios{pedido};
-        flag = zv::sales::GuardarDocumento(dm.fdcMain(), cambios, texto);
     };
     return EjecutarExportacion(ventana, usuario, e);
 }

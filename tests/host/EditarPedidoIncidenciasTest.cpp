@@ -253,24 +253,60 @@ TEST_F(Incidencias, TheThreeTextsAreTypedAndSaved)
     EXPECT_TRUE(QFileInfo(carpeta).isDir()) << carpeta.toStdString();
 }
 
-// Another workstation changed the same text meanwhile: the save is refused with the reason under the
-// export's text, and the other's change stays.
-TEST_F(Incidencias, AChangeByAnotherUserIsRefusedWithItsReason)
+// A save the server refuses (another workstation changed the same text meanwhile, or the server refused
+// the write for a while) shows why under the export's text, then the screen again on what was typed:
+// leaving it then writes nothing and says false, and once the cause is gone Aceptar saves what was typed.
+TEST_F(Incidencias, ARefusedSaveShowsWhyAndTheScreenAgainOnWhatWasTyped)
 {
-    Cajas cajas;
-    EXPECT_FALSE(llamarComo(host, Usuario::ConPermiso, qint32(id), [&](QWidget* w) {
-        ejecutar(path(), QStringLiteral("update Pedidos set Incidencias = 'del otro' where id_pedido = %1").arg(id));
-        escribirEn(w, "dmmIncidencias", "mi cambio");
-        control<QWidget>(w, "btnAceptar")->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    }));
-    QStringList textos = cajas.textos();
-    textos.removeIf([](const QString& t) { return t.contains("tipos de pedidos"); });
-    ASSERT_EQ(textos.size(), 1);
-    EXPECT_TRUE(textos[0].startsWith(kTextoError)) << textos[0].toStdString();
-    EXPECT_GT(textos[0].size(), qsizetype(strlen(kTextoError)) + 4) << "sin la razón";
-    const auto fila = filaPedido(path(), id);
-    EXPECT_EQ(fila["Incidencias"].toString(), "del otro");
+    const struct {
+        const char* caso;
+        bool otroUsuario;
+        bool reintentar;
+    } casos[] = {{"another user's change", true, false}, {"a refusal that goes away", false, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ejecutar(path(),
+                 QStringLiteral("update Pedidos set Incidencias = 'antes' where id_pedido = %1").arg(id));
+        ejecutar(path(), "drop trigger if exists bloqueo");
+        if (!c.otroUsuario)
+            ejecutar(path(), "create trigger bloqueo before update on Pedidos begin "
+                             "select raise(abort, 'pedido bloqueado por otra estación'); end");
+        Cajas cajas;
+        QString otraVez;
+        const auto aceptar = [](QWidget* w) {
+            control<QWidget>(w, "btnAceptar")->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        const bool r = llamarComo(host, Usuario::ConPermiso, qint32(id), [&](QWidget* w) {
+            if (c.otroUsuario)
+                ejecutar(path(),
+                         QStringLiteral("update Pedidos set Incidencias = 'del otro' where id_pedido = %1")
+                             .arg(id));
+            escribirEn(w, "dmmIncidencias", "");
+            borrarTodo();
+            teclear("mi cambio");
+            cuandoAparezca(
+                [&](QWidget* m) { return m->objectName() == kDialogo && !cajas.textos().isEmpty(); },
+                [&](QWidget* otra) {
+                    otraVez = control<QPlainTextEdit>(otra, "dmmIncidencias")->toPlainText();
+                    if (!c.reintentar) {
+                        QTest::keyClick(otra, Qt::Key_Escape);
+                        return;
+                    }
+                    ejecutar(path(), "drop trigger bloqueo");
+                    aceptar(otra);
+                });
+            aceptar(w);
+        });
+        EXPECT_EQ(r, c.reintentar);
+        EXPECT_EQ(otraVez, "mi cambio") << "what was typed is shown again";
+        QStringList textos = cajas.textos();
+        textos.removeIf([](const QString& t) { return t.contains("tipos de pedidos"); });
+        ASSERT_EQ(textos.size(), 1);
+        EXPECT_TRUE(textos[0].startsWith(kTextoError)) << textos[0].toStdString();
+        EXPECT_GT(textos[0].size(), qsizetype(strlen(kTextoError)) + 4) << "sin la razón";
+        EXPECT_EQ(filaPedido(path(), id)["Incidencias"].toString(), c.reintentar ? "mi cambio" : "del otro");
+    }
 }
 
 TEST_F(Incidencias, EscapeClosesAndWritesNothing)
