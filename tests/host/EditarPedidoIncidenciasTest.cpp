@@ -198,6 +198,16 @@ QStringList nombresEnLista(QWidget* w)
     return nombres;
 }
 
+// How many of the list's files have their thumbnail drawn.
+int miniaturasListas(QWidget* w)
+{
+    auto* lista = control<QListView>(w, "slvFotos");
+    int n = 0;
+    for (int i = 0; lista && i < lista->model()->rowCount(); ++i)
+        n += lista->model()->index(i, 0).data(kRolMiniaturaLista).toBool();
+    return n;
+}
+
 class Incidencias : public ::testing::Test {
 protected:
     void SetUp() override
@@ -463,6 +473,7 @@ TEST_F(Incidencias, ALargeUploadShowsItsProgressAndCancelLeavesNothing)
             auto* progreso = qobject_cast<QProgressDialog*>(p);
             ASSERT_NE(progreso, nullptr);
             etiqueta = progreso->labelText();
+            capturar(p, "fEditarPedidoIncidencias-subiendo");
             auto* cancelar = p->findChild<QPushButton*>();
             ASSERT_NE(cancelar, nullptr);
             boton = cancelar->text();
@@ -509,19 +520,12 @@ TEST_F(Incidencias, ThumbnailsFillInAfterTheScreenShowsAndClosingMeanwhileIsSafe
         ASSERT_TRUE(QFile::copy(carpeta + "/foto000.jpg", carpeta + "/" + nombre));
         nombres << nombre;
     }
-    const auto listas = [](QWidget* w) {
-        auto* lista = control<QListView>(w, "slvFotos");
-        int n = 0;
-        for (int i = 0; i < lista->model()->rowCount(); ++i)
-            n += lista->model()->index(i, 0).data(kRolMiniaturaLista).toBool();
-        return n;
-    };
     for (bool esperar : {true, false}) {
         SCOPED_TRACE(esperar ? "waiting for the thumbnails" : "closing at once");
         EXPECT_FALSE(llamarComo(host, Usuario::Administrador, qint32(id), [&](QWidget* w) {
             EXPECT_EQ(nombresEnLista(w), nombres);
             if (esperar) {
-                QTRY_COMPARE_WITH_TIMEOUT(listas(w), 40, 60000);
+                QTRY_COMPARE_WITH_TIMEOUT(miniaturasListas(w), 40, 60000);
                 auto* lista = control<QListView>(w, "slvFotos");
                 const QImage icono = lista->model()
                                          ->index(7, 0)
@@ -535,6 +539,18 @@ TEST_F(Incidencias, ThumbnailsFillInAfterTheScreenShowsAndClosingMeanwhileIsSafe
                               std::abs(centro.blue() - 0xB0),
                           6)
                     << centro.name().toStdString();
+                capturar(w, "fEditarPedidoIncidencias-miniaturas");
+            } else {
+                // The list answers the keys while the thumbnails are still being drawn.
+                auto* lista = control<QListView>(w, "slvFotos");
+                w->activateWindow();
+                lista->setFocus(Qt::TabFocusReason);
+                QTRY_VERIFY(lista->hasFocus());
+                QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                                  lista->visualRect(lista->model()->index(0, 0)).center());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+                EXPECT_EQ(lista->currentIndex().row(), 2);
             }
             QTest::keyClick(w, Qt::Key_Escape);
         }));
@@ -571,13 +587,7 @@ TEST_F(Incidencias, TheListShowsOnlyImagesAndPdfsAsThumbnails)
     EXPECT_FALSE(llamarComo(host, Usuario::Administrador, qint32(id), [&](QWidget* w) {
         EXPECT_EQ(nombresEnLista(w), QStringList({".d.png", "a.jpg", "B.PNG", "c.pdf", "roto.pdf"}));
         auto* lista = control<QListView>(w, "slvFotos");
-        const auto listas = [lista] {
-            int n = 0;
-            for (int i = 0; i < lista->model()->rowCount(); ++i)
-                n += lista->model()->index(i, 0).data(kRolMiniaturaLista).toBool();
-            return n;
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(listas(), 5, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(miniaturasListas(w), 5, 20000);
         EXPECT_EQ(lista->viewMode(), QListView::IconMode);
         for (int i = 0; i < lista->model()->rowCount(); ++i) {
             const QModelIndex ix = lista->model()->index(i, 0);
@@ -744,6 +754,7 @@ TEST(IncidenciasDemo, ADemoOrderWithItsFiles)
         porOrdinal(host, 3, "EditarPedidoIncidencias"), host, id, kDialogo,
         [](QWidget* w) {
             EXPECT_EQ(nombresEnLista(w).size(), 4);
+            QTRY_COMPARE(miniaturasListas(w), 4);
             control<QWidget>(w, "dmmIncidencias")->setFocus(Qt::TabFocusReason);
             capturar(w, "fEditarPedidoIncidencias");
             QTest::keyClick(w, Qt::Key_Escape);
