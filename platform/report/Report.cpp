@@ -825,6 +825,20 @@ private:
         return master ? (*data)->rowsUnder(master, masterRow) : (*data)->rowCount();
     }
 
+    // Every row read counts, printed or not: rows that print nothing must not run for ever either.
+    void countRow()
+    {
+        if (++rows_ > limits_.maxRows)
+            throw EReportError(
+                QStringLiteral("El reporte \"%1\" pasa de %L2 filas leídas, el límite de un reporte: "
+                               "revise la plantilla o los datos")
+                    .arg(out_->title)
+                    .arg(limits_.maxRows));
+        if ((rows_ & 255) == 0)
+            reportProgress(progress_, QStringLiteral("Preparando la página %L1…").arg(out_->pages.size()),
+                           qint64(out_->pages.size()), 0);
+    }
+
     bool passes(const Band& band, ReportData* data, int row)
     {
         const auto f = filters_.constFind(&band);
@@ -853,8 +867,10 @@ private:
         for (const Block& d : block.details) {
             ReportData* dd = nullptr;
             const int n = rowsOf(*d.data, data, row, &dd);
-            for (int i = 0; i < n && !any; ++i)
+            for (int i = 0; i < n && !any; ++i) {
+                countRow();
                 any = passes(*d.data, dd, i);
+            }
             if (any)
                 break;
         }
@@ -888,6 +904,7 @@ private:
             }
         };
         for (int row = 0; row < rows; ++row) {
+            countRow();
             if (data)
                 active_.insert(key, {data, row});
             if (!passes(band, data, row))
@@ -1605,6 +1622,7 @@ private:
     bool empty_ = true;
     bool reprinting_ = false;
     qint64 items_ = 0;
+    qint64 rows_ = 0;
     std::vector<const Band*> reprint_;
     std::vector<int> line_;
     QHash<QString, std::pair<const ReportData*, int>> active_;
@@ -1633,7 +1651,16 @@ void Report::clear()
 
 void Report::loadFromFile(const QString& path)
 {
-    Template t = readTemplateFile(path);
+    install(readTemplateFile(path), path);
+}
+
+void Report::load(const QByteArray& xml, const QString& fileName)
+{
+    install(readTemplate(xml, fileName), fileName);
+}
+
+void Report::install(Template t, const QString& path)
+{
     clear();
     template_ = std::move(t);
     fileName_ = path;

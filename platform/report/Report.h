@@ -42,6 +42,7 @@ class ExportFilter;
 struct ReportLimits {
     int maxPages = 2000;
     qint64 maxItems = 400000; // texts, lines, pictures and frames over all pages
+    qint64 maxRows = 1000000; // rows of data bands read, printed or not
 };
 
 enum class PreviewButton {
@@ -70,6 +71,8 @@ public:
     void clear();
     // Throws EReportError naming the file when it is missing, unreadable or not a template.
     void loadFromFile(const QString& path);
+    // The same from the template's bytes; `fileName` names it in messages.
+    void load(const QByteArray& xml, const QString& fileName);
     QString fileName() const { return fileName_; }
     bool isLoaded() const { return loaded_; }
     const Template& currentTemplate() const { return template_; }
@@ -136,6 +139,7 @@ private:
         QString value;
         bool typed = false; // set by the program: printed as written
     };
+    void install(Template t, const QString& path);
     Variable* findVariable(const QString& name);
     const Variable* findVariable(const QString& name) const;
     void logOnce(const QString& text);

@@ -24,7 +24,12 @@ struct TextStyle {
     bool strikeOut = false;
     QColor color; // invalid: the object's own colour
 
-    bool operator==(const TextStyle&) const = default;
+    // Written out: this header is also built as C++17 (beside qpdf's headers, in the fuzz target).
+    bool operator==(const TextStyle& o) const
+    {
+        return bold == o.bold && italic == o.italic && underline == o.underline && strikeOut == o.strikeOut &&
+               color == o.color;
+    }
     // The object's font with this style over it.
     QFont font(const QFont& base) const;
 };

@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // Fonts need a GUI application; nothing is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    // Never destroyed: at exit the font database would outlive what it needs (fonts are registered).
+    static auto* app = new QGuiApplication(*argc, *argv);
+    (void)app;
     return 0;
 }
 

@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+// The smart-pointer interface of qpdf 11; without it the headers warn.
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
 #include <QBuffer>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QProcess>
@@ -568,6 +574,64 @@ TEST(ReportPdf, AFileThatCannotBeWrittenIsAnErrorAndLeavesNothing)
     const QString destino = p.dir.filePath(QStringLiteral("no/hay/carpeta.pdf"));
     EXPECT_THROW(writePdf(*r.prepared(), destino), EReportError);
     EXPECT_FALSE(QFile::exists(destino));
+}
+
+TEST(ReportPdf, TwoFilesWrittenInTheSameSecondHaveTheirOwnIdentifier)
+{
+    Plantilla p(plantilla(titulo(memo("m", "Entrega 15"))));
+    Report r;
+    r.loadFromFile(p.path);
+    r.prepare();
+    auto id = [&](const QString& nombre) {
+        const QString pdf = p.dir.filePath(nombre);
+        writePdf(*r.prepared(), pdf);
+        QPDF leido;
+        leido.processFile(pdf.toStdString().c_str());
+        QPDFObjectHandle ids = leido.getTrailer().getKey("/ID");
+        EXPECT_TRUE(ids.isArray());
+        return ids.isArray() && ids.getArrayNItems() == 2 ? ids.getArrayItem(0).getStringValue()
+                                                          : std::string();
+    };
+    const std::string a = id(QStringLiteral("a.pdf")), b = id(QStringLiteral("b.pdf"));
+    EXPECT_EQ(a.size(), 16u);
+    EXPECT_NE(a, b);
+}
+
+// The fonts designers' templates name most print in metric-compatible fonts from Debian's packages,
+// so lines break where the designer saw them; Verdana and Segoe UI have none there.
+TEST(ReportFonts, DesignerFontsPrintInMetricCompatibleFamilies)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+        {"Calibri", "Carlito"},
+        {"Cambria", "Caladea"},
+        {"Tahoma", "Tahoma"},
+        {"Verdana", "DejaVu Sans"},
+        {"Segoe UI", "Liberation Sans"},
+        {"Mi Fuente Rara", "Mi Fuente Rara"},
+    };
+    for (const auto& [diseno, familia] : casos) {
+        SCOPED_TRACE(diseno);
+        EXPECT_EQ(fontFamily(QString::fromUtf8(diseno)), QString::fromUtf8(familia));
+        if (QString::fromUtf8(familia) != QString::fromUtf8(diseno) ||
+            QString::fromUtf8(diseno) == u"Tahoma") {
+            EXPECT_EQ(QFontInfo(QFont(QString::fromUtf8(familia))).family(), QString::fromUtf8(familia))
+                << "the package that has it is missing: scripts/setup installs it";
+        }
+    }
+    // A text in Calibri is measured and printed in Carlito.
+    Plantilla p(plantilla(titulo(memo("m", "Calibri en Carlito", QStringLiteral("Font.Name=\"Calibri\"")))));
+    Report r;
+    r.loadFromFile(p.path);
+    r.prepare();
+    const PreparedItem* it = nullptr;
+    for (const PreparedItem& i : r.prepared()->pages[0].items)
+        if (!i.lines.isEmpty())
+            it = &i;
+    ASSERT_NE(it, nullptr);
+    EXPECT_EQ(QFontInfo(it->font).family(), QStringLiteral("Carlito"));
 }
 
 } // namespace
