@@ -14,9 +14,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -316,6 +319,104 @@ TEST_F(PreviewTest, PrintingARangeOfPagesFromThePrintDialog)
     EXPECT_TRUE(t.contains(QStringLiteral("Página 2 de 3")));
     EXPECT_FALSE(t.contains(QStringLiteral("Página 1 de 3")));
     EXPECT_FALSE(t.contains(QStringLiteral("Página 3 de 3")));
+}
+
+TEST_F(PreviewTest, ALongReportShowsItsProgressAndEscCancelsIt)
+{
+    // Rows enough for preparing to last past the moment before the progress window shows.
+    datos.clear();
+    for (int i = 1; i <= 90000; ++i)
+        datos.addRow({QStringLiteral("%1").arg(i / 5000), QStringLiteral("Fila %1").arg(i)});
+    report.setPreviewButtons(SinImprimir);
+    QString titulo, etiqueta;
+    ModalDriver driver([&](QWidget* w) {
+        auto* progreso = qobject_cast<QProgressDialog*>(w);
+        ASSERT_NE(progreso, nullptr) << "the preview opened without a progress window";
+        titulo = progreso->windowTitle();
+        etiqueta = progreso->labelText();
+        zv::test::capturar(progreso, QStringLiteral("reporte-progreso"));
+        ASSERT_TRUE(enfocada(progreso));
+        tecla(Qt::Key_Escape);
+    });
+    EXPECT_FALSE(report.showReport());
+    EXPECT_TRUE(driver.ran());
+    EXPECT_FALSE(driver.failed());
+    EXPECT_EQ(titulo, QStringLiteral("Preparando el reporte"));
+    EXPECT_TRUE(etiqueta.startsWith(QStringLiteral("Preparando la página"))) << etiqueta.toStdString();
+    EXPECT_EQ(report.prepared(), nullptr);
+    EXPECT_TRUE(cajas.shown.empty()) << "cancelling is no error";
+}
+
+TEST_F(PreviewTest, WhatDoesNotPrintIsSaidAboveThePageAndListedWithCtrlI)
+{
+    const QString otra = dir.filePath(QStringLiteral("Codigos.fr3"));
+    QFile f(otra);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"(<?xml version="1.0" encoding="utf-8"?>
+<TfrxReport><TfrxReportPage Name="Page1" PaperWidth="210" PaperHeight="297">
+<TfrxReportTitle Name="T" Top="0" Width="740" Height="40">
+<TfrxMemoView Name="memTotal" Left="0" Top="0" Width="300" Height="20" Text="Total [IIF(1 = 1, 'a', 'b')]"/>
+<TfrxBarCodeView Name="BarCode1" Left="400" Top="0" Width="200" Height="30" Text="75691"/>
+</TfrxReportTitle></TfrxReportPage></TfrxReport>)");
+    f.close();
+    report.loadFromFile(otra);
+    mostrar(SinImprimir, [&](PreviewDialog* v) {
+        ASSERT_NE(v->warningsLabel(), nullptr);
+        EXPECT_TRUE(v->warningsLabel()->isVisible());
+        EXPECT_EQ(v->warningsLabel()->text(),
+                  QStringLiteral(
+                      "2 partes de la plantilla no se imprimen como se diseñó. Ctrl+I muestra la lista."));
+        zv::test::capturar(v, QStringLiteral("vista-previa-avisos"));
+        tecla(Qt::Key_I, Qt::ControlModifier);
+        ASSERT_EQ(cajas.shown.size(), 1u);
+        EXPECT_TRUE(cajas.shown[0].text.contains(QStringLiteral("BarCode1 (TfrxBarCodeView)")));
+        EXPECT_TRUE(
+            cajas.shown[0].text.contains(QStringLiteral("memTotal: la expresión [IIF(1 = 1, 'a', 'b')]")));
+    });
+    // A template that prints whole has no such line.
+    report.loadFromFile(path);
+    mostrar(SinImprimir, [](PreviewDialog* v) { EXPECT_EQ(v->warningsLabel(), nullptr); });
+}
+
+// A Letter report goes to the printer on Letter paper at its own size, whatever paper the printer had.
+TEST(PreviewPrinting, TheTemplatesPaperIsAskedOfThePrinter)
+{
+    QTemporaryDir dir;
+    const QString carta = dir.filePath(QStringLiteral("Carta.fr3"));
+    QFile f(carta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"(<?xml version="1.0" encoding="utf-8"?>
+<TfrxReport><TfrxReportPage Name="Page1" PaperWidth="215,9" PaperHeight="279,4" PaperSize="1" LeftMargin="10" RightMargin="10" TopMargin="10" BottomMargin="10">
+<TfrxReportTitle Name="T" Top="0" Width="740" Height="40">
+<TfrxMemoView Name="m" Left="0" Top="0" Width="300" Height="20" Font.Name="Arial" Font.Height="-13" Text="Carta"/>
+</TfrxReportTitle></TfrxReportPage></TfrxReport>)");
+    f.close();
+    Report report;
+    report.loadFromFile(carta);
+    report.setPreviewButtons(PreviewButton::Print);
+    Dialogos dialogos;
+    dialogos.printTo = dir.filePath(QStringLiteral("impreso.pdf"));
+    ModalDriver driver([](QWidget* w) {
+        ASSERT_TRUE(enfocada(w));
+        tecla(Qt::Key_P, Qt::ControlModifier);
+        tecla(Qt::Key_Escape);
+    });
+    report.showReport();
+    ASSERT_TRUE(driver.ran());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {dialogos.printTo});
+    info.waitForFinished(60000);
+    EXPECT_TRUE(
+        QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("612 x 792 pts (letter)")));
+    QProcess cajas;
+    cajas.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), dialogos.printTo, QStringLiteral("-")});
+    cajas.waitForFinished(60000);
+    const auto m = QRegularExpression(QStringLiteral(R"x(xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>Carta<)x"))
+                       .match(QString::fromUtf8(cajas.readAllStandardOutput()));
+    ASSERT_TRUE(m.hasMatch());
+    // 10 mm of margin and the text's 2-pixel gap, in points, unscaled.
+    EXPECT_NEAR(m.captured(1).toDouble(), 10 * 72 / 25.4 + 2 * 0.75, 0.3);
 }
 
 } // namespace
