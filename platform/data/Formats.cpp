@@ -1,5 +1,6 @@
 #include "platform/data/Formats.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <charconv>
@@ -380,6 +381,31 @@ QString Formats::plainText(const QVariant& value)
     if (value.userType() == qMetaTypeId<Currency>())
         return value.value<Currency>().toShortString();
     return value.toString();
+}
+
+Formats::NumberText Formats::parseNumber(const QString& text, Currency& value, int* decimals)
+{
+    static const QRegularExpression kNumber(
+        QStringLiteral(R"(^([+-]?)\s*(\$?)\s*([+-]?)\s*([0-9]{1,3}(?:,[0-9]{3})+|[0-9]*)(?:\.([0-9]*))?$)"));
+    const QRegularExpressionMatch m = kNumber.match(text.trimmed());
+    if (!m.hasMatch())
+        return NumberText::Invalid;
+    const QString sign = m.captured(1) + m.captured(3);
+    QString intPart = m.captured(4);
+    QString fracPart = m.captured(5);
+    if (sign.size() > 1 || (intPart.isEmpty() && fracPart.isEmpty()))
+        return NumberText::Invalid;
+    intPart.remove(u',');
+    while (fracPart.endsWith(u'0'))
+        fracPart.chop(1);
+    if (decimals)
+        *decimals = int(fracPart.size());
+    if (fracPart.size() > 4)
+        return NumberText::TooManyDecimals;
+    const QString plain = (sign == u"-" ? QStringLiteral("-") : QString()) +
+                          (intPart.isEmpty() ? QStringLiteral("0") : intPart) +
+                          (fracPart.isEmpty() ? QString() : u'.' + fracPart);
+    return Currency::tryFromText(plain, value) ? NumberText::Ok : NumberText::TooLarge;
 }
 
 QString Formats::format(const QVariant& value, const QString& displayFormat)

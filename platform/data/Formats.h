@@ -28,6 +28,12 @@ public:
     // The value's own text when no mask is set: currency as "1234.5", dates "dd-mmm-yyyy hh:mm ampm".
     static QString plainText(const QVariant& value);
 
+    // A number as people write it in es-MX: an optional sign and "$", thousands grouped by commas in
+    // threes or not at all, a decimal point ("$ 1,500.50", "-1,500.5", "$-3", ".5"). Nothing else (no
+    // exponent, no other grouping). `decimals` gets the decimals that matter (trailing zeros aside).
+    enum class NumberText { Ok, Invalid, TooLarge, TooManyDecimals };
+    static NumberText parseNumber(const QString& text, Currency& value, int* decimals = nullptr);
+
     static const QString& monthShort(int month);   // 1..12: "ene" .. "dic"
     static const QString& monthLong(int month);    // 1..12: "enero" .. "diciembre"
     static const QString& dayShort(int dayOfWeek); // 1 = lunes .. 7 = domingo

@@ -3,15 +3,20 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
+
+#include <algorithm>
+#include <vector>
 
 namespace zv::ui {
 
@@ -64,20 +69,55 @@ void focusControl(QWidget* control)
     control->setFocus(Qt::OtherFocusReason);
 }
 
+QString controlLabel(const QWidget* control)
+{
+    if (!control)
+        return {};
+    for (const QLabel* l : control->window()->findChildren<QLabel*>()) {
+        if (l->buddy() != control)
+            continue;
+        QString t = l->text();
+        t.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        t = t.trimmed();
+        if (t.endsWith(u':'))
+            t.chop(1);
+        return t.trimmed();
+    }
+    return control->accessibleName();
+}
+
 void handOverFocus(QWidget* target)
 {
     if (!target)
         return;
-    QPointer<QWidget> old = target->window()->focusWidget();
-    target->setFocus(Qt::OtherFocusReason);
-    for (QWidget* w = old; w && w != target; w = w->parentWidget()) {
-        if (auto* c = dynamic_cast<ValueCommitter*>(w)) {
-            c->commitValue();
+    QWidget* window = target->window();
+    // The control being typed in first, then the others in the order Tab walks them.
+    std::vector<QPointer<QWidget>> controls;
+    auto add = [&](QWidget* w) {
+        if (w && w->isEnabled() && dynamic_cast<ValueCommitter*>(w) &&
+            std::find(controls.begin(), controls.end(), w) == controls.end())
+            controls.emplace_back(w);
+    };
+    for (QWidget* w = window->focusWidget(); w && w != window; w = w->parentWidget())
+        if (dynamic_cast<ValueCommitter*>(w)) {
+            add(w);
             break;
         }
-        if (w->isWindow())
-            break;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        add(w);
+    for (const QPointer<QWidget>& w : controls) {
+        if (!w)
+            continue;
+        try {
+            dynamic_cast<ValueCommitter*>(w.data())->commitValue();
+        } catch (...) {
+            QWidget* now = QApplication::focusWidget();
+            if (w && now != w && !w->isAncestorOf(now))
+                focusControl(w);
+            throw;
+        }
     }
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace zv::ui

@@ -30,13 +30,18 @@ public:
 // labels and grids have none.
 std::optional<QString> controlText(const QWidget* control);
 
+// The caption the user sees for a control: the text of the label that names it as its buddy (without
+// its accelerator and closing colon), else its accessible name; empty when it has neither.
+QString controlLabel(const QWidget* control);
+
 // Gives a control the input focus, first bringing forward every tab page and stacked page it sits
 // on, so a control on a page the user is not looking at can still be reached.
 void focusControl(QWidget* control);
 
-// Moves the focus to `target` (an accept button) so that the control being typed in hands its value
-// over. The hand-over is also asked for directly, since a window that is not active gets no focus
-// events.
+// Every control of `target`'s window hands what it holds to its field, the one being typed in first
+// (a window that is not active gets no focus events), then the focus moves to `target` (an accept
+// button). A refusal leaves the focus on the control that refused and is thrown for the caller to
+// show once; the window then stays open on what was typed.
 void handOverFocus(QWidget* target);
 
 } // namespace zv::ui

@@ -8,6 +8,8 @@
 
 namespace zv::ui {
 
+using zv::Currency;
+
 DBSpinEdit::DBSpinEdit(QWidget* parent) : QSpinBox(parent), FieldBinding(this)
 {
     setRange(0, std::numeric_limits<int>::max());
@@ -56,16 +58,53 @@ void DBSpinEdit::reset()
     updateReadOnly();
 }
 
+namespace {
+
+NumberLimits limitsOf(const QSpinBox& s)
+{
+    NumberLimits l;
+    l.minimum = Currency::fromInt(s.minimum());
+    l.maximum = Currency::fromInt(s.maximum());
+    l.decimals = 0;
+    return l;
+}
+
+} // namespace
+
 void DBSpinEdit::commitValue()
 {
-    if (!modified_ || !link_.field())
+    const zv::data::Field* f = link_.field();
+    if (!modified_ || !f)
         return;
-    interpretText();
+    // An emptied number is the minimum it then shows.
+    const QVariant v = readNumber(cleanText(), f, controlLabel(this), limitsOf(*this));
     {
         QScopedValueRollback guard(loading_, true);
-        link_.write(value());
+        link_.write(v.isNull() ? QVariant(minimum()) : v);
     }
     reset();
+}
+
+QValidator::State DBSpinEdit::validate(QString& input, int&) const
+{
+    try {
+        return readNumber(input, nullptr, {}, limitsOf(*this)).isNull() ? QValidator::Intermediate
+                                                                        : QValidator::Acceptable;
+    } catch (const EInvalidInput&) {
+        return QValidator::Intermediate;
+    }
+}
+
+void DBSpinEdit::fixup(QString&) const {}
+
+int DBSpinEdit::valueFromText(const QString& text) const
+{
+    try {
+        const QVariant v = readNumber(text, nullptr, {}, limitsOf(*this));
+        return v.isNull() ? minimum() : int(v.value<Currency>().raw() / Currency::Scale);
+    } catch (const EInvalidInput&) {
+        return value();
+    }
 }
 
 void DBSpinEdit::keyPressEvent(QKeyEvent* e)
@@ -75,15 +114,20 @@ void DBSpinEdit::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        guarded([&] { commitValue(); });
+    // A refused number stays as typed: the spin box would put its last value back.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !commitOnKey(*this)) {
+        e->accept();
+        return;
+    }
     QSpinBox::keyPressEvent(e);
 }
 
 void DBSpinEdit::focusOutEvent(QFocusEvent* e)
 {
-    guarded([&] { commitValue(); });
-    QSpinBox::focusOutEvent(e);
+    if (commitOnFocusOut(this, *this, e))
+        QSpinBox::focusOutEvent(e);
+    else
+        QWidget::focusOutEvent(e);
 }
 
 } // namespace zv::ui

@@ -7,10 +7,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePresenter.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 using zv::data::Dataset;
 using zv::data::Field;
@@ -25,6 +28,31 @@ bool isTextType(FieldType t)
     return t == FieldType::String || t == FieldType::Memo || t == FieldType::Guid;
 }
 
+bool isNumberType(FieldType t)
+{
+    switch (t) {
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::Int64:
+    case FieldType::Currency:
+    case FieldType::Decimal:
+    case FieldType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The label a control's messages name: its caption on screen, else the field's.
+QString labelOf(const QWidget* control, const Field* f)
+{
+    const QString l = controlLabel(control);
+    return !l.isEmpty() || !f ? l : f->displayLabel();
+}
+
+// A refusal box is up: the focus it takes from a control must not show another.
+bool refusalShown = false;
+
 bool sameKey(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull() || !a.isValid() || !b.isValid())
@@ -37,6 +65,148 @@ bool sameKey(const QVariant& a, const QVariant& b)
 void reportControlError(const std::exception& e)
 {
     messagePresenter().show({mb::IconError, applicationTitle(), zv::exceptionMessage(e)});
+}
+
+void reportRefusal(const std::exception& e)
+{
+    if (refusalShown)
+        return;
+    QScopedValueRollback guard(refusalShown, true);
+    reportControlError(e);
+}
+
+bool commitOnFocusOut(QWidget* control, ValueCommitter& committer, const QFocusEvent* event)
+{
+    try {
+        committer.commitValue();
+        return true;
+    } catch (const std::exception& e) {
+        const Qt::FocusReason r = event->reason();
+        // A button clicked says it itself when it hands over (Aceptar), or drops the edit (Cancelar).
+        const bool buttonClicked =
+            r == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || buttonClicked || refusalShown)
+            return false;
+        reportRefusal(e);
+        // Back once the focus change under way is over.
+        QTimer::singleShot(0, control, [c = QPointer<QWidget>(control)] {
+            if (c && c->isVisible() && c->isEnabled())
+                focusControl(c);
+        });
+        return false;
+    }
+}
+
+bool commitOnKey(ValueCommitter& committer)
+{
+    try {
+        committer.commitValue();
+        return true;
+    } catch (const std::exception& e) {
+        reportRefusal(e);
+        return false;
+    }
+}
+
+namespace {
+
+QString amountText(Currency c, bool money)
+{
+    return zv::data::Formats::formatNumber(c, money ? QStringLiteral("$ #,###,##0.00##")
+                                                    : QStringLiteral("#,###,##0.####"));
+}
+
+Currency power10(int n)
+{
+    Currency c = Currency::fromInt(1);
+    for (int i = 0; i < n; ++i)
+        c = Currency::fromRaw(c.raw() * 10);
+    return c;
+}
+
+} // namespace
+
+QVariant readNumber(const QString& text, const Field* field, const QString& label, const NumberLimits& limits)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const FieldType type = field ? field->type() : FieldType::Currency;
+    const bool money = limits.money || type == FieldType::Currency;
+    const QString name = !label.isEmpty() ? label
+                         : field          ? field->displayLabel()
+                                          : QStringLiteral("el campo");
+    // What the field holds: its decimals and its largest value. An amount keeps four decimals.
+    int decimals = std::min(limits.decimals, 4);
+    std::optional<Currency> lowest = limits.minimum;
+    std::optional<Currency> highest = limits.maximum;
+    auto narrow = [&](Currency lo, Currency hi) {
+        if (!lowest || *lowest < lo)
+            lowest = lo;
+        if (!highest || *highest > hi)
+            highest = hi;
+    };
+    switch (type) {
+    case FieldType::Int16:
+        decimals = 0;
+        narrow(Currency::fromInt(-32768), Currency::fromInt(32767));
+        break;
+    case FieldType::Int32:
+        decimals = 0;
+        narrow(Currency::fromInt(INT32_MIN), Currency::fromInt(INT32_MAX));
+        break;
+    case FieldType::Int64:
+        decimals = 0;
+        break;
+    case FieldType::Decimal:
+        decimals = std::min(decimals, field->scale());
+        // Wider columns hold more than an amount can.
+        if (field->precision() > field->scale() && field->precision() - field->scale() <= 14) {
+            const Currency top = power10(field->precision() - field->scale()) -
+                                 Currency::fromRaw(power10(4 - field->scale()).raw() / Currency::Scale);
+            narrow(-top, top);
+        }
+        break;
+    default:
+        break;
+    }
+    auto range = [&] {
+        return EInvalidInput(QStringLiteral("%1 admite valores de %2 a %3")
+                                 .arg(name, amountText(lowest.value_or(-Currency::max()), money),
+                                      amountText(highest.value_or(Currency::max()), money)));
+    };
+    Currency c;
+    int typed = 0;
+    switch (zv::data::Formats::parseNumber(text, c, &typed)) {
+    case zv::data::Formats::NumberText::Invalid:
+        throw EInvalidInput(
+            money ? QStringLiteral("\"%1\" no es un importe válido para %2; escríbalo como "
+                                   "1,500.50 o $ 1,500.50")
+                        .arg(text.trimmed(), name)
+                  : QStringLiteral("\"%1\" no es un número válido para %2").arg(text.trimmed(), name));
+    case zv::data::Formats::NumberText::TooLarge:
+        throw range();
+    case zv::data::Formats::NumberText::TooManyDecimals:
+    case zv::data::Formats::NumberText::Ok:
+        break;
+    }
+    if (typed > decimals)
+        throw EInvalidInput(decimals == 0
+                                ? QStringLiteral("%1 admite solo números enteros").arg(name)
+                                : QStringLiteral("%1 admite hasta %2 decimales").arg(name).arg(decimals));
+    if (lowest && c < *lowest && lowest->isZero())
+        throw EInvalidInput(QStringLiteral("%1 no admite valores negativos").arg(name));
+    if ((lowest && c < *lowest) || (highest && c > *highest))
+        throw range();
+    switch (type) {
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::Int64:
+        return QVariant::fromValue(qint64(c.raw() / Currency::Scale));
+    case FieldType::Float:
+        return c.toDouble();
+    default:
+        return QVariant::fromValue(c);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -204,7 +374,7 @@ void DBEdit::reset()
     const Field* f = link_.field();
     if (f && link_.hasRow()) {
         if (hasFocus())
-            setText(f->text());
+            setText(editText(*f));
         else if (!displayFormat_.isEmpty() && !f->isNull())
             setText(zv::data::Formats::format(f->value(), displayFormat_));
         else
@@ -216,6 +386,11 @@ void DBEdit::reset()
     updateReadOnly();
 }
 
+QString DBEdit::editText(const Field& f) const
+{
+    return f.text();
+}
+
 void DBEdit::commitValue()
 {
     if (!modified_)
@@ -223,8 +398,16 @@ void DBEdit::commitValue()
     const Field* f = link_.field();
     if (!f)
         return;
-    const QString t = text();
-    const QVariant v = t.isEmpty() && !isTextType(f->type()) ? QVariant() : QVariant(t);
+    QString t = text();
+    QVariant v;
+    if (isNumberType(f->type())) {
+        // A percentage may be typed as it is shown.
+        if (displayFormat_.contains(u'%') || f->displayFormat().contains(u'%'))
+            t = t.trimmed().chopped(t.trimmed().endsWith(u'%') ? 1 : 0);
+        v = readNumber(t, f, labelOf(this, f), limits_);
+    } else if (!t.isEmpty() || isTextType(f->type())) {
+        v = t;
+    }
     {
         QScopedValueRollback guard(loading_, true);
         link_.write(v);
@@ -241,7 +424,7 @@ void DBEdit::focusInEvent(QFocusEvent* e)
 
 void DBEdit::focusOutEvent(QFocusEvent* e)
 {
-    guarded([&] { commitValue(); });
+    commitOnFocusOut(this, *this, e);
     QLineEdit::focusOutEvent(e);
     if (!modified_)
         reset();
@@ -254,9 +437,31 @@ void DBEdit::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        guarded([&] { commitValue(); });
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !commitOnKey(*this)) {
+        e->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(e);
+}
+
+DBCurrencyEdit::DBCurrencyEdit(QWidget* parent) : DBEdit(parent)
+{
+    limits_.money = true;
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setDisplayFormat(QStringLiteral("$ #,###,##0.00"));
+}
+
+void DBCurrencyEdit::setAllowNegative(bool on)
+{
+    limits_.minimum = on ? std::nullopt : std::optional<Currency>(Currency());
+}
+
+QString DBCurrencyEdit::editText(const Field& f) const
+{
+    // The money form without its sign, every decimal the field holds.
+    if (f.isNull() || !isNumberType(f.type()))
+        return f.text();
+    return zv::data::Formats::formatNumber(f.asCurrency(), QStringLiteral("#,###,##0.00##"));
 }
 
 DBButtonEdit::DBButtonEdit(QWidget* parent) : DBEdit(parent) {}
@@ -372,7 +577,7 @@ void DBMemo::commitValue()
 
 void DBMemo::focusOutEvent(QFocusEvent* e)
 {
-    guarded([&] { commitValue(); });
+    commitOnFocusOut(this, *this, e);
     QPlainTextEdit::focusOutEvent(e);
 }
 
@@ -606,7 +811,7 @@ void DBComboBox::commitValue()
 
 void DBComboBox::focusOutEvent(QFocusEvent* e)
 {
-    guarded([&] { commitValue(); });
+    commitOnFocusOut(this, *this, e);
     QComboBox::focusOutEvent(e);
 }
 

@@ -8,8 +8,10 @@
 //   ui->dbeFolio->setDataSource(&dm.fdqPedidos);
 //   ui->dbeFolio->setDataField("Folio");
 //   ui->dlcCliente->setListSource(&dm.fdqClientes, "id_cliente", "Razon_Comercial");
+#include "platform/data/Currency.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Dataset.h"
+#include "platform/os/Error.h"
 #include "platform/ui/ControlText.h"
 
 #include <QCheckBox>
@@ -22,8 +24,28 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
+
+class QFocusEvent;
 
 namespace zv::ui {
+
+// What a control refuses to hand over: the message names the control's label.
+ZV_DECLARE_EXCEPTION(EInvalidInput, Exception);
+
+// What a number control takes on top of its field's own limits.
+struct NumberLimits {
+    std::optional<Currency> minimum;
+    std::optional<Currency> maximum;
+    int decimals = 4;
+    bool money = false; // an amount: the messages say "importe"
+};
+
+// The value of a number or amount typed into a control for `field`, read the way people write it
+// ("$ 1,500.50", "1,500.5", "-3"); empty text is null. Throws EInvalidInput naming `label` when the
+// text is no number, or the field or `limits` cannot hold it: a value is refused, never changed.
+QVariant readNumber(const QString& text, const zv::data::Field* field, const QString& label,
+                    const NumberLimits& limits = {});
 
 // The link of one control to one field: finds the field, follows the dataset and writes into it.
 class FieldLink : public QObject {
@@ -99,6 +121,18 @@ template <typename F> void guarded(F&& f)
     }
 }
 
+// A control's hand-over as it loses the focus. A refusal is shown once and the focus goes back to the
+// control, so that what it shows is never left behind unsaved. When the focus goes to another window
+// (a box, a popup) or to a button clicked, the hand-over is only tried: a refusal waits for the user's
+// next step (the button's own hand-over says it). False when the value was refused.
+bool commitOnFocusOut(QWidget* control, ValueCommitter& committer, const QFocusEvent* event);
+// Shows a control's refusal, unless one is already being shown (the focus its box takes from a control
+// must not bring another).
+void reportRefusal(const std::exception& e);
+// A hand-over asked for by a key (Enter): false, with the refusal shown, when the value was refused;
+// the key then goes no further (it would press the dialog's default button).
+bool commitOnKey(ValueCommitter& committer);
+
 // One-line edit (text, number, currency); dbe/dbt/dce controls. Enter hands the value over.
 class DBEdit : public QLineEdit, public FieldBinding, public ValueCommitter {
     Q_OBJECT
@@ -119,6 +153,10 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // The text the control shows while it has the focus.
+    virtual QString editText(const zv::data::Field& f) const;
+
+    NumberLimits limits_;
 
 private:
     void edited();
@@ -128,6 +166,19 @@ private:
     bool modified_ = false;
     bool readOnlyControl_ = false;
     bool loading_ = false;
+};
+
+// An amount (dce controls): right-aligned, shown in the es-MX money form ("$ 1,500.50"), and taken back
+// in any form people write it ("$ 1,500.50", "1,500.50", "1500.5").
+class DBCurrencyEdit : public DBEdit {
+    Q_OBJECT
+public:
+    explicit DBCurrencyEdit(QWidget* parent = nullptr);
+    // Amounts below zero are refused (a cost, a price).
+    void setAllowNegative(bool on);
+
+protected:
+    QString editText(const zv::data::Field& f) const override;
 };
 
 // A DBEdit with buttons inside, numbered from 0 in the order added (button edits: ellipsis, glyphs).

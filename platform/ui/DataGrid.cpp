@@ -11,10 +11,12 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePresenter.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -90,15 +92,9 @@ class GridView : public QTableView, public ValueCommitter {
 public:
     explicit GridView(DataGrid* grid) : QTableView(grid), grid_(grid) {}
 
-    // Hands an open cell editor's value to the model.
-    void commitValue() override
-    {
-        if (editor_) {
-            QWidget* e = editor_;
-            commitData(e);
-            closeEditor(e, QAbstractItemDelegate::NoHint);
-        }
-    }
+    // Hands an open cell editor's value to the model. A value the cell refuses keeps its editor open
+    // with the focus, and the refusal is thrown.
+    void commitValue() override;
     // Closes an open cell editor without handing its value over (the row is cancelled or gone).
     void discardEdit()
     {
@@ -294,12 +290,59 @@ QString lookupText(const GridColumn& c, const QVariant& key)
     return {};
 }
 
-// A number editor showing the value as the cell does, without trailing zeros ("1", "2.5").
+// The field behind a cell of a grid over a dataset; null for other models.
+const zv::data::Field* fieldOf(const QModelIndex& viewIndex, const GridColumn* c)
+{
+    const QAbstractItemModel* m = viewIndex.model();
+    while (auto* p = qobject_cast<const QAbstractProxyModel*>(m))
+        m = p->sourceModel();
+    auto* dm = qobject_cast<const zv::data::DatasetModel*>(m);
+    return c && dm && dm->dataset() && dm->dataset()->active() ? dm->dataset()->findField(c->field) : nullptr;
+}
+
+// The range and decimals of a number column.
+NumberLimits limitsOf(double minimum, double maximum, int decimals)
+{
+    NumberLimits l;
+    // A bound past what an amount holds is no bound.
+    auto bound = [](double v) {
+        return std::abs(v) < 9e14 ? std::optional<zv::Currency>(zv::Currency::fromDouble(v)) : std::nullopt;
+    };
+    l.minimum = bound(minimum);
+    l.maximum = bound(maximum);
+    l.decimals = decimals;
+    return l;
+}
+
+// A number editor showing the value as the cell does, without trailing zeros ("1", "2.5"). Anything
+// may be typed: the cell refuses what is no number in its range when it is handed over, instead of
+// the keys being dropped or the number changed.
 class NumberSpin : public QDoubleSpinBox {
 public:
     using QDoubleSpinBox::QDoubleSpinBox;
 
+    NumberLimits limits() const { return limitsOf(minimum(), maximum(), decimals()); }
+
 protected:
+    QValidator::State validate(QString& input, int&) const override
+    {
+        try {
+            return readNumber(input, nullptr, {}, limits()).isNull() ? QValidator::Intermediate
+                                                                     : QValidator::Acceptable;
+        } catch (const EInvalidInput&) {
+            return QValidator::Intermediate;
+        }
+    }
+    void fixup(QString&) const override {}
+    double valueFromText(const QString& text) const override
+    {
+        try {
+            const QVariant v = readNumber(text, nullptr, {}, limits());
+            return v.isNull() ? value() : v.value<zv::Currency>().toDouble();
+        } catch (const EInvalidInput&) {
+            return value();
+        }
+    }
     QString textFromValue(double value) const override
     {
         QString t = QDoubleSpinBox::textFromValue(value);
@@ -454,12 +497,18 @@ public:
         const GridColumn* c = grid_->columnAtIndex(index);
         if (c && c->editor == CellEditor::Button && !c->textEditable)
             return;
-        if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor))
-            model->setData(index, spin->value());
-        else if (auto* combo = qobject_cast<QComboBox*>(editor))
+        if (isNumberCell(editor, index)) {
+            // Refused values never reach the model; the cell shows what it holds.
+            QVariant v;
+            try {
+                v = typedNumber(editor, index);
+            } catch (const std::exception& e) {
+                reportRefusal(e);
+                return;
+            }
+            model->setData(index, v);
+        } else if (auto* combo = qobject_cast<QComboBox*>(editor))
             model->setData(index, combo->currentIndex() < 0 ? QVariant() : combo->currentData());
-        else if (auto* line = qobject_cast<QLineEdit*>(editor); line && isCurrency(index))
-            model->setData(index, line->text().isEmpty() ? QVariant() : QVariant(line->text()));
         else if (auto* plain = qobject_cast<QLineEdit*>(editor))
             model->setData(index, plain->text());
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
@@ -547,12 +596,36 @@ protected:
     }
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        // A number the cell refuses keeps its editor when a box or a popup takes the focus, or a button
+        // is clicked (Aceptar says why it refuses; Cancelar drops it). A click on another cell closes it,
+        // with the refusal said.
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+            auto* editor = qobject_cast<QWidget*>(object);
+            const bool button =
+                r == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            if (editor && (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || button) &&
+                refusal(editor, view_->currentIndex()))
+                return true;
+        }
         // Enter in a cell editor hands the value over and goes to the next cell.
         if (event->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
             auto* editor = qobject_cast<QWidget*>(object);
             const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
             const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+            // Keys that hand the cell over or leave it: a refused number is said, and stays to be mended.
+            const bool leaves = enter || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
+                                (k->key() == Qt::Key_Insert && mods == Qt::NoModifier) ||
+                                (qobject_cast<QLineEdit*>(editor) &&
+                                 (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down ||
+                                  k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown));
+            if (editor && leaves) {
+                if (const auto why = refusal(editor, view_->currentIndex())) {
+                    reportRefusal(EInvalidInput(*why));
+                    return true;
+                }
+            }
             if (editor && k->key() == Qt::Key_Tab && mods == Qt::NoModifier && view_->editable_) {
                 view_->tabForward();
                 return true;
@@ -593,11 +666,43 @@ protected:
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
+public:
+    // Why the number or amount in a cell editor the user changed cannot be taken; nothing for any
+    // other editor.
+    std::optional<QString> refusal(QWidget* editor, const QModelIndex& index) const
+    {
+        if (!isNumberCell(editor, index) || editor->property(kInitialState).toString() == editorState(editor))
+            return std::nullopt;
+        try {
+            typedNumber(editor, index);
+            return std::nullopt;
+        } catch (const EInvalidInput& e) {
+            return e.message();
+        }
+    }
+
 private:
-    bool isCurrency(const QModelIndex& index) const
+    bool isNumberCell(QWidget* editor, const QModelIndex& index) const
     {
         const GridColumn* c = grid_->columnAtIndex(index);
-        return c && c->editor == CellEditor::Currency;
+        return c && ((c->editor == CellEditor::Currency && qobject_cast<QLineEdit*>(editor)) ||
+                     (c->editor == CellEditor::Spin && dynamic_cast<NumberSpin*>(editor)));
+    }
+    // What a number or amount cell editor holds, read as people write it ("$ 8,750.00"); throws
+    // EInvalidInput naming the column's caption when the cell or its field cannot take it.
+    QVariant typedNumber(QWidget* editor, const QModelIndex& index) const
+    {
+        const GridColumn* c = grid_->columnAtIndex(index);
+        const QString caption = index.model()->headerData(index.column(), Qt::Horizontal).toString();
+        if (auto* spin = dynamic_cast<NumberSpin*>(editor)) {
+            const QVariant v = readNumber(spin->cleanText(), fieldOf(index, c), caption, spin->limits());
+            return v.userType() == qMetaTypeId<zv::Currency>() && !fieldOf(index, c)
+                       ? QVariant(v.value<zv::Currency>().toDouble())
+                       : v;
+        }
+        NumberLimits money;
+        money.money = true;
+        return readNumber(qobject_cast<QLineEdit*>(editor)->text(), fieldOf(index, c), caption, money);
     }
 
     DataGrid* grid_;
@@ -630,6 +735,19 @@ bool hasMethod(const QObject* o, const char* signature)
 }
 
 } // namespace
+
+void GridView::commitValue()
+{
+    if (!editor_)
+        return;
+    QWidget* e = editor_;
+    if (const auto why = static_cast<GridDelegate*>(itemDelegate())->refusal(e, currentIndex())) {
+        e->setFocus(Qt::OtherFocusReason);
+        throw EInvalidInput(*why);
+    }
+    commitData(e);
+    closeEditor(e, QAbstractItemDelegate::NoHint);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -1031,7 +1149,7 @@ void DataGrid::clickNavigator(int button)
         setCurrentRow(rows - 1);
         break;
     case NavButton::Insert:
-        insertRow();
+        onDataset([&] { insertRow(); });
         break;
     case NavButton::Delete:
         deleteRow();

@@ -19,6 +19,8 @@ TfraPedidoPaqueteria::TfraPedidoPaqueteria(QWidget* AOwner)
     ui->dcbPaqueteriaModo->setDataField(QStringLiteral("Paqueteria_Modo"));
     ui->dcbPaqueteriaPago->setDataField(QStringLiteral("Paqueteria_Pago"));
     ui->dceCostoPaqueteria->setDataField(QStringLiteral("Costo_Paqueteria"));
+    // A freight cost is never below zero.
+    ui->dceCostoPaqueteria->setAllowNegative(false);
     SetCampos();
     dcbModoEntregaPropertiesEditValueChanged();
 }

@@ -180,34 +180,10 @@ void escribirEn(QWidget* w, const char* control, const QString& texto)
     teclear(texto);
 }
 
-QStringList clicConMensajes(QWidget* w, const char* boton, bool si)
-{
-    auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(boton));
-    EXPECT_TRUE(b && b->isVisible());
-    if (!b)
-        return {};
-    const QStringList textos = conMensajes([b] { QTest::mouseClick(b, Qt::LeftButton); }, si);
-    w->activateWindow();
-    return textos;
-}
-
-QStringList salirDescartando(QWidget* editor)
-{
-    editor->activateWindow();
-    for (int i = 0; i < 500 && !editor->isActiveWindow(); ++i)
-        QTest::qWait(10);
-    return conMensajes(
-        [editor] {
-            QWidget* f = QApplication::focusWidget();
-            QTest::keyClick(f && editor->isAncestorOf(f) ? f : editor, Qt::Key_Escape);
-        },
-        true);
-}
-
 QStringList conMensajes(const std::function<void()>& accion, bool si)
 {
     auto textos = std::make_shared<QStringList>();
-    // Every box the click opens is recorded and answered; the poller stops when the click returns.
+    // Every box the action opens is recorded and answered; the poller stops when the action returns.
     auto vivo = std::make_shared<bool>(true);
     auto paso = std::make_shared<std::function<void()>>();
     *paso = [=] {
@@ -239,6 +215,30 @@ QStringList conMensajes(const std::function<void()>& accion, bool si)
     *vivo = false;
     *paso = nullptr;
     return *textos;
+}
+
+QStringList clicConMensajes(QWidget* w, const char* boton, bool si)
+{
+    auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(boton));
+    EXPECT_TRUE(b && b->isVisible());
+    if (!b)
+        return {};
+    const QStringList textos = conMensajes([b] { QTest::mouseClick(b, Qt::LeftButton); }, si);
+    w->activateWindow();
+    return textos;
+}
+
+QStringList salirDescartando(QWidget* editor)
+{
+    editor->activateWindow();
+    for (int i = 0; i < 500 && !editor->isActiveWindow(); ++i)
+        QTest::qWait(10);
+    return conMensajes(
+        [editor] {
+            QWidget* f = QApplication::focusWidget();
+            QTest::keyClick(f && editor->isAncestorOf(f) ? f : editor, Qt::Key_Escape);
+        },
+        true);
 }
 
 AccionFn porOrdinal(ExportHarness& host, int ordinal, const char* nombre)

@@ -41,12 +41,12 @@ void teclear(const QString& texto);
 void borrarTodo();
 // Puts the focus on the named control of `w` the way Tab would reach it, then types.
 void escribirEn(QWidget* w, const char* control, const QString& texto);
-// Clicks the visible button with the mouse and returns the texts of the message boxes the click
+// Runs `accion` (keys or clicks on the shown dialog) and returns the texts of the message boxes it
 // showed, each answered with its default button; with `si`, a question is answered Sí with the mouse.
-QStringList clicConMensajes(QWidget* w, const char* boton, bool si = false);
-// Runs `accion` (a key or a click on a shown screen) recording and answering the boxes it shows as
-// clicConMensajes does.
 QStringList conMensajes(const std::function<void()>& accion, bool si = false);
+// Clicks the visible button with the mouse and returns the texts of the message boxes the click
+// showed, answered as conMensajes does.
+QStringList clicConMensajes(QWidget* w, const char* boton, bool si = false);
 // Leaves an editor with Escape on its focused control; "¿Descartar los cambios?" is answered Sí.
 // Gives the texts of the boxes shown.
 QStringList salirDescartando(QWidget* editor);

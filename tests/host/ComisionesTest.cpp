@@ -255,14 +255,18 @@ const Caso kCasos[] = {
          P::tecla(Qt::Key_Return);
      },
      0, 999.99, 0, {}},
-    // The percentage editor keeps to 0..100: the last 0 of 150 is not taken.
+    // The percentage keeps to 0..100: 150 is refused as typed, never cut to 15; Esc drops it.
     {"PorcentajeNoPasaDeCien",
      [](P& p) {
          p.clic("Porcentaje Comision");
          teclear("150");
          P::tecla(Qt::Key_Return);
+         // Back in the cell, as typed, once the box is answered.
+         p.w->activateWindow();
+         EXPECT_TRUE(esperar([] { return P::editor() == "150"; }));
+         P::tecla(Qt::Key_Escape);
      },
-     15, 150, 0, {}},
+     3, 30, 0, {QStringLiteral("Porcentaje Comision admite valores de 0 a 100")}},
     // Tab from the amount to the paid flag, Space ticks it.
     {"PagadaConEspacio",
      [](P& p) {

@@ -339,16 +339,18 @@ TEST_P(EditorMovimientoTest, LinesGridKeys)
          "25",
          "",
          true},
-        {"letters do not go into a number cell",
+        {"letters in a number cell are refused, never dropped",
          [](EditorMovimientoTest& t) {
              t.clicCelda("Cantidad", 0);
              escribir("4x");
              tecla(Qt::Key_Return);
+             EXPECT_EQ(editor(), "4x");
+             tecla(Qt::Key_Escape);
          },
          {},
          2,
-         "4",
-         "",
+         "1",
+         "\"4x\" no es un número válido para Cantidad",
          true},
         {"Esc first drops the open cell, then the row's change, then closes",
          [](EditorMovimientoTest& t) {
@@ -461,7 +463,7 @@ TEST_P(EditorMovimientoTest, LinesGridKeys)
         EXPECT_EQ(textos(), QString::fromUtf8(c.pregunta).isEmpty()
                                 ? QStringList()
                                 : QStringList{QString::fromUtf8(c.pregunta)});
-        if (!boxes.shown.empty()) {
+        if (!boxes.shown.empty() && (boxes.shown[0].style & 0xF0) == zv::ui::mb::IconQuestion) {
             EXPECT_EQ(boxes.shown[0].style & 0xF00, zv::ui::mb::DefButton2);
         }
         EXPECT_EQ(frm->isVisible(), c.abierto);

@@ -754,5 +754,77 @@ TEST_F(fEditarPedidoTeclado, ALineChangedElsewhereIsNotDeletedUnseen)
     EXPECT_EQ(scalar("select count(*) from Pedidos_Subpartidas").toInt(), 0);
 }
 
+// Amounts and numbers typed into the lines as people write them and as the grid shows them ("$ 8,750.00")
+// are taken; what a cell cannot take is refused with one message naming its column, on Enter and again on
+// Aceptar, while the cell keeps what was typed and the line its value. Nothing is dropped in silence.
+TEST_F(fEditarPedidoTeclado, NumberAndMoneyCellsTakeWhatTheGridShows)
+{
+    struct Caso {
+        const char* columna;
+        const char* escrito;
+        const char* campo;
+        const char* guardado; // null: refused, the line keeps its value
+        QString mensaje;
+    };
+    const QString importe = QStringLiteral("\"%1\" no es un importe válido para P. U.; escríbalo como 1,500.50 o "
+                                           "$ 1,500.50");
+    const Caso casos[] = {
+        {"grdDetalleDBTVPrecio_Unitario", "8,750.00", "Precio_Unitario", "8750", {}},
+        {"grdDetalleDBTVPrecio_Unitario", "$ 8,750.00", "Precio_Unitario", "8750", {}},
+        {"grdDetalleDBTVPrecio_Unitario", "$8750.5", "Precio_Unitario", "8750.5", {}},
+        {"grdDetalleDBTVPrecio_Unitario", "8.750,00", "Precio_Unitario", nullptr, importe.arg("8.750,00")},
+        {"grdDetalleDBTVPrecio_Unitario", "1e3", "Precio_Unitario", nullptr, importe.arg("1e3")},
+        {"grdDetalleDBTVCantidad", "1,000", "Cantidad", "1000", {}},
+        {"grdDetalleDBTVCantidad", "-5", "Cantidad", nullptr, "Cantidad no admite valores negativos"},
+        {"grdDetalleDBTVCantidad", "abc", "Cantidad", nullptr, "\"abc\" no es un número válido para Cantidad"},
+        {"grdDetalleDBTVCantidad", "9999999", "Cantidad", nullptr, "Cantidad admite valores de 0 a 999,999"},
+        {"grdDetalleDBTVPorcentaje_Descuento", "12.5", "Porcentaje_Descuento", "12.5", {}},
+        {"grdDetalleDBTVPorcentaje_Descuento", "12.345", "Porcentaje_Descuento", nullptr,
+         "Porc desc admite hasta 2 decimales"},
+        {"grdDetalleDBTVPorcentaje_Descuento", "150", "Porcentaje_Descuento", nullptr,
+         "Porc desc admite valores de 0 a 100"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.columna) + " " + c.escrito);
+        abrir();
+        const QString antes = valor(c.campo);
+        clic(lineas(), c.columna, 0);
+        escribir(QString::fromUtf8(c.escrito));
+        tecla(Qt::Key_Return);
+        if (c.guardado) {
+            EXPECT_EQ(valor(c.campo), c.guardado);
+            EXPECT_TRUE(boxes.shown.empty()) << textos().join('\n').toStdString();
+            frm.reset();
+            continue;
+        }
+        EXPECT_EQ(textos().join('\n').toStdString(), c.mensaje.toStdString());
+        EXPECT_TRUE(enCelda(lineas(), c.columna));
+        EXPECT_EQ(editor().toStdString(), c.escrito);
+        EXPECT_EQ(valor(c.campo), antes);
+        boxes.shown.clear();
+        QTest::mouseClick(frm->findChild<QAbstractButton*>("btnAceptar"), Qt::LeftButton);
+        EXPECT_EQ(textos().join('\n').toStdString(), c.mensaje.toStdString());
+        EXPECT_TRUE(frm->isVisible());
+        EXPECT_EQ(editor().toStdString(), c.escrito);
+        EXPECT_EQ(valor(c.campo), antes);
+        frm.reset();
+    }
+
+    // A new line takes its price as the grid shows it.
+    abrir(false);
+    lineas()->view()->setFocus(Qt::TabFocusReason);
+    escribir("2");
+    tecla(Qt::Key_Return);
+    escribir("Tornillo");
+    tecla(Qt::Key_Return);
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(enCelda(lineas(), "grdDetalleDBTVPrecio_Unitario"));
+    escribir("$ 8,750.00");
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(boxes.shown.empty()) << textos().join('\n').toStdString();
+    EXPECT_EQ(valor("Precio_Unitario"), "8750");
+    EXPECT_EQ(valor("Importe"), "17500");
+}
+
 } // namespace
 } // namespace zv::test
