@@ -30,6 +30,8 @@ class QFocusEvent;
 
 namespace zv::ui {
 
+class CalendarPopup;
+
 // What a control refuses to hand over: the message names the control's label.
 ZV_DECLARE_EXCEPTION(EInvalidInput, Exception);
 
@@ -248,7 +250,11 @@ public:
 };
 
 // A date (or date and time) that can be empty: null shows nothing; Delete or Backspace on the
-// whole text, or the clear action, empties it. The value is handed over like an edit's.
+// whole text, or the month's Limpiar, empties it. F4, Alt+Down or a click on the arrow opens a month
+// in Spanish (Mexico), on the date or, when empty, on today; a day chosen there reaches the field at
+// once. Tab leaves the control; Left and Right move between its sections; a month shown by name may
+// also be typed as its number. A date without its time shown keeps the time the field holds. Typed
+// values are handed over like an edit's, and a date before 1900 is refused.
 class DBDateEdit : public QDateTimeEdit, public FieldBinding, public ValueCommitter, public TextControl {
     Q_OBJECT
 public:
@@ -264,14 +270,18 @@ public:
     void clear() override;
     bool modified() const { return modified_; }
 
+    // Opens the month; nothing when the control cannot change its value.
+    void showCalendar();
+    CalendarPopup* popupWidget();
+
     void commitValue() override;
     QString controlText() const override;
     void reset();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
-    // Tab walks the date's sections; an empty date has none, so Tab leaves it.
     bool focusNextPrevChild(bool next) override;
     // An empty date steps to today (arrow keys, wheel), never from the hidden lowest date.
     void stepBy(int steps) override;
@@ -280,7 +290,16 @@ protected:
 private:
     void show(const QDateTime& v);
     void updateReadOnly();
+    // A value chosen in the month: shown, handed to the field and the month closed.
+    void choose(const QDateTime& value);
+    // A digit typed into a month shown by name; false when it is not one.
+    bool typeMonthDigit(const QKeyEvent* e);
+    void selectSection(int index);
 
+    CalendarPopup* popup_ = nullptr;
+    QTime fieldTime_;       // the time of day the field holds, kept by a date without its time shown
+    QString monthDigits_;   // a month's number being typed
+    QDateTime beforeMonth_; // the value before it
     bool null_ = true;
     bool modified_ = false;
     bool loading_ = false;

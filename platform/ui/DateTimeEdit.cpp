@@ -1,16 +1,13 @@
 #include "platform/ui/DateTimeEdit.h"
 
 #include <QCalendarWidget>
-#include <algorithm>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zv::ui {
 
@@ -25,7 +22,8 @@ QLocale espanolMexico()
 
 CalendarPopup::CalendarPopup(QWidget* parent)
     : QFrame(parent, Qt::Popup), calendar_(new QCalendarWidget(this)),
-      hoy_(new QPushButton(QStringLiteral("Hoy"), this)), ahora_(new QPushButton(QStringLiteral("Ahora"), this)),
+      hoy_(new QPushButton(QStringLiteral("Hoy"), this)),
+      ahora_(new QPushButton(QStringLiteral("Ahora"), this)),
       limpiar_(new QPushButton(QStringLiteral("Limpiar"), this))
 {
     setObjectName(QStringLiteral("CalendarPopup"));
@@ -76,6 +74,11 @@ void CalendarPopup::popup(QWidget* anchor, const QDate& date)
     calendar_->setFocus(Qt::PopupFocusReason);
 }
 
+void CalendarPopup::setNowVisible(bool on)
+{
+    ahora_->setVisible(on);
+}
+
 void CalendarPopup::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
@@ -88,70 +91,20 @@ void CalendarPopup::keyPressEvent(QKeyEvent* e)
 
 // ---------------------------------------------------------------------------------------------------------
 
-DBDateTimeEdit::DBDateTimeEdit(QWidget* parent) : DBDateEdit(parent), popup_(new CalendarPopup(this))
+DBDateTimeEdit::DBDateTimeEdit(QWidget* parent) : DBDateEdit(parent)
 {
     setTimeShown(true);
-    setLocale(espanolMexico());
-    connect(popup_, &CalendarPopup::datePicked, this, [this](const QDate& d) {
-        // A day keeps the time already typed.
-        choose(QDateTime(d, isNull() ? QTime(0, 0) : dateTime().time()));
-    });
-    connect(popup_, &CalendarPopup::todayClicked, this,
-            [this] { choose(QDateTime(QDate::currentDate(), QTime(0, 0))); });
-    connect(popup_, &CalendarPopup::nowClicked, this, [this] { choose(QDateTime::currentDateTime()); });
-    connect(popup_, &CalendarPopup::clearClicked, this, [this] { choose({}); });
-}
-
-DBDateTimeEdit::~DBDateTimeEdit() = default;
-
-void DBDateTimeEdit::showCalendar()
-{
-    if (isReadOnly() || !isEnabled())
-        return;
-    popup_->popup(this, isNull() ? QDate() : date());
-}
-
-void DBDateTimeEdit::choose(const QDateTime& value)
-{
-    popup_->hide();
-    setValue(value);
-    guarded([this] { commitValue(); });
-    setFocus(Qt::PopupFocusReason);
 }
 
 void DBDateTimeEdit::keyPressEvent(QKeyEvent* e)
 {
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    const bool abrir = (e->key() == Qt::Key_F4 && mods == Qt::NoModifier) ||
-                       (e->key() == Qt::Key_Down && mods == Qt::AltModifier);
-    if (abrir) {
-        showCalendar();
-        e->accept();
-        return;
-    }
-    if (e->key() == Qt::Key_Delete && mods == Qt::NoModifier && !isReadOnly()) {
+    if (e->key() == Qt::Key_Delete && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        !isReadOnly()) {
         clear();
         e->accept();
         return;
     }
     DBDateEdit::keyPressEvent(e);
-}
-
-void DBDateTimeEdit::mousePressEvent(QMouseEvent* e)
-{
-    // The arrow opens our month instead of the plain one of the base.
-    QStyleOptionComboBox o;
-    o.initFrom(this);
-    o.editable = true;
-    o.subControls = QStyle::SC_All;
-    if (e->button() == Qt::LeftButton &&
-        style()->hitTestComplexControl(QStyle::CC_ComboBox, &o, e->position().toPoint(), this) ==
-            QStyle::SC_ComboBoxArrow) {
-        showCalendar();
-        e->accept();
-        return;
-    }
-    DBDateEdit::mousePressEvent(e);
 }
 
 } // namespace zv::ui

@@ -1,8 +1,7 @@
 #pragma once
-// A date and time that can be empty, with a drop-down month that shows week numbers and the buttons
-// Hoy, Ahora and Limpiar, in Spanish (Mexico) whatever the workstation's locale. F4, Alt+Down or a
-// click on the arrow opens the month; a day, Enter on a day or a button hands the value to the field at
-// once. Delete empties it, wherever the cursor is.
+// A date and time that can be empty, with the drop-down month of every date edit (week numbers and the
+// buttons Hoy, Ahora and Limpiar, in Spanish (Mexico) whatever the workstation's locale). Delete
+// empties it, wherever the cursor is.
 //
 //   ui->ddeFechaInicio->setDataSource(&dm.dtsCalendario);
 //   ui->ddeFechaInicio->setDataField("Fecha_Inicio");
@@ -25,6 +24,8 @@ public:
     QCalendarWidget* calendar() const { return calendar_; }
     // Shows below `anchor`, on `date` or on today when `date` is not valid, with the month focused.
     void popup(QWidget* anchor, const QDate& date);
+    // "Ahora" is for a date with its time.
+    void setNowVisible(bool on);
 
 signals:
     // A day clicked, or Enter on the day the arrows moved to.
@@ -47,21 +48,9 @@ class DBDateTimeEdit : public DBDateEdit {
     Q_OBJECT
 public:
     explicit DBDateTimeEdit(QWidget* parent = nullptr);
-    ~DBDateTimeEdit() override;
-
-    // Opens the month; nothing when the control cannot change its value.
-    void showCalendar();
-    CalendarPopup* popupWidget() const { return popup_; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-
-private:
-    // A value chosen in the month: shown, handed to the field and the month closed.
-    void choose(const QDateTime& value);
-
-    CalendarPopup* popup_;
 };
 
 } // namespace zv::ui

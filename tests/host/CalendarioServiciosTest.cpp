@@ -127,14 +127,14 @@ void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     QTest::keyClick(f, k, m);
 }
 
-// Focuses a date editor the way Tab reaches it and walks to its hour with Tab, as a person does.
+// Focuses a date editor the way Tab reaches it and walks to its hour with the arrows, as a person does.
 void alaHora(QWidget* w, const char* fecha)
 {
     QWidget* c = hijo(w, fecha);
     c->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(c->hasFocus() || c->isAncestorOf(QApplication::focusWidget()));
     for (int i = 0; i < 3; ++i)
-        tecla(Qt::Key_Tab);
+        tecla(Qt::Key_Right);
 }
 
 void vaciarFecha(QWidget* w, const char* fecha)

@@ -1,7 +1,7 @@
-// What the controls of the order-action dialogs and the incidents screen take from the keyboard, read
-// back from the database: amounts and numbers typed as people write them. A value a control cannot
-// take is refused with one message naming the control's label and keeps the dialog open; it is never
-// saved changed.
+// What the controls of the order-action dialogs, the incidents screen and the service calendar take
+// from the keyboard, read back from the database: amounts and numbers typed as people write them, and
+// dates opened, typed and walked with the keys. A value a control cannot take is refused with one
+// message naming the control's label and keeps the dialog open; it is never saved changed.
 #include "tests/host/AccionesPedido.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
@@ -231,6 +233,285 @@ TEST(ValoresNumero, NumeroDeIncidencias)
         EXPECT_EQ(r, c.mostrado != nullptr);
         EXPECT_EQ(ejecutar(path, "select Numero_Incidencias from Pedidos where id_pedido = 5150"),
                   QString::fromUtf8(c.guardado));
+    }
+}
+
+// The month of the date that has the focus, shown; fails when none is.
+QCalendarWidget* mesAbierto()
+{
+    QCalendarWidget* mes = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        for (QCalendarWidget* c : w->findChildren<QCalendarWidget*>())
+            if (c->isVisible())
+                mes = c;
+    return mes;
+}
+
+// Opens the month with `abrir`, checks it shows `mesEsperado`, and takes the day it opened on.
+std::function<void(QWidget*)> conElMes(Qt::Key abrir, Qt::KeyboardModifiers m, QDate mesEsperado)
+{
+    return [=](QWidget*) {
+        tecla(abrir, m);
+        QCalendarWidget* mes = mesAbierto();
+        ASSERT_NE(mes, nullptr);
+        EXPECT_EQ(mes->yearShown(), mesEsperado.year());
+        EXPECT_EQ(mes->monthShown(), mesEsperado.month());
+        tecla(Qt::Key_Return);
+        hastaQue([mes] { return !mes->isVisible(); }, "el mes cerrado");
+    };
+}
+
+std::function<void(QWidget*)> teclas(const QString& texto)
+{
+    return [=](QWidget*) { teclear(texto); };
+}
+
+struct CasoFecha {
+    const char* nombre;
+    const char* exportacion;
+    const char* dialogo;
+    const char* columna;
+    const char* antes;                    // null: empty
+    std::function<void(QWidget*)> accion; // on the date, focused as Tab reaches it
+    QString guardado;
+    QStringList mensajes;
+};
+
+// The dates of the order-action dialogs: the month opens from the keyboard on the date or, when it is
+// empty, on today's month; a month shown by name is also typed as its number; Tab leaves the control
+// and the arrows walk its sections; the time of day the row holds is kept.
+TEST(ValoresFecha, FechasDeLosDialogosDelPedido)
+{
+    const QDate hoy = QDate::currentDate();
+    const QString hoyGuardado = hoy.toString("yyyy-MM-dd") + " 00:00:00.000";
+    const char* const entrega = "2026-12-20 15:45:00.000";
+    const CasoFecha casos[] = {
+        {"empty, Alt+Down, Enter",
+         "AutorizarPedido",
+         "TfrmPedidoAutorizar",
+         "Fecha_Entrega",
+         nullptr,
+         conElMes(Qt::Key_Down, Qt::AltModifier, hoy),
+         hoyGuardado,
+         {}},
+        {"empty, F4, Enter",
+         "EntregarPedido",
+         "TfrmEntregarPedido",
+         "Fecha_Salida",
+         nullptr,
+         conElMes(Qt::Key_F4, Qt::NoModifier, hoy),
+         hoyGuardado,
+         {}},
+        {"empty promise, F4, Enter",
+         "PromesaPago",
+         "TfrmPedidoPromesaPago",
+         "Fecha_Promesa_Pago_2",
+         nullptr,
+         conElMes(Qt::Key_F4, Qt::NoModifier, hoy),
+         hoyGuardado,
+         {}},
+        {"stored, Alt+Down, Enter keeps the time",
+         "AutorizarPedido",
+         "TfrmPedidoAutorizar",
+         "Fecha_Entrega",
+         entrega,
+         conElMes(Qt::Key_Down, Qt::AltModifier, QDate(2026, 12, 1)),
+         entrega,
+         {}},
+        {"numeric month",
+         "AutorizarPedido",
+         "TfrmPedidoAutorizar",
+         "Fecha_Entrega",
+         entrega,
+         teclas("15012027"),
+         "2027-01-15 15:45:00.000",
+         {}},
+        {"numeric month, one digit",
+         "EntregarPedido",
+         "TfrmEntregarPedido",
+         "Fecha_Salida",
+         "2026-12-20 00:00:00.000",
+         teclas("0832026"),
+         "2026-03-08 00:00:00.000",
+         {}},
+        {"Right, month by number",
+         "AutorizarPedido",
+         "TfrmPedidoAutorizar",
+         "Fecha_Entrega",
+         entrega,
+         [](QWidget*) {
+             tecla(Qt::Key_Right);
+             teclear("3");
+         },
+         "2026-03-20 15:45:00.000",
+         {}},
+        {"Right, Right, Left, year",
+         "AutorizarPedido",
+         "TfrmPedidoAutorizar",
+         "Fecha_Entrega",
+         entrega,
+         [](QWidget*) {
+             tecla(Qt::Key_Right);
+             tecla(Qt::Key_Right);
+             tecla(Qt::Key_Left);
+             tecla(Qt::Key_Right);
+             teclear("2028");
+         },
+         "2028-12-20 15:45:00.000",
+         {}},
+        {"month 13 refused",
+         "AutorizarPedido",
+         "TfrmPedidoAutorizar",
+         "Fecha_Entrega",
+         entrega,
+         [](QWidget*) {
+             tecla(Qt::Key_Right);
+             teclear("1");
+             EXPECT_EQ(t(conMensajes([] { teclear("3"); })),
+                       "\"13\" no es un mes: escríbalo con su número, del 1 al 12, o con su nombre");
+         },
+         entrega,
+         {}},
+        {"Tab leaves, then typing goes elsewhere",
+         "AutorizarPedido",
+         "TfrmPedidoAutorizar",
+         "Fecha_Entrega",
+         entrega,
+         [](QWidget* w) {
+             tecla(Qt::Key_Tab);
+             EXPECT_NE(conFoco(w), "ddeFecha");
+             tecla(Qt::Key_Backtab);
+             EXPECT_EQ(conFoco(w), "ddeFecha");
+             tecla(Qt::Key_Tab);
+             teclear("5");
+         },
+         entrega,
+         {}},
+        {"year 1899 refused",
+         "AutorizarPedido",
+         "TfrmPedidoAutorizar",
+         "Fecha_Entrega",
+         entrega,
+         [](QWidget*) {
+             tecla(Qt::Key_Right);
+             tecla(Qt::Key_Right);
+             teclear("1899");
+         },
+         entrega,
+         {QStringLiteral("Fecha de entrega admite fechas desde el 01/01/1900")}},
+    };
+    ExportHarness host;
+    const QString path = host.databasePath();
+    const qint64 id = pedidoDePrueba(path);
+    for (const CasoFecha& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString valor =
+            c.antes ? QStringLiteral("'%1'").arg(QLatin1String(c.antes)) : QStringLiteral("null");
+        ejecutar(path,
+                 QStringLiteral("update Pedidos set Status = 0, Condiciones_Pago = 'Credito', "
+                                "Modo_Entrega = 'Cliente recoge en planta', Numero_Salida = 'S-1', "
+                                "Total_Pagos = 2, Fecha_Promesa_Pago = '2026-12-01 00:00:00.000', "
+                                "Fecha_Entrega = null, Fecha_Salida = null, Fecha_Promesa_Pago_2 = null, "
+                                "%1 = %2 where id_pedido = 5150")
+                     .arg(QLatin1String(c.columna), valor));
+        const QString control = QString::fromLatin1(c.columna) == "Fecha_Promesa_Pago_2"
+                                    ? QStringLiteral("ddeFechaPromesaPago2")
+                                    : QStringLiteral("ddeFecha");
+        QStringList mensajes;
+        const bool r = llamar(host, c.exportacion, id, c.dialogo, [&](QWidget* w) {
+            escribirEn(w, control.toLatin1().constData(), "");
+            c.accion(w);
+            if (!c.mensajes.isEmpty()) {
+                mensajes = clicConMensajes(w, "btnAceptar");
+                EXPECT_TRUE(w->isVisible());
+                hastaQue([&] { return conFoco(w) == control; }, "el foco en la fecha");
+                tecla(Qt::Key_Escape);
+                cerrar(w);
+                return;
+            }
+            mensajes = clicConMensajes(w, "btnAceptar");
+            cerrar(w);
+        });
+        EXPECT_EQ(t(mensajes), t(c.mensajes));
+        EXPECT_EQ(r, c.mensajes.isEmpty());
+        EXPECT_EQ(ejecutar(path, QStringLiteral("select %1 from Pedidos where id_pedido = 5150")
+                                     .arg(QLatin1String(c.columna))),
+                  c.guardado);
+    }
+}
+
+using EditarFn = bool (*)(ZvVentana, int32_t, int64_t*);
+
+// The start and end of a service event ("dd MMM-yyyy hh:mm"): five sections walked with the arrows, a
+// month typed as its number, Tab leaving the control.
+TEST(ValoresFechaHora, FechasDelEvento)
+{
+    const struct {
+        const char* nombre;
+        const char* control;
+        std::function<void(QWidget*)> accion;
+        const char* inicio;
+        const char* fin;
+    } casos[] = {
+        {"Right to the hour", "ddeFechaFin",
+         [](QWidget*) {
+             for (int i = 0; i < 3; ++i)
+                 tecla(Qt::Key_Right);
+             teclear("14");
+         },
+         "2026-12-10 10:00:00.000", "2026-12-10 14:00:00.000"},
+        {"Right to the minute, Left to the hour", "ddeFechaFin",
+         [](QWidget*) {
+             for (int i = 0; i < 4; ++i)
+                 tecla(Qt::Key_Right);
+             teclear("30");
+             tecla(Qt::Key_Left);
+             teclear("12");
+         },
+         "2026-12-10 10:00:00.000", "2026-12-10 12:30:00.000"},
+        {"every section typed, month by number", "ddeFechaFin", teclas("150120271430"),
+         "2026-12-10 10:00:00.000", "2027-01-15 14:30:00.000"},
+        {"Tab leaves the start", "ddeFechaInicio",
+         [](QWidget* w) {
+             tecla(Qt::Key_Tab);
+             EXPECT_EQ(conFoco(w), "ddeFechaFin");
+         },
+         "2026-12-10 10:00:00.000", "2026-12-10 11:00:00.000"},
+        {"Alt+Down on the stored month keeps the time", "ddeFechaFin",
+         conElMes(Qt::Key_Down, Qt::AltModifier, QDate(2026, 12, 1)), "2026-12-10 10:00:00.000",
+         "2026-12-10 11:00:00.000"},
+    };
+    ExportHarness host;
+    const QString path = host.databasePath();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ejecutar(path, "delete from calendario_servicios");
+        ejecutar(path,
+                 "insert into calendario_servicios (id_calendarioservicio, id_usuario, ID, Fecha_Inicio, "
+                 "Fecha_Fin, EventType, Options, Titulo, Notas, Color, Location, State) values (900, 1, 0, "
+                 "'2026-12-10 10:00:00.000', '2026-12-10 11:00:00.000', 0, 0, 'Visita técnica', null, 0, "
+                 "'Planta Celaya', 0)");
+        int64_t id = 900;
+        bool mostrado = false;
+        QStringList mensajes;
+        cuandoAparezca(porNombre("TfrmEditarCalendario"), [&](QWidget* w) {
+            mostrado = true;
+            w->activateWindow();
+            hastaQue([w] { return w->isAncestorOf(QApplication::focusWidget()); }, "el foco en el evento");
+            escribirEn(w, c.control, "");
+            c.accion(w);
+            mensajes = clicConMensajes(w, "btnAceptar");
+            cerrar(w);
+        });
+        EXPECT_TRUE(host.exportFn<EditarFn>("EditarCalendarioServicios")(host.window(), 1, &id));
+        EXPECT_TRUE(mostrado);
+        EXPECT_EQ(t(mensajes), t(QStringList()));
+        EXPECT_EQ(
+            ejecutar(path, "select Fecha_Inicio from calendario_servicios where id_calendarioservicio = 900"),
+            QString::fromLatin1(c.inicio));
+        EXPECT_EQ(
+            ejecutar(path, "select Fecha_Fin from calendario_servicios where id_calendarioservicio = 900"),
+            QString::fromLatin1(c.fin));
     }
 }
 
