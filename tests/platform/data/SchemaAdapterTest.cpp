@@ -684,17 +684,25 @@ TEST_F(SchemaAdapterTest, ARefusedRowIsReadAgainAndTheOthersKeepTheirEdits)
     conn.exec("update Doc set Cliente = 'del otro' where id_doc = 1");
     conn.exec("delete from Doc where id_doc = 2");
 
-    for (int intento = 0; intento < 2; ++intento) {
-        conn.startTransaction();
-        ASSERT_EQ(solo.applyUpdates(0), 1);
-        conn.rollback();
-        d.doc.first();
-        while (!d.doc.eof() && d.doc.rowError() != kChangedByOther)
+    // Every conflicting row of a save is reported at once.
+    conn.startTransaction();
+    ASSERT_EQ(solo.applyUpdates(0), 2);
+    conn.rollback();
+    QList<qint64> refusadas;
+    d.doc.first();
+    while (!d.doc.eof()) {
+        if (d.doc.rowError().isEmpty()) {
             d.doc.next();
-        ASSERT_FALSE(d.doc.eof());
+            continue;
+        }
         const qint64 id = d.doc["id_doc"].asLargeInt();
+        refusadas << id;
+        // A row read again stays current; one the server no longer has leaves the cache.
         EXPECT_EQ(d.doc.refreshRecord(), id == 1) << id;
+        if (id == 1)
+            d.doc.next();
     }
+    EXPECT_EQ(refusadas, (QList<qint64>{1, 2}));
     ASSERT_EQ(d.doc.recordCount(), 2);
     d.doc.first();
     EXPECT_EQ(d.doc["Cliente"].asString(), "del otro");
