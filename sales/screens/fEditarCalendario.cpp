@@ -112,6 +112,9 @@ void TfrmEditarCalendario::Habilitar(bool AEnabled)
     for (QWidget* c : std::initializer_list<QWidget*>{ui->ddeFechaInicio, ui->ddeFechaFin, ui->dbtTitulo,
                                                       ui->dmmNotas, ui->dbtUbicacion, ui->grdPersonal})
         c->setEnabled(AEnabled);
+    // A read-only event holds nothing the user typed: leaving it never asks to discard anything (the
+    // decision written on accept is not typed work).
+    VigilarCambios(AEnabled ? dmZarvek->fsaCalendario.datasets() : std::vector<zv::data::Dataset*>{});
 }
 
 QPushButton* TfrmEditarCalendario::btnAceptar() const
