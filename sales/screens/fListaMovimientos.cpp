@@ -1,6 +1,7 @@
 #include "sales/screens/fListaMovimientos.h"
 
 #include "foundation/Kavro.Mensajes.h"
+#include "foundation/Kavro.Usuarios.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/SchemaAdapter.h"
@@ -114,6 +115,21 @@ bool TfrmListaMovimientos::Permitido(QAbstractButton* ABoton) const
         if (p.boton == ABoton)
             return p.concedido;
     return ABoton->isEnabled();
+}
+
+void TfrmListaMovimientos::ExigirPermiso(QAbstractButton* ABoton, const QString& ADetalle)
+{
+    for (TPermiso& p : FPermisos) {
+        if (p.boton != ABoton)
+            continue;
+        p.concedido = FDatos.Usuario().Permiso(p.categoria, p.opcion);
+        p.boton->setEnabled(p.concedido);
+        if (!p.concedido)
+            throw EPermisoDenegado(QStringLiteral("No tiene permiso para %1: le falta el permiso \"%2\" de "
+                                                  "\"%3\".")
+                                       .arg(ADetalle, p.opcion, p.categoria));
+        return;
+    }
 }
 
 void TfrmListaMovimientos::showEvent(QShowEvent* AEvent)

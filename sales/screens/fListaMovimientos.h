@@ -114,6 +114,10 @@ protected:
     // the answer also guards the action itself.
     void AgregarPermiso(QAbstractButton* ABoton, const QString& ACategoria, const QString& AOpcion);
     bool Permitido(QAbstractButton* ABoton) const;
+    // Where the action writes: the button's right asked again (it may have been withdrawn since the
+    // screen was shown). Refused, the button is disabled and EPermisoDenegado says which right ADetalle
+    // ("editar la entrega o salida") needs.
+    void ExigirPermiso(QAbstractButton* ABoton, const QString& ADetalle);
     // The drawing of a status column: the cell in the status colours of the row's Status.
     std::function<void(const QModelIndex&, QStyleOptionViewItem&)> DibujoStatus() const;
 

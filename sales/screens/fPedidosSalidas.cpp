@@ -36,6 +36,8 @@ const QString kNoCancelable = QStringLiteral("El embarque ya fue impreso y no pu
 const QString kPreguntaCancelar = QStringLiteral("¿Seguro de cancelar la entrega o salida seleccionada?");
 const QString kNoImprimible = QStringLiteral("No puede imprimir una salida no autorizada");
 const QString kErrorGuardar = QStringLiteral("No se pudo guardar la entrega o salida.");
+const QString kDetalleGuardar = QStringLiteral("guardar entregas o salidas");
+const QString kDetalleNota = QStringLiteral("cambiar la nota de una entrega o salida");
 const QColor kSinPedidoFondo(0xC0, 0x39, 0x2B);
 
 } // namespace
@@ -95,6 +97,9 @@ TfrmPedidosSalidas::TfrmPedidosSalidas(TdmZarvek& ADatos, QWidget* AOwner)
     Visibles();
 
     AgregarPermiso(ui->lbeNuevaEntrega, kCategoria, QStringLiteral("Nuevo"));
+    // Editing a delivery or its note writes it as much as making one does: the same right.
+    AgregarPermiso(ui->lbtEditar, kCategoria, QStringLiteral("Nuevo"));
+    AgregarPermiso(ui->bbtNota, kCategoria, QStringLiteral("Nuevo"));
     AgregarPermiso(ui->lbtImprimir, kCategoria, QStringLiteral("Imprimir"));
     AgregarPermiso(ui->lbtAutorizar, kCategoria, QStringLiteral("Autorizar"));
     AgregarPermiso(ui->lbtCancelar, kCategoria, QStringLiteral("Cancelar"));
@@ -210,11 +215,16 @@ void TfrmPedidosSalidas::lbeNuevaEntregaClick()
             zv::log::info(QStringLiteral("Post - Edit"));
             editor.SetIDPedido(FIDPedido);
         },
-        [this] { AsignarFolio(); });
+        [this] {
+            ExigirPermiso(ui->lbeNuevaEntrega, kDetalleGuardar);
+            AsignarFolio();
+        });
 }
 
 void TfrmPedidosSalidas::lbtEditarClick()
 {
+    if (!Permitido(ui->lbtEditar))
+        return;
     const qint64 id = IDEntrega();
     if (id == 0)
         return;
@@ -241,7 +251,10 @@ void TfrmPedidosSalidas::lbtEditarClick()
             }
             editor.SetIDPedido(pedido);
         },
-        [this] { AsignarFolio(); });
+        [this] {
+            ExigirPermiso(ui->lbtEditar, kDetalleGuardar);
+            AsignarFolio();
+        });
 }
 
 void TfrmPedidosSalidas::AsignarFolio()
@@ -254,6 +267,8 @@ void TfrmPedidosSalidas::AsignarFolio()
 
 void TfrmPedidosSalidas::bbtNotaClick()
 {
+    if (!Permitido(ui->bbtNota))
+        return;
     const qint64 id = IDEntrega();
     if (id == 0)
         return;
@@ -265,6 +280,7 @@ void TfrmPedidosSalidas::bbtNotaClick()
     // A refused note keeps what was typed: the reason, then the dialog again on it.
     while (zv::ui::execModal(nota) == QDialog::Accepted) {
         try {
+            ExigirPermiso(ui->bbtNota, kDetalleNota);
             Datos().CambiarNota(id, nota.Nota(), leida);
             Refrescar();
             return;

@@ -107,6 +107,47 @@ TEST(SalidasPedido, OneOrdersDeliveriesOrEveryDeliveryWithAFolio)
     EXPECT_EQ(huella(path), antes);
 }
 
+// Editar and Nota write the delivery, so they follow the right to write deliveries ("Salidas",
+// "Nuevo"); an administrator passes. Without it, a click on either opens nothing and nothing changes.
+TEST(SalidasPedido, EditAndNoteFollowTheRightToWriteDeliveries)
+{
+    ExportHarness host(10);
+    const QString path = host.databasePath();
+    ejecutar(path, "insert into Usuarios (id_usuario, Usuario, Nombre, Acceso, Administrador) values "
+                   "(50, 'ana', 'Ana', 1, 0), (51, 'beto', 'Beto', 1, 0)");
+    ejecutar(path, "insert into Usuarios_Permisos (id_usuario, Categoria, Opcion, Permiso) values "
+                   "(50, 'Salidas', 'Nuevo', 1), (51, 'Salidas', 'Imprimir', 0)");
+    const QByteArray antes = huella(path);
+    struct Caso {
+        qint32 usuario;
+        bool escribe;
+    };
+    for (const Caso& c : {Caso{1, true}, Caso{50, true}, Caso{51, false}}) {
+        SCOPED_TRACE(c.usuario);
+        bool editar = !c.escribe, nota = !c.escribe;
+        QStringList cajas;
+        ModalDriver driver([&](QWidget* w) {
+            auto* v = w->findChild<QTableView*>();
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                              v->visualRect(v->model()->index(0, 3)).center());
+            editar = w->findChild<QAbstractButton*>("lbtEditar")->isEnabled();
+            nota = w->findChild<QAbstractButton*>("bbtNota")->isEnabled();
+            capturar(w, QStringLiteral("SalidasPedido-usuario-%1").arg(c.usuario));
+            if (!c.escribe)
+                for (const char* boton : {"lbtEditar", "bbtNota"})
+                    cajas << conMensajes(
+                        [&] { QTest::mouseClick(w->findChild<QAbstractButton*>(boton), Qt::LeftButton); });
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(salidasPedido(host)(host.window(), c.usuario, 0));
+        EXPECT_TRUE(driver.ran());
+        EXPECT_EQ(editar, c.escribe);
+        EXPECT_EQ(nota, c.escribe);
+        EXPECT_TRUE(cajas.isEmpty()) << cajas.join(" | ").toStdString();
+    }
+    EXPECT_EQ(huella(path), antes);
+}
+
 // Another workstation holds the delivery (a trigger of the other connection stands in for its lock):
 // authorising it shows why it failed, and neither the action nor the call's final save writes it.
 TEST(SalidasPedido, ASaveRefusedByAnotherWorkstationShowsWhyAndWritesNothing)

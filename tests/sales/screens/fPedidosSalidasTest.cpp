@@ -45,6 +45,7 @@ using zv::ui::mr::Yes;
 constexpr qint32 kAdmin = 1;
 constexpr qint32 kUsuario = 2;     // may authorise, cancel and print
 constexpr qint32 kSinPermisos = 3; // only looks
+constexpr qint32 kEscribe = 4;     // may write deliveries ("Nuevo"): new, edit and note
 
 // Stands in for the desktop's handler of files: records what the screen asked to open.
 class Abridor : public QObject {
@@ -64,10 +65,11 @@ public:
         dZarvekPedidosFixture::SetUp();
         dmZarvek = dm.get();
         sql("insert into Usuarios (id_usuario, Usuario, Nombre, Acceso, Administrador, EMail) values "
-            "(2, 'ana', 'Ana', 1, 0, 'ana@empresa.mx'), (3, 'beto', 'Beto', 1, 0, null)");
+            "(2, 'ana', 'Ana', 1, 0, 'ana@empresa.mx'), (3, 'beto', 'Beto', 1, 0, null), "
+            "(4, 'carla', 'Carla', 1, 0, null)");
         sql("insert into Usuarios_Permisos (id_usuario, Categoria, Opcion, Permiso) values "
             "(2, 'Salidas', 'Autorizar', 1), (2, 'Salidas', 'Cancelar', 1), (2, 'Salidas', 'Imprimir', 1), "
-            "(2, 'Salidas', 'Nuevo', 0), (3, 'Salidas', 'Autorizar', 0)");
+            "(2, 'Salidas', 'Nuevo', 0), (3, 'Salidas', 'Autorizar', 0), (4, 'Salidas', 'Nuevo', 1)");
         sql("insert into Pedidos (id_pedido, Folio, Status, id_cliente, Razon_Social, Fecha, "
             "id_usuariovendedor) "
             "values (11, 501, 1, 1, 'Aceros del Norte SA', '2026-03-01', 1), "
@@ -206,16 +208,20 @@ TEST_F(fPedidosSalidas, PermissionsAreAskedOnceWhenShown)
 {
     struct Caso {
         qint32 usuario;
-        bool autorizar, cancelar, imprimir;
+        bool autorizar, cancelar, imprimir, escribir;
     };
-    for (const Caso& c : {Caso{kAdmin, true, true, true}, Caso{kUsuario, true, true, true},
-                          Caso{kSinPermisos, false, false, false}}) {
+    for (const Caso& c :
+         {Caso{kAdmin, true, true, true, true}, Caso{kUsuario, true, true, true, false},
+          Caso{kSinPermisos, false, false, false, false}, Caso{kEscribe, false, false, false, true}}) {
         SCOPED_TRACE(c.usuario);
         abrir(0, c.usuario);
         EXPECT_EQ(w("lbtAutorizar")->isEnabled(), c.autorizar);
         EXPECT_EQ(w("lbtCancelar")->isEnabled(), c.cancelar);
         EXPECT_EQ(w("lbtImprimir")->isEnabled(), c.imprimir);
-        for (const char* siempre : {"bbtNota", "lbtPrever", "lbtExportar", "lbtActualizar"})
+        // New, edit and the note all write the delivery: the one right "Nuevo".
+        for (const char* escribe : {"lbeNuevaEntrega", "lbtEditar", "bbtNota"})
+            EXPECT_EQ(w(escribe)->isEnabled(), c.escribir) << escribe;
+        for (const char* siempre : {"lbtPrever", "lbtExportar", "lbtActualizar"})
             EXPECT_TRUE(w(siempre)->isEnabled()) << siempre;
         // A right granted later counts from the next call on.
         sql("update Usuarios_Permisos set Permiso = 1 where id_usuario = 3");
@@ -354,7 +360,7 @@ TEST_F(fPedidosSalidas, NoFocusedRowMeansNoAction)
 
 TEST_F(fPedidosSalidas, TheNoteIsTypedAndWrittenAtOnceUpToItsColumnsSize)
 {
-    abrir(11, kSinPermisos);
+    abrir(11, kEscribe);
     struct Caso {
         qint64 entrega;
         QString escrito;
@@ -455,6 +461,114 @@ TEST_F(fPedidosSalidas, ANoteWrittenElsewhereMeanwhileIsNeverOverwrittenUnseen)
     EXPECT_EQ(reabierta, "Llamar antes y tocar en bodega");
     EXPECT_EQ(scalar("select Notas from Pedidos_Embarques where id_pedido_embarque = 101").toString(),
               "Entregar por la rampa 2 y tocar en bodega");
+}
+
+// Without the right to write deliveries, Editar and Nota are disabled, and no key or click on the list
+// reaches the editor or the note: Enter, Space, F2, Insert, the buttons' letters, a double-click.
+TEST_F(fPedidosSalidas, WithoutTheRightToWriteNoKeyOrClickReachesTheEditorOrTheNote)
+{
+    abrir(11, kSinPermisos);
+    enfocar(101);
+    EXPECT_FALSE(w("lbtEditar")->isEnabled());
+    EXPECT_FALSE(w("bbtNota")->isEnabled());
+    const QString antes =
+        scalar("select group_concat(id_pedido_embarque || ':' || coalesce(Notas, '') || ':' "
+               "|| coalesce(Destinatario, ''), ',') from Pedidos_Embarques")
+            .toString();
+    ModalDriver driver([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, 1500);
+    pantalla->activateWindow();
+    QTRY_VERIFY(vista()->hasFocus());
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> teclas[] = {
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier},
+        {Qt::Key_Space, Qt::NoModifier},  {Qt::Key_F2, Qt::NoModifier},
+        {Qt::Key_Insert, Qt::NoModifier}, {Qt::Key_E, Qt::AltModifier},
+        {Qt::Key_N, Qt::AltModifier},     {Qt::Key_Return, Qt::ControlModifier}};
+    for (const auto& [tecla, mods] : teclas)
+        QTest::keyClick(vista(), tecla, mods);
+    QTest::mouseDClick(vista()->viewport(), Qt::LeftButton, {},
+                       vista()->visualRect(vista()->currentIndex()).center());
+    // A modal opened by any of them would run the driver inside the key's or click's own handling.
+    for (const char* boton : {"lbtEditar", "bbtNota"})
+        QTest::mouseClick(w<QAbstractButton>(boton), Qt::LeftButton);
+    EXPECT_FALSE(driver.ran()) << driver.title().toStdString();
+    EXPECT_TRUE(boxes.shown.empty()) << textos().join(" | ").toStdString();
+    EXPECT_EQ(scalar("select group_concat(id_pedido_embarque || ':' || coalesce(Notas, '') || ':' || "
+                     "coalesce(Destinatario, ''), ',') from Pedidos_Embarques")
+                  .toString(),
+              antes);
+}
+
+// The right withdrawn while the editor or the note is open: the write asks again and is refused with
+// the right it lacks named; nothing is written, no folio is drawn, the button goes disabled.
+TEST_F(fPedidosSalidas, ARightWithdrawnMeanwhileIsRefusedWhereTheDeliveryIsWritten)
+{
+    const QString sinPermiso = QStringLiteral("le falta el permiso \"Nuevo\" de \"Salidas\".");
+    const auto folioEntregas = [&] {
+        return scalar("select Valor from config where Categoria = 'Pedidos' and Clave = 'Folio Entregas'")
+            .toInt();
+    };
+    const int folioAntes = folioEntregas();
+    abrir(0, kEscribe);
+    enfocar(106);
+    bool reabierto = false;
+    {
+        ModalDriver driver([&](QWidget* d) {
+            d->activateWindow();
+            sql("update Usuarios_Permisos set Permiso = 0 where id_usuario = 4");
+            auto* destinatario = d->findChild<QWidget*>("dmmDestinatario");
+            QTest::mouseClick(destinatario, Qt::LeftButton, {}, QPoint(10, 10));
+            QTRY_VERIFY(destinatario->hasFocus());
+            QTest::keyClicks(destinatario, " norte");
+            alReabrir(qobject_cast<QDialog*>(d), [&, d] {
+                reabierto = true;
+                QTest::mouseClick(d->findChild<QPushButton*>("btnCancelar"), Qt::LeftButton);
+            });
+            QTest::mouseClick(d->findChild<QPushButton*>("btnAceptar"), Qt::LeftButton);
+        });
+        boxes.answers = {zv::ui::mr::Ok, Yes};
+        clic("lbtEditar");
+        EXPECT_TRUE(driver.ran());
+    }
+    EXPECT_TRUE(reabierto) << "the editor opens again on what was typed";
+    ASSERT_EQ(textos().size(), 2) << textos().join(" | ").toStdString();
+    EXPECT_TRUE(textos()[0].startsWith("No se pudo guardar la entrega o salida."))
+        << textos()[0].toStdString();
+    EXPECT_TRUE(textos()[0].contains("No tiene permiso para guardar entregas o salidas: " + sinPermiso))
+        << textos()[0].toStdString();
+    EXPECT_EQ(textos()[1], QString::fromUtf8("¿Descartar los cambios?"));
+    EXPECT_EQ(scalar("select Destinatario from Pedidos_Embarques where id_pedido_embarque = 106").toString(),
+              "Almacen");
+    EXPECT_EQ(folioEntregas(), folioAntes);
+    EXPECT_FALSE(w("lbtEditar")->isEnabled());
+    pantalla.reset();
+
+    sql("update Usuarios_Permisos set Permiso = 1 where id_usuario = 4");
+    abrir(11, kEscribe);
+    enfocar(101);
+    reabierto = false;
+    {
+        ModalDriver driver([&](QWidget* d) {
+            auto* txt = d->findChild<QLineEdit*>("txtNota");
+            d->activateWindow();
+            QTRY_VERIFY(txt->hasFocus());
+            sql("update Usuarios_Permisos set Permiso = 0 where id_usuario = 4");
+            QTest::keyClick(txt, Qt::Key_End);
+            QTest::keyClicks(txt, " y tocar");
+            alReabrir(qobject_cast<QDialog*>(d), [&, d, txt] {
+                reabierto = txt->text() == "Llamar antes y tocar";
+                QTest::keyClick(d, Qt::Key_Escape);
+            });
+            QTest::keyClick(txt, Qt::Key_Return);
+        });
+        clic("bbtNota");
+        EXPECT_TRUE(driver.ran());
+    }
+    EXPECT_TRUE(reabierto) << "the note opens again on what was typed";
+    EXPECT_EQ(textos(),
+              QStringList{"No tiene permiso para cambiar la nota de una entrega o salida: " + sinPermiso});
+    EXPECT_EQ(scalar("select Notas from Pedidos_Embarques where id_pedido_embarque = 101").toString(),
+              "Llamar antes");
+    EXPECT_FALSE(w("bbtNota")->isEnabled());
 }
 
 TEST_F(fPedidosSalidas, PreviewAndPrintWriteTheStatusesOfPrinting)
@@ -811,9 +925,11 @@ TEST_F(fPedidosSalidas, TheScreenIsWorkedFromTheKeyboard)
     }
     for (const char* b : {"lbeNuevaEntrega", "lbtEditar", "bbtNota", "lbtAutorizar", "lbtCancelar",
                           "lbtPrever", "lbtImprimir", "lbtExportar", "lbtActualizar"}) {
-        if (QLatin1String(b) == QLatin1String("lbeNuevaEntrega"))
-            continue; // not granted to this user: a disabled button takes no focus
-        EXPECT_TRUE(alcanzados.contains(QLatin1String(b))) << b;
+        // Not granted to this user ("Nuevo"): a disabled button takes no focus.
+        const bool concedido = QLatin1String(b) != QLatin1String("lbeNuevaEntrega") &&
+                               QLatin1String(b) != QLatin1String("lbtEditar") &&
+                               QLatin1String(b) != QLatin1String("bbtNota");
+        EXPECT_EQ(alcanzados.contains(QLatin1String(b)), concedido) << b;
     }
     EXPECT_EQ(textos(), QStringList{"El embarque ya fue impreso y no puede ser cancelado"});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
