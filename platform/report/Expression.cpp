@@ -19,6 +19,7 @@ struct Token {
     Kind kind = Kind::End;
     QString text; // comparison operator, or what was read
     Operand operand;
+    QString source; // as written, for messages
 };
 
 bool identStart(QChar c)
@@ -37,6 +38,15 @@ public:
 
     // False with `error` set on a character outside the subset.
     bool next(Token& tok, QString& error)
+    {
+        const qsizetype start = i_;
+        const bool ok = read(tok, error);
+        tok.source = t_.mid(start, i_ - start).trimmed();
+        return ok;
+    }
+
+private:
+    bool read(Token& tok, QString& error)
     {
         tok = Token();
         while (i_ < t_.size() && t_[i_].isSpace())
@@ -153,7 +163,6 @@ public:
         return false;
     }
 
-private:
     // <Dataset."Field"> or <Variable>.
     bool reference(Token& tok)
     {
@@ -268,8 +277,10 @@ public:
         if (root < 0)
             return false;
         if (tok_.kind != Token::Kind::End) {
-            error = tok_.kind == Token::Kind::RParen ? QStringLiteral("cierra un paréntesis que no se abrió")
-                                                     : QStringLiteral("sigue después de donde termina");
+            // What follows is named: «mod», «in», «like» and the like are operators outside the subset.
+            error = tok_.kind == Token::Kind::RParen
+                        ? QStringLiteral("cierra un paréntesis que no se abrió")
+                        : QStringLiteral("usa «%1» donde ya terminaba, y eso no se evalúa").arg(tok_.source);
             return false;
         }
         out_.root_ = root;

@@ -4,6 +4,7 @@
 // not print. Colours, pictures and styles are checked on the prepared pages, and the white title on a
 // coloured box on the page image.
 #include "platform/report/Export.h"
+#include "platform/report/Expression.h"
 #include "platform/report/Report.h"
 #include "tests/support/TestDatabase.h"
 
@@ -442,6 +443,32 @@ TEST_F(ReportFeatures, AFilterOrConditionOutsideTheSubsetStopsTheReportNamingIt)
         }
     }
     EXPECT_EQ(r.prepared(), nullptr);
+}
+
+// What a filter uses outside the subset is named in the message, whatever place it takes.
+TEST(ReportExpression, WhatAFilterUsesOutsideTheSubsetIsNamed)
+{
+    const struct {
+        const char* filtro;
+        const char* dice;
+    } casos[] = {
+        {"<L.\"Cantidad\"> mod 2 = 0", "«mod»"},
+        {"<L.\"Cantidad\"> in [3, 6]", "«in»"},
+        {"<L.\"Pieza\"> like 'A%'", "«like»"},
+        {"<L.\"Activo\"> xor True", "«xor»"},
+        {"<L.\"Cantidad\"> > 5 > 3", "«>»"},
+        {"Length(<L.\"Pieza\">) > 3", "«Length»"},
+        {"<L.\"Cantidad\"> * 2 > 8", "«*»"},
+        {"<L.\"Pieza\"> = \"A\"", "«\"»"},
+        {"<L.\"Cantidad\"> = 3 or", "termina antes de tiempo"},
+        {"(<L.\"Cantidad\"> = 3))", "cierra un paréntesis que no se abrió"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.filtro);
+        QString error;
+        EXPECT_FALSE(Expression::parse(QString::fromUtf8(c.filtro), &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.dice))) << error.toStdString();
+    }
 }
 
 // Our own delivery template: a delivery of 230 lines has its column headings on every page.
