@@ -5,25 +5,25 @@
 
 #include <curl/curl.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
-#include <QVBoxLayout>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -181,114 +181,55 @@ private:
     QPlainTextEdit* body_;
 };
 
-// Shows what the worker is doing and offers "Cancelar"; it closes when the worker has finished, never
-// before, so nothing of the transfer outlives it.
-class SendingWindow : public QDialog {
-public:
-    SendingWindow(MailTransfer& transfer, const QString& to, QWidget* parent)
-        : QDialog(parent), transfer_(transfer)
+// Sends on a worker thread under a progress window with "Cancelar" (Esc, Enter or a click), which
+// closes once the worker has let go of the connection, never before. An error is rethrown here.
+MailOutcome sendUnderProgress(MailTransfer& transfer, QWidget* parent)
+{
+    ProgressWindow window(parent, QStringLiteral("Enviando correo electrónico"));
+    window.setName(QStringLiteral("frmEnviandoCorreo"));
+    MailProgress latest;
+    const auto text = [&latest] {
+        return latest.total > 0 ? QStringLiteral("%1 (%2 de %3 KB)")
+                                      .arg(latest.step, kilobytes(latest.sent), kilobytes(latest.total))
+                                : latest.step;
+    };
+    MailOutcome outcome = MailOutcome::Cancelled;
+    QString error;
     {
-        setObjectName(QStringLiteral("frmEnviandoCorreo"));
-        setWindowTitle(QStringLiteral("Enviando correo electrónico"));
-        setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-        auto* layout = new QVBoxLayout(this);
-        auto* destination = new QLabel(QStringLiteral("Para: %1").arg(to), this);
-        destination->setObjectName(QStringLiteral("lblPara"));
-        destination->setWordWrap(true);
-        step_ = new QLabel(this);
-        step_->setObjectName(QStringLiteral("lblEstado"));
-        step_->setWordWrap(true);
-        bar_ = new QProgressBar(this);
-        bar_->setObjectName(QStringLiteral("pbrEnvio"));
-        bar_->setRange(0, 0);
-        bar_->setTextVisible(false);
-        cancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
-        cancel_->setObjectName(QStringLiteral("btnCancelar"));
-        cancel_->setDefault(true);
-        connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-        layout->addWidget(destination);
-        layout->addWidget(step_);
-        layout->addWidget(bar_);
-        auto* row = new QHBoxLayout;
-        row->addStretch();
-        row->addWidget(cancel_);
-        layout->addLayout(row);
-        setMinimumWidth(420);
-
-        worker_ = QThread::create([this] {
+        // The worker's news come back to this thread; none is delivered once the context is gone.
+        QObject context;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
             try {
-                outcome_ = transfer_.send([this](const MailProgress& p) {
+                outcome = transfer.send([&](const MailProgress& p) {
                     QMetaObject::invokeMethod(
-                        this, [this, p] { showProgress(p); }, Qt::QueuedConnection);
+                        &context,
+                        [&, p] {
+                            latest = p;
+                            window.display(text(), p.sent, p.total);
+                        },
+                        Qt::QueuedConnection);
                 });
             } catch (const zv::Exception& e) {
-                error_ = e.message();
+                error = e.message();
             } catch (const std::exception& e) {
-                error_ = QStringLiteral("No se pudo enviar el correo: %1").arg(QString::fromUtf8(e.what()));
+                error = QStringLiteral("No se pudo enviar el correo: %1").arg(QString::fromUtf8(e.what()));
             }
-        });
-        connect(worker_, &QThread::finished, this, [this] {
-            finished_ = true;
-            done(QDialog::Accepted);
-        });
-    }
-    ~SendingWindow() override
-    {
-        if (worker_->isRunning()) {
-            transfer_.cancel();
-            worker_->wait();
-        }
-        delete worker_;
-    }
-
-    // Sends under the window; the error is rethrown on the calling thread.
-    MailOutcome run()
-    {
-        worker_->start();
-        cancel_->setFocus();
-        exec();
-        worker_->wait();
-        if (!error_.isEmpty())
-            throw EReportError(error_);
-        return outcome_;
-    }
-
-    void reject() override
-    {
-        if (finished_)
-            return QDialog::reject();
-        // Esc, the window's close button and "Cancelar" all stop the transfer; the window closes once the
-        // worker has let go of the connection.
-        transfer_.cancel();
-        step_->setText(QStringLiteral("Cancelando el envío…"));
-        cancel_->setEnabled(false);
-    }
-
-private:
-    void showProgress(const MailProgress& p)
-    {
-        if (!cancel_->isEnabled())
-            return;
-        if (p.total > 0) {
-            bar_->setRange(0, 1000);
-            bar_->setValue(int(std::min<qint64>(1000, p.sent * 1000 / p.total)));
-            step_->setText(
-                QStringLiteral("%1 (%2 de %3 KB)").arg(p.step, kilobytes(p.sent), kilobytes(p.total)));
-        } else {
-            bar_->setRange(0, 0);
-            step_->setText(p.step);
+        }));
+        worker->start();
+        bool cancelled = false;
+        while (!worker->wait(QDeadlineTimer(20))) {
+            if (!cancelled && !window.step(text(), latest.sent, latest.total)) {
+                cancelled = true;
+                transfer.cancel();
+            }
+            if (cancelled) // the screen keeps painting until the worker stops
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     }
-
-    MailTransfer& transfer_;
-    QLabel* step_;
-    QProgressBar* bar_;
-    QPushButton* cancel_;
-    QThread* worker_;
-    bool finished_ = false;
-    MailOutcome outcome_ = MailOutcome::Cancelled;
-    QString error_;
-};
+    if (!error.isEmpty())
+        throw EReportError(error);
+    return outcome;
+}
 
 struct CurlDeleter {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
@@ -721,13 +662,19 @@ bool MailExport::run(const PreparedReport& report, QWidget* parent)
             return false;
         if (!attachment) {
             emit beginExport();
-            attachment = MailAttachment{report.title + QStringLiteral(".pdf"), pdfBytes(report, pdf)};
+            // A long report takes a while to write; it can be cancelled like any other.
+            ProgressWindow writing(parent, QStringLiteral("Preparando el correo"));
+            try {
+                attachment = MailAttachment{report.title + QStringLiteral(".pdf"),
+                                            pdfBytes(report, pdf, writing.callback())};
+            } catch (const EReportCancelled&) {
+                return false;
+            }
         }
         // A failure is shown and the dialog opens again on what was typed.
         try {
             MailTransfer transfer(settings, message, *attachment);
-            SendingWindow window(transfer, addressesOf(message.to).join(u", "), parent);
-            switch (window.run()) {
+            switch (sendUnderProgress(transfer, parent)) {
             case MailOutcome::Sent:
                 showBox(zv::ui::mb::IconInformation,
                         QStringLiteral("Se envió el correo a %1.").arg(addressesOf(message.to).join(u", ")));

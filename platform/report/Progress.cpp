@@ -1,7 +1,9 @@
 #include "platform/report/Progress.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QProgressDialog>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -37,13 +39,19 @@ QProgressDialog* ProgressWindow::dialog() const
     return static_cast<QProgressDialog*>(dialog_.data());
 }
 
-void ProgressWindow::show()
+void ProgressWindow::open()
 {
     auto* d = new QProgressDialog(parent_);
-    d->setObjectName(QStringLiteral("frmProgreso"));
+    d->setObjectName(name_);
     d->setWindowTitle(caption_);
     d->setLabelText(caption_);
     d->setCancelButtonText(QStringLiteral("Cancelar"));
+    // Named as on every other screen, for the tests that drive it.
+    if (auto* label = d->findChild<QLabel*>())
+        label->setObjectName(QStringLiteral("lblEstado"));
+    QPushButton* cancel = d->findChild<QPushButton*>();
+    if (cancel)
+        cancel->setObjectName(QStringLiteral("btnCancelar"));
     d->setWindowModality(Qt::ApplicationModal);
     d->setAutoClose(false);
     d->setAutoReset(false);
@@ -53,6 +61,25 @@ void ProgressWindow::show()
     QObject::connect(d, &QProgressDialog::canceled, d, [this] { cancelled_ = true; });
     dialog_ = d;
     d->show();
+    // Esc, Enter and Space all reach the only control there is.
+    if (cancel)
+        cancel->setFocus();
+}
+
+void ProgressWindow::display(const QString& text, qint64 done, qint64 total)
+{
+    QProgressDialog* d = dialog();
+    if (!d || cancelled_)
+        return;
+    if (!text.isEmpty())
+        d->setLabelText(text);
+    if (total > 0) {
+        // The bar counts in thousandths, so totals past what an int holds still show.
+        d->setMaximum(1000);
+        d->setValue(int(std::clamp<qint64>(done * 1000 / total, 0, 1000)));
+    } else if (d->maximum() != 0) {
+        d->setRange(0, 0);
+    }
 }
 
 bool ProgressWindow::step(const QString& text, qint64 done, qint64 total)
@@ -66,17 +93,9 @@ bool ProgressWindow::step(const QString& text, qint64 done, qint64 total)
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return true;
     if (!dialog_ && started_.elapsed() >= delayMs_)
-        show();
-    if (QProgressDialog* d = dialog()) {
-        if (!text.isEmpty())
-            d->setLabelText(text);
-        if (total > 0) {
-            // The bar counts in thousandths, so totals past what an int holds still show.
-            d->setMaximum(1000);
-            d->setValue(int(std::clamp<qint64>(done * 1000 / total, 0, 1000)));
-        } else if (d->maximum() != 0) {
-            d->setRange(0, 0);
-        }
+        open();
+    if (dialog()) {
+        display(text, done, total);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     } else {
         // Before the window shows nothing may reach the screen underneath: a second click on

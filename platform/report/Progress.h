@@ -6,7 +6,9 @@
 //   ProgressWindow progress(parent, QStringLiteral("Preparando el reporte"));
 //   prepare(..., progress.callback());   // throws EReportCancelled once the user cancelled
 //
-// Without a widget application (the engine's tests, fuzzing) it only counts: nothing shows.
+// Work on another thread (sending e-mail) calls step() from a loop that waits for it, and display()
+// with the thread's news. Without a widget application (the engine's tests, fuzzing) it only counts:
+// nothing shows.
 #include "platform/report/Template.h"
 
 #include <QElapsedTimer>
@@ -37,9 +39,15 @@ public:
     ProgressWindow(const ProgressWindow&) = delete;
     ProgressWindow& operator=(const ProgressWindow&) = delete;
 
+    // The window's object name, before it shows.
+    void setName(const QString& name) { name_ = name; }
+
     // Shows where the work is and lets pending events run (at most every few milliseconds, so the
     // work is not slowed); false once the user cancelled.
     bool step(const QString& text, qint64 done = 0, qint64 total = 0);
+    // Only shows where the work is, once the window is open: for work on another thread, whose news
+    // arrive while step() lets events run.
+    void display(const QString& text, qint64 done = 0, qint64 total = 0);
     bool cancelled() const { return cancelled_; }
     // The window itself once shown, else null: for tests and for a caller that closes it early.
     QProgressDialog* dialog() const;
@@ -47,10 +55,11 @@ public:
     Progress callback();
 
 private:
-    void show();
+    void open();
 
     QPointer<QWidget> parent_;
     QString caption_;
+    QString name_ = QStringLiteral("frmProgreso");
     int delayMs_;
     QElapsedTimer started_;
     QElapsedTimer lastEvents_;

@@ -355,8 +355,8 @@ struct Vista {
     }
 
     // Shows the preview, picks "Correo electrónico" from its export menu by keys, runs `mientras` while the
-    // export runs and closes the preview with Esc.
-    bool exportar(const std::function<void()>& mientras)
+    // export runs and closes the preview with Esc. `preparado`: the pages prepared beforehand are shown.
+    bool exportar(const std::function<void()>& mientras, bool preparado = false)
     {
         zv::test::ModalDriver driver([&](QWidget* preview) {
             mientras();
@@ -374,7 +374,10 @@ struct Vista {
             ASSERT_TRUE(enfocada(preview));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
-        report.showReport();
+        if (preparado)
+            report.showPrepared();
+        else
+            report.showReport();
         return driver.ran() && !driver.failed();
     }
 
@@ -726,6 +729,46 @@ TEST(ReportMail, ACancelWhileTheMessageGoesOutNeverEndsItOnTheServer)
     const QJsonObject leido = lector.leer(QStringLiteral("lectura"));
     EXPECT_GT(leido[QStringLiteral("leido")].toInteger(), 0);
     EXPECT_FALSE(leido[QStringLiteral("fin")].toBool());
+}
+
+// A long report takes a while to become the PDF that goes with the message: a progress window shows it,
+// Esc cancels it, and nothing is sent nor any error shown.
+TEST(ReportMail, WritingALongReportForTheMessageShowsProgressAndEscCancelsIt)
+{
+    ServidorSmtp smtp;
+    ASSERT_TRUE(smtp.listo) << smtp.error().toStdString();
+    Vista vista(ajustes(smtp.port));
+    // About a thousand pages: writing them lasts well past the moment before the window shows.
+    vista.report.load(R"(<?xml version="1.0" encoding="utf-8"?>
+<TfrxReport><TfrxReportPage Name="Page1" PaperWidth="215,9" PaperHeight="279,4">
+<TfrxMasterData Name="M" Top="0" Width="740" Height="40" RowCount="25000">
+<TfrxMemoView Name="a" Left="0" Top="0" Width="300" Height="20" Font.Height="-13" Text="Renglón [Line] de la entrega"/>
+<TfrxMemoView Name="b" Left="300" Top="0" Width="300" Height="20" Font.Height="-13" Frame.Typ="15" Text="Página [Page#]"/>
+</TfrxMasterData></TfrxReportPage></TfrxReport>)",
+                      QStringLiteral("Entregas.fr3"));
+    vista.report.prepare();
+    zv::test::RecordingPresenter cajas;
+    QString titulo;
+    bool cancelado = false;
+    ASSERT_TRUE(vista.exportar(
+        [&] {
+            alAbrirse(vista.vigias, QStringLiteral("frmEnviarCorreo"), [&](QDialog* d) {
+                escribirCorreo(d, QStringLiteral("cliente@ejemplo.mx"), QStringLiteral("Entrega larga"));
+            });
+            alAbrirse(vista.vigias, QStringLiteral("frmProgreso"), [&](QDialog* d) {
+                titulo = d->windowTitle();
+                ASSERT_TRUE(enfocada(d));
+                QPointer<QDialog> ventana(d);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !ventana || !ventana->isVisible(); }, 5000));
+                cancelado = true;
+            });
+        },
+        true));
+    EXPECT_TRUE(cancelado);
+    EXPECT_EQ(titulo, QStringLiteral("Preparando el correo"));
+    EXPECT_TRUE(cajas.shown.empty()) << "cancelling is no error";
+    EXPECT_TRUE(smtp.mensaje().isEmpty());
 }
 
 // A server that stalls: cancelling from the progress window ends the wait at once, and the user is told
