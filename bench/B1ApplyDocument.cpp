@@ -1,6 +1,7 @@
 // B1: applying a new document (header, element, 1,000 lines, 1,000 sub-items) through the schema
 // adapter, against a hand-written loop of prepared sqlite3 INSERTs of the same rows in one
-// transaction. Prints `B1_apply_vs_raw_insert: ratio` last.
+// transaction. Both connections check foreign keys, as the module's does. Prints
+// `B1_apply_vs_raw_insert: ratio` last.
 #include "BenchDoc.h"
 
 namespace {
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
     sqlite3* raw = nullptr;
     sqlite3_open(path.toUtf8().constData(), &raw);
     sqlite3_busy_timeout(raw, 10000);
+    bench::exec(raw, "PRAGMA foreign_keys = ON");
     std::vector<double> layer, base;
     for (int i = 0; i < 15; ++i) {
         base.push_back(rawInsert(raw));

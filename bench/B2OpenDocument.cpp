@@ -1,6 +1,7 @@
 // B2: opening a document of 1,000 lines with 1,000 sub-items through the datasets (header, elements,
 // lines, and the sub-items of every line as the cursor visits it), against raw sqlite3 SELECTs of
-// the same rows read into native values. Prints `B2_open_vs_raw_select: ratio` last.
+// the same rows read into native values. Both sides read inside one read transaction, as the module
+// opens a document. Prints `B2_open_vs_raw_select: ratio` last.
 #include "BenchDoc.h"
 
 #include <string>
@@ -52,6 +53,7 @@ double rawSelect(sqlite3* db, sqlite3_int64 id, size_t& rows)
             out.push_back(std::move(r));
         }
     };
+    bench::exec(db, "BEGIN");
     for (auto* st : {d, e, l}) {
         sqlite3_bind_int64(st, 1, id);
         readAll(st, st == l ? &lineIds : nullptr);
@@ -61,6 +63,7 @@ double rawSelect(sqlite3* db, sqlite3_int64 id, size_t& rows)
         sqlite3_bind_int64(s, 1, line);
         readAll(s, nullptr);
     }
+    bench::exec(db, "COMMIT");
     for (auto* st : {d, e, l, s})
         sqlite3_finalize(st);
     rows = out.size();
@@ -71,10 +74,13 @@ double layerOpen(zv::data::Connection& conn, qint64 id, size_t& rows)
 {
     bench::Doc doc(conn);
     const auto t0 = bench::Clock::now();
-    doc.open(id);
-    rows = 1 + doc.elem.recordCount() + doc.linea.recordCount();
-    for (doc.linea.first(); !doc.linea.eof(); doc.linea.next())
-        rows += doc.sub.recordCount();
+    {
+        zv::data::ReadTransaction lectura(conn);
+        doc.open(id);
+        rows = 1 + doc.elem.recordCount() + doc.linea.recordCount();
+        for (doc.linea.first(); !doc.linea.eof(); doc.linea.next())
+            rows += doc.sub.recordCount();
+    }
     return bench::seconds(t0, bench::Clock::now());
 }
 

@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <sqlite3.h>
+
 namespace zv::data {
 
 namespace {
@@ -89,6 +91,7 @@ void Connection::open()
 {
     if (isOpen())
         return;
+    releaseNative();
     QSqlDatabase::removeDatabase(name_);
     inTransaction_ = false;
 
@@ -119,6 +122,9 @@ void Connection::open()
             QSqlDatabase::removeDatabase(name_);
             fail(QStringLiteral("No se pudo preparar la base de datos %1").arg(params_.database), {});
         }
+        native_ = std::make_shared<detail::NativeLink>();
+        native_->db = *static_cast<sqlite3* const*>(handle.data());
+        native_->driver = db.driver();
     } else {
         if (params_.server.trimmed().isEmpty())
             fail(QStringLiteral("No se indicó el servidor de la base de datos"), {});
@@ -222,8 +228,25 @@ void Connection::throwIfLost(const QString& reason)
         lost(reason);
 }
 
+void Connection::releaseNative()
+{
+    if (!native_)
+        return;
+    // Closed underneath while statements of ours were prepared, the engine refused to close and Qt let
+    // go of the handle: it is closed here, which also undoes a transaction left on it.
+    const bool abandoned = !(native_->driver && native_->driver->isOpen()) && !native_->statements.empty();
+    for (sqlite3_stmt* st : native_->statements)
+        sqlite3_finalize(st);
+    native_->statements.clear();
+    if (abandoned)
+        sqlite3_close(native_->db);
+    native_->db = nullptr;
+    native_.reset();
+}
+
 void Connection::close()
 {
+    releaseNative();
     if (!QSqlDatabase::contains(name_))
         return;
     {
@@ -349,6 +372,30 @@ qint64 Connection::insert(const QString& sql, const QVariantMap& params)
     if (!ok || value <= 0)
         throw EDatabaseError(QStringLiteral("El servidor no devolvió la clave del registro insertado"));
     return value;
+}
+
+ReadTransaction::ReadTransaction(Connection& c)
+{
+    c.ensureOpen();
+    if (c.inTransaction() || !c.dialect().lockPerStatement())
+        return;
+    c.startTransaction();
+    started_ = &c;
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    if (!started_ || !started_->inTransaction())
+        return;
+    // Only reads ran, so ending it either way keeps the same data; a commit keeps anything else too.
+    try {
+        started_->commit();
+    } catch (...) {
+        try {
+            started_->rollback();
+        } catch (...) {
+        }
+    }
 }
 
 } // namespace zv::data

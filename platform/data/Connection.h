@@ -2,14 +2,31 @@
 #include "platform/data/Dialect.h"
 #include "platform/os/Error.h"
 
+#include <QPointer>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantMap>
 
 #include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace zv::data {
+
+namespace detail {
+// The engine's handle of an open SQLite connection, shared with the statements prepared on it by hand.
+// The connection finalizes them before it closes (the engine will not close with one left) and clears
+// `db`, so a statement kept longer knows it is gone.
+struct NativeLink {
+    sqlite3* db = nullptr;
+    QPointer<QSqlDriver> driver; // Qt's side of the same handle
+    std::vector<sqlite3_stmt*> statements;
+};
+} // namespace detail
 
 ZV_DECLARE_EXCEPTION(EDatabaseError, zv::Exception);
 // The link to the server is gone; an open transaction went with it (the server rolls it back).
@@ -75,9 +92,12 @@ public:
 
     const Dialect& dialect() const { return *dialect_; }
     QSqlDatabase database() const;
+    // The SQLite handle while open; null on other engines.
+    const std::shared_ptr<detail::NativeLink>& nativeLink() const { return native_; }
 
 private:
     QSqlQuery prepareAndRun(const QString& sql, const QVariantMap& params);
+    void releaseNative();
     void checkSchema();
     bool linkLost() const;
     [[noreturn]] void lost(const QString& reason);
@@ -86,6 +106,7 @@ private:
     QString name_;
     ConnectionParams params_;
     std::unique_ptr<Dialect> dialect_;
+    std::shared_ptr<detail::NativeLink> native_;
     bool inTransaction_ = false;
     int lastRowsAffected_ = 0;
 };
@@ -112,6 +133,20 @@ public:
 private:
     Connection& c_;
     bool done_ = false;
+};
+
+// Several reads under one transaction, ended on scope exit, when the connection has none open and the
+// engine takes its lock per statement: a file database then locks once for all of them. Inside a
+// transaction, or on a server, it does nothing.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Connection& c);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Connection* started_ = nullptr;
 };
 
 } // namespace zv::data

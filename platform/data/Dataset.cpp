@@ -754,7 +754,7 @@ std::vector<QVariant> Dataset::masterValues() const
     return out;
 }
 
-void Dataset::bindFields(const QSqlQuery& q)
+void Dataset::bindFields(const PreparedStatement& q)
 {
     const QSqlRecord rec = q.record();
     if (!fieldsDeclared_ && fields_.empty()) {
@@ -850,19 +850,18 @@ void Dataset::fetchInto(Group& g, const std::vector<QVariant>& masterVals)
         statementEngine_ = conn_->dialect().engine();
     }
     const QString& sql = statement_;
-    if (!query_ || preparedSql_ != sql || query_->driver() != conn_->database().driver()) {
-        query_ = std::make_unique<QSqlQuery>(conn_->database());
-        query_->setForwardOnly(true);
-        if (!query_->prepare(sql)) {
-            const QString reason = query_->lastError().databaseText();
-            query_.reset();
-            conn_->throwIfLost(reason);
-            throw EDatasetError(QStringLiteral("Error en la consulta de %1: %2").arg(name(), reason));
+    if (!query_ || preparedSql_ != sql || !query_->belongsTo(*conn_)) {
+        query_.reset();
+        try {
+            query_ = std::make_unique<PreparedStatement>(*conn_, sql);
+        } catch (const EDatabaseError& e) {
+            conn_->throwIfLost(e.message());
+            throw EDatasetError(QStringLiteral("Error en la consulta de %1: %2").arg(name(), e.message()));
         }
         preparedSql_ = sql;
         columnOf_.clear();
     }
-    QSqlQuery& q = *query_;
+    PreparedStatement& q = *query_;
     for (const QString& ph : statementPlaceholders_) {
         QVariant v;
         bool linked = false;
@@ -876,10 +875,10 @@ void Dataset::fetchInto(Group& g, const std::vector<QVariant>& masterVals)
             v = param(ph).value;
         if (v.userType() == qMetaTypeId<Currency>())
             v = v.value<Currency>().toString();
-        q.bindValue(u':' + ph, conn_->dialect().toDb(v));
+        q.bind(ph, conn_->dialect().toDb(v));
     }
     if (!q.exec()) {
-        const QString reason = q.lastError().databaseText();
+        const QString reason = q.errorText();
         query_.reset();
         conn_->throwIfLost(reason);
         throw EDatasetError(QStringLiteral("Error al abrir %1: %2").arg(name(), reason));

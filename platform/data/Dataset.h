@@ -20,6 +20,7 @@
 // connection is a memory table: posts are kept in memory only.
 #include "platform/data/Connection.h"
 #include "platform/data/Currency.h"
+#include "platform/data/PreparedStatement.h"
 #include "platform/os/Error.h"
 
 #include <QDateTime>
@@ -381,7 +382,7 @@ private:
     void requireActive() const;
     void requireEditing(const Field& f) const;
     void fieldChanged(Field& f);
-    void bindFields(const QSqlQuery& q);
+    void bindFields(const PreparedStatement& q);
     // A value as the server gave it, in the field's storage form.
     static QVariant readValue(const Field& f, QVariant v);
     // After a write refused because another user changed the row: the row takes what the server
@@ -417,7 +418,7 @@ private:
     QHash<QString, int> fieldIndex_; // lower-case name -> index
     bool fieldsDeclared_ = false;
     std::vector<int> columnOf_; // result column per field
-    std::unique_ptr<QSqlQuery> query_;
+    std::unique_ptr<PreparedStatement> query_;
     QString preparedSql_;
     // The statement as the engine takes it and its placeholders, worked out once per text and dialect:
     // a detail runs it again for every master row the cursor visits.

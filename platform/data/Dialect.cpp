@@ -164,6 +164,7 @@ public:
     }
     bool onServer() const override { return false; }
     QString target(const QString&, const QString& database) const override { return database; }
+    bool lockPerStatement() const override { return true; }
 };
 
 class SqlServerDialect final : public Dialect {
@@ -241,6 +242,7 @@ public:
     QString databaseFrom(const QString& base, const QString&) const override { return base; }
     bool onServer() const override { return true; }
     QString target(const QString& server, const QString&) const override { return server; }
+    bool lockPerStatement() const override { return false; }
 };
 
 } // namespace

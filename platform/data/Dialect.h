@@ -78,6 +78,9 @@ public:
     virtual QString databaseFrom(const QString& base, const QString& folder) const = 0;
     // Whether the engine is reached on a server, with a user, a password and driver options.
     virtual bool onServer() const = 0;
+    // Whether a statement outside a transaction takes and lets go of the database's lock by itself (a
+    // file database): several reads in a row then cost less inside one transaction.
+    virtual bool lockPerStatement() const = 0;
     // What a connection message names: the file of an embedded database, or the server.
     virtual QString target(const QString& server, const QString& database) const = 0;
 };

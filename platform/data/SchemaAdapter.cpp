@@ -1,8 +1,6 @@
 #include "platform/data/SchemaAdapter.h"
 
 #include <QSet>
-#include <QSqlDriver>
-#include <QSqlError>
 
 namespace zv::data {
 
@@ -78,12 +76,9 @@ bool checked(const Field& f)
     return f.inUpdate() && !f.autoIncrement() && !f.isKey();
 }
 
-QString dbMessage(const QSqlQuery& q)
+QString dbMessage(const QString& reason)
 {
-    const QSqlError e = q.lastError();
-    QString m = e.databaseText().trimmed();
-    if (m.isEmpty())
-        m = e.driverText().trimmed();
+    const QString m = reason.trimmed();
     return m.isEmpty() ? QStringLiteral("Error desconocido del servidor") : m;
 }
 
@@ -205,7 +200,7 @@ private:
     // `stop`: the run ends once more rows failed than allowed; a row another user changed does not end
     // it, so that one refusal reports every such row at once.
     void fail(Dataset* d, Row* r, const QString& message, bool stop = true);
-    void failOrLost(QSqlQuery& q, Dataset* d, Row* r);
+    void failOrLost(PreparedStatement& q, Dataset* d, Row* r);
 
     SchemaAdapter& sa_;
     const int maxErrors_;
@@ -260,9 +255,9 @@ void SchemaAdapter::Run::planDatasets()
 
 // A statement the server refused is the row's error; one that failed because the link went takes the
 // whole apply with it (the server rolled the transaction back), and the cache is restored for a retry.
-void SchemaAdapter::Run::failOrLost(QSqlQuery& q, Dataset* d, Row* r)
+void SchemaAdapter::Run::failOrLost(PreparedStatement& q, Dataset* d, Row* r)
 {
-    const QString message = dbMessage(q);
+    const QString message = dbMessage(q.errorText());
     q.finish();
     d->connection()->throwIfLost(message);
     fail(d, r, message);
@@ -284,34 +279,35 @@ ApplyStatement& SchemaAdapter::Run::statement(const Plan& p, const QByteArray& m
 {
     auto& cache = p.ds->applyCache_;
     auto it = cache.find(mask);
-    if (it != cache.end() && (*it)->query.driver() == p.conn->database().driver())
+    if (it != cache.end() && (*it)->query->belongsTo(*p.conn))
         return **it;
     auto st = std::make_shared<ApplyStatement>();
     QString sql = build(*st);
-    st->query = QSqlQuery(p.conn->database());
-    st->query.setForwardOnly(true);
+    QString followUp;
     if (mask.startsWith('I') && p.identity) {
         const auto plan = p.conn->dialect().identityInsert(sql);
         sql = plan.statement;
-        // A driver that hands the identity back itself saves the second statement.
-        st->useDriverId =
-            !plan.followUp.isEmpty() && p.conn->database().driver()->hasFeature(QSqlDriver::LastInsertId);
-        if (!plan.followUp.isEmpty() && !st->useDriverId) {
-            st->followUp = QSqlQuery(p.conn->database());
-            st->followUp.setForwardOnly(true);
-            if (!st->followUp.prepare(plan.followUp))
-                throw EDatasetError(QStringLiteral("No se pudo preparar la lectura de la clave de %1: %2")
-                                        .arg(p.table, dbMessage(st->followUp)));
-            st->hasFollowUp = true;
-        }
+        followUp = plan.followUp;
     } else {
         sql = p.conn->dialect().prepare(sql);
     }
-    if (!st->query.prepare(sql)) {
-        const QString message = dbMessage(st->query);
-        st.reset();
+    try {
+        st->query = std::make_unique<PreparedStatement>(*p.conn, sql);
+    } catch (const EDatabaseError& e) {
+        const QString message = dbMessage(e.message());
         p.conn->throwIfLost(message);
         throw EDatasetError(QStringLiteral("No se pudo preparar la actualización de %1: %2").arg(p.table, message));
+    }
+    // An engine that hands the identity back itself saves the second statement.
+    st->useDriverId = !followUp.isEmpty() && st->query->hasLastInsertId();
+    if (!followUp.isEmpty() && !st->useDriverId) {
+        try {
+            st->followUp = std::make_unique<PreparedStatement>(*p.conn, followUp);
+        } catch (const EDatabaseError& e) {
+            throw EDatasetError(QStringLiteral("No se pudo preparar la lectura de la clave de %1: %2")
+                                    .arg(p.table, dbMessage(e.message())));
+        }
+        st->hasFollowUp = true;
     }
     cache.insert(QByteArray(mask.constData(), mask.size()), st);
     return *st;
@@ -319,12 +315,12 @@ ApplyStatement& SchemaAdapter::Run::statement(const Plan& p, const QByteArray& m
 
 void SchemaAdapter::Run::execOneRow(const Plan& p, ApplyStatement& st, Row* r)
 {
-    if (!st.query.exec()) {
-        failOrLost(st.query, p.ds, r);
+    if (!st.query->exec()) {
+        failOrLost(*st.query, p.ds, r);
         return;
     }
-    const int touched = st.query.numRowsAffected();
-    st.query.finish();
+    const int touched = st.query->rowsAffected();
+    st.query->finish();
     if (touched != 1)
         lostRow(p, r);
 }
@@ -341,17 +337,21 @@ void SchemaAdapter::Run::lostRow(const Plan& p, Row* r)
             fields.push_back(i);
         }
     }
-    QSqlQuery q(p.conn->database());
-    q.setForwardOnly(true);
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                             .arg(cols.isEmpty() ? QStringLiteral("1") : cols.join(QStringLiteral(", ")),
                                  p.table, dia.quoteIdentifier(p.key->origin()));
     const auto& orig = r->original ? *r->original : r->values;
-    if (!q.prepare(sql)) {
-        failOrLost(q, d, r);
+    std::unique_ptr<PreparedStatement> read;
+    try {
+        read = std::make_unique<PreparedStatement>(*p.conn, sql);
+    } catch (const EDatabaseError& e) {
+        const QString message = dbMessage(e.message());
+        d->connection()->throwIfLost(message);
+        fail(d, r, message);
         return;
     }
-    q.bindValue(0, bindable(dia, orig[p.key->index()]));
+    PreparedStatement& q = *read;
+    q.bind(0, bindable(dia, orig[p.key->index()]));
     if (!q.exec()) {
         failOrLost(q, d, r);
         return;
@@ -507,9 +507,9 @@ void SchemaAdapter::Run::deleteRow(const Plan& p, Row* r)
         return QStringLiteral("DELETE FROM %1 WHERE %2").arg(p.table, where.join(QStringLiteral(" AND ")));
     });
     int b = 0;
-    st.query.bindValue(b++, bindable(dia, orig[p.key->index()]));
+    st.query->bind(b++, bindable(dia, orig[p.key->index()]));
     for (int fi : st.whereOriginals)
-        st.query.bindValue(b++, bindable(dia, orig[fi]));
+        st.query->bind(b++, bindable(dia, orig[fi]));
     execOneRow(p, st, r);
 }
 
@@ -542,13 +542,13 @@ void SchemaAdapter::Run::insertRow(const Plan& p, Row* r)
             .arg(p.table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     });
     for (size_t b = 0; b < st.bindFields.size(); ++b)
-        st.query.bindValue(int(b), bindable(dia, r->values[st.bindFields[b]]));
-    if (!st.query.exec()) {
-        failOrLost(st.query, d, r);
+        st.query->bind(int(b), bindable(dia, r->values[st.bindFields[b]]));
+    if (!st.query->exec()) {
+        failOrLost(*st.query, d, r);
         return;
     }
     if (!p.identity) {
-        st.query.finish();
+        st.query->finish();
         return;
     }
     bool ok = false;
@@ -564,17 +564,17 @@ QVariant SchemaAdapter::Run::readIdentity(ApplyStatement& st)
 {
     QVariant id;
     if (st.useDriverId) {
-        id = st.query.lastInsertId();
-        st.query.finish();
+        id = st.query->lastInsertId();
+        st.query->finish();
     } else if (st.hasFollowUp) {
-        st.query.finish();
-        if (st.followUp.exec() && st.followUp.next())
-            id = st.followUp.value(0);
-        st.followUp.finish();
+        st.query->finish();
+        if (st.followUp->exec() && st.followUp->next())
+            id = st.followUp->value(0);
+        st.followUp->finish();
     } else {
-        if (st.query.next())
-            id = st.query.value(0);
-        st.query.finish();
+        if (st.query->next())
+            id = st.query->value(0);
+        st.query->finish();
     }
     return id;
 }
@@ -643,10 +643,10 @@ void SchemaAdapter::Run::updateRow(const Plan& p, Row* r)
     });
     int b = 0;
     for (int fi : st.bindFields)
-        st.query.bindValue(b++, bindable(dia, r->values[fi]));
-    st.query.bindValue(b++, bindable(dia, orig[p.key->index()]));
+        st.query->bind(b++, bindable(dia, r->values[fi]));
+    st.query->bind(b++, bindable(dia, orig[p.key->index()]));
     for (int fi : st.whereOriginals)
-        st.query.bindValue(b++, bindable(dia, orig[fi]));
+        st.query->bind(b++, bindable(dia, orig[fi]));
     execOneRow(p, st, r);
 }
 
@@ -667,6 +667,16 @@ int SchemaAdapter::applyUpdates(int maxErrors)
     }
     undo_.reserve(64);
     int failures = 0;
+    // The statements live for one apply: none stays prepared on the connection between saves, so
+    // closing it never finds one open.
+    struct Statements {
+        const std::vector<Dataset*>& members;
+        ~Statements()
+        {
+            for (Dataset* d : members)
+                d->applyCache_.clear();
+        }
+    } statements{members_};
     try {
         Run run(*this, maxErrors);
         run.checkAmounts();

@@ -28,8 +28,7 @@
 // the same apply can be tried again. After a successful apply whose commit then fails, call
 // undoApply() before trying again.
 #include "platform/data/Dataset.h"
-
-#include <QSqlQuery>
+#include "platform/data/PreparedStatement.h"
 
 namespace zv::data {
 
@@ -38,8 +37,9 @@ extern const QString kChangedByOther;
 
 namespace detail {
 struct ApplyStatement {
-    QSqlQuery query;
-    QSqlQuery followUp; // identity read-back, when the engine needs a second statement
+    std::unique_ptr<PreparedStatement> query;
+    std::unique_ptr<PreparedStatement>
+        followUp; // identity read-back, when the engine needs a second statement
     bool hasFollowUp = false;
     bool useDriverId = false;
     std::vector<int> bindFields;     // current values, in order

@@ -186,6 +186,41 @@ TEST_F(ConnectionTest, TransactionsAreExplicitAndRolledBackOnClose)
     EXPECT_FALSE(con.inTransaction());
 }
 
+// Several reads under one read transaction see one state of the file, while another connection writes;
+// inside a transaction already open it does nothing, and a server gains nothing by it.
+TEST_F(ConnectionTest, ReadsOfOneReadTransactionSeeOneStateOfTheFile)
+{
+    Connection a, b;
+    a.open(sqlite(path));
+    b.open(sqlite(path));
+    a.exec("INSERT INTO t (a) VALUES ('uno')");
+    const auto filas = [&] { return a.scalar("SELECT COUNT(*) FROM t").toInt(); };
+    {
+        ReadTransaction lectura(a);
+        EXPECT_TRUE(a.inTransaction());
+        EXPECT_EQ(filas(), 1);
+        b.exec("INSERT INTO t (a) VALUES ('dos')");
+        EXPECT_EQ(filas(), 1);
+        {
+            ReadTransaction dentro(a);
+        }
+        EXPECT_TRUE(a.inTransaction());
+    }
+    EXPECT_FALSE(a.inTransaction());
+    EXPECT_EQ(filas(), 2);
+
+    a.startTransaction();
+    a.exec("INSERT INTO t (a) VALUES ('tres')");
+    {
+        ReadTransaction lectura(a);
+    }
+    EXPECT_TRUE(a.inTransaction());
+    a.rollback();
+    EXPECT_EQ(filas(), 2);
+    EXPECT_TRUE(Dialect::forEngine(Engine::SQLite)->lockPerStatement());
+    EXPECT_FALSE(Dialect::forEngine(Engine::SQLServer)->lockPerStatement());
+}
+
 TEST_F(ConnectionTest, ConnectsOnFirstUseAfterFailedOpen)
 {
     const QString later = dir.filePath("despues.sqlite");
