@@ -1,5 +1,8 @@
-// A large order through the order editor. Opening: AbrirPedidos plus building and showing the editor
-// on an order of 1,000 lines with a sub-item each, against raw sqlite3 SELECTs of the rows it reads.
+// A large order through the order editor.
+// B10, opening: AbrirPedidos plus building and showing the editor on an order of 1,000 lines with a
+// sub-item each, against the same on an order of 10 lines; the screen's own cost must not grow with
+// the order (goal at most 1.5). The data part alone is also set against raw sqlite3 SELECTs of the rows
+// it reads, inside one read transaction as AbrirPedidos reads them.
 // Editing: one change of a line's quantity in the shown editor, as its grid makes it, with the screen
 // brought up to date, in an order of 10,000 lines against one of 100 lines. Prints
 // `b5_editor_pedido: <worst ratio>` last.
@@ -108,6 +111,7 @@ double selectCrudo(sqlite3* db, sqlite3_int64 id, size_t& filas)
             salida.push_back(std::move(f));
         }
     };
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (auto* st : {p, e, l}) {
         sqlite3_bind_int64(st, 1, id);
         leer(st, st == l);
@@ -116,6 +120,7 @@ double selectCrudo(sqlite3* db, sqlite3_int64 id, size_t& filas)
         sqlite3_bind_int64(s, 1, lineas.front());
         leer(s, false);
     }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     for (auto* st : {p, e, l, s})
         sqlite3_finalize(st);
     filas = salida.size();
@@ -210,25 +215,32 @@ int main(int argc, char** argv)
         QStringLiteral("insert into Clientes (Status, Codigo, Razon_Social, Razon_Comercial) values "
                        "(1, 'C1', 'Aceros del Norte SA', 'Aceros')"));
     const qint64 mil = crearPedido(dm->fdcMain(), cliente, 1000);
+    const qint64 diez = crearPedido(dm->fdcMain(), cliente, 10);
     const qint64 cien = crearPedido(dm->fdcMain(), cliente, 100);
     const qint64 diezMil = crearPedido(dm->fdcMain(), cliente, 10000);
 
     sqlite3* crudo = nullptr;
     sqlite3_open(base.toUtf8().constData(), &crudo);
-    std::vector<double> editor, select;
-    size_t filasEditor = 0, filasCrudo = 0;
-    Fases fases;
-    for (int i = 0; i < 9; ++i) {
+    std::vector<double> editorMil, editorDiez, select;
+    size_t filasEditor = 0, filasDiez = 0, filasCrudo = 0;
+    Fases fases, fasesDiez;
+    // Alternated, so a change in the machine's load falls on both sides alike.
+    for (int i = 0; i < 11; ++i) {
         select.push_back(selectCrudo(crudo, mil, filasCrudo));
-        editor.push_back(abrirEditor(*dm, mil, filasEditor, fases));
+        editorMil.push_back(abrirEditor(*dm, mil, filasEditor, fases));
+        editorDiez.push_back(abrirEditor(*dm, diez, filasDiez, fasesDiez));
     }
     sqlite3_close(crudo);
-    const double abrir = mediana(editor) / mediana(select);
-    std::printf("open editor: %.3f ms (%zu rows held), raw selects: %.3f ms (%zu rows)\n",
-                mediana(editor) * 1e3, filasEditor, mediana(select) * 1e3, filasCrudo);
-    std::printf("  AbrirPedidos: %.3f ms, constructing: %.3f ms, showing: %.3f ms\n",
+    const double abrir = mediana(editorMil) / mediana(editorDiez);
+    std::printf("open editor on 1,000 lines: %.3f ms (%zu rows held), on 10 lines: %.3f ms (%zu rows held)\n",
+                mediana(editorMil) * 1e3, filasEditor, mediana(editorDiez) * 1e3, filasDiez);
+    std::printf("  1,000 lines: AbrirPedidos %.3f ms, constructing %.3f ms, showing %.3f ms\n",
                 mediana(fases.datos) * 1e3, mediana(fases.construir) * 1e3, mediana(fases.mostrar) * 1e3);
-    // How the opening grows with the order: the screen itself costs the same for any size.
+    std::printf("  10 lines: AbrirPedidos %.3f ms, constructing %.3f ms, showing %.3f ms\n",
+                mediana(fasesDiez.datos) * 1e3, mediana(fasesDiez.construir) * 1e3,
+                mediana(fasesDiez.mostrar) * 1e3);
+    std::printf("  AbrirPedidos on 1,000 lines against raw selects of its rows (%zu): %.3f ms, ratio %.2f\n",
+                filasCrudo, mediana(select) * 1e3, mediana(fases.datos) / mediana(select));
     for (const auto& [pedido, lineas] : {std::pair{cien, 100}, std::pair{diezMil, 10000}}) {
         Fases f;
         std::vector<double> v;
@@ -239,7 +251,7 @@ int main(int argc, char** argv)
             lineas, mediana(v) * 1e3, mediana(f.datos) * 1e3, mediana(f.construir) * 1e3,
             mediana(f.mostrar) * 1e3);
     }
-    std::printf("b5_abrir_editor: %.2f\n", abrir);
+    std::printf("B10_abrir_editor_1000_vs_10: %.2f\n", abrir);
 
     std::vector<double> chico, grande;
     for (int i = 0; i < 5; ++i) {

@@ -1,4 +1,5 @@
 #include "foundation/Kavro.Mensajes.Hints.h"
+#include "platform/ui/Icons.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -36,11 +37,11 @@ QIcon TBalloonHint::IconoActual() const
 {
     switch (FIcono) {
     case biInfo:
-        return style()->standardIcon(QStyle::SP_MessageBoxInformation);
+        return zv::ui::standardIcon(QStyle::SP_MessageBoxInformation, this);
     case biWarning:
-        return style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        return zv::ui::standardIcon(QStyle::SP_MessageBoxWarning, this);
     case biError:
-        return style()->standardIcon(QStyle::SP_MessageBoxCritical);
+        return zv::ui::standardIcon(QStyle::SP_MessageBoxCritical, this);
     case biNinguno:
         break;
     }

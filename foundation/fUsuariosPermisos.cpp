@@ -8,6 +8,7 @@
 #include "platform/data/DatasetModel.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/FindFilter.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalShow.h"
 #include "ui_fUsuariosPermisos.h"
 
@@ -171,7 +172,7 @@ void Acompanar(QAbstractItemView* view, QAbstractProxyModel* proxy, DatasetModel
 
 QIcon Icono(QWidget* w, QStyle::StandardPixmap s)
 {
-    return w->style()->standardIcon(s);
+    return zv::ui::standardIcon(s, w);
 }
 
 } // namespace

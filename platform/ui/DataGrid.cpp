@@ -4,11 +4,12 @@
 #include "platform/data/Formats.h"
 #include "platform/data/ServerListModel.h"
 #include "platform/os/Error.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ControlText.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/FindFilter.h"
 #include "platform/ui/GridLayoutStore.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/MessagePresenter.h"
 
 #include <QAbstractButton>
@@ -434,7 +435,7 @@ public:
         case CellEditor::Button: {
             auto* line = new QLineEdit(parent);
             line->setReadOnly(!c->textEditable);
-            auto* a = line->addAction(view_->style()->standardIcon(QStyle::SP_FileDialogContentsView),
+            auto* a = line->addAction(standardIcon(QStyle::SP_FileDialogContentsView, view_),
                                       QLineEdit::TrailingPosition);
             a->setToolTip(QStringLiteral("…"));
             const int row = grid_->modelRow(index.row());
@@ -772,7 +773,7 @@ DataGrid::DataGrid(QWidget* parent)
         auto* b = new QToolButton(navigator_);
         b->setObjectName(QLatin1String(s.name));
         b->setToolTip(QString::fromUtf8(s.hint));
-        b->setIcon(style()->standardIcon(s.icon));
+        b->setIcon(standardIcon(s.icon, this));
         b->setAutoRaise(true);
         // A navigator is worked with the mouse or the grid's own keys; Tab never stops on it.
         b->setFocusPolicy(Qt::NoFocus);

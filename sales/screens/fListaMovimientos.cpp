@@ -11,6 +11,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/MessagePresenter.h"
 #include "sales/data/dZarvek.h"
 
@@ -404,7 +405,7 @@ void TfrmListaMovimientos::PrepararBarra()
     };
     for (const auto& [nombre, icono] : iconos)
         if (auto* boton = findChild<QAbstractButton*>(QLatin1String(nombre)))
-            boton->setIcon(style()->standardIcon(icono));
+            boton->setIcon(zv::ui::standardIcon(icono, this));
     if (auto* exportar = findChild<QAbstractButton*>(QStringLiteral("lbtExportar")))
         Accion(exportar, [this] { lbtExportarClick(); });
     if (auto* actualizar = findChild<QAbstractButton*>(QStringLiteral("lbtActualizar")))
