@@ -2,16 +2,20 @@
 // A million deliveries of twenty thousand orders, written straight with sqlite3 into a new database:
 // what the benchmarks of the deliveries list read.
 #include "db/Schema.h"
+#include "platform/data/SqliteLike.h"
 
 #include <sqlite3.h>
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace b4 {
 
@@ -168,6 +172,58 @@ inline void fill(const QString& path)
     sqlite3_finalize(st);
     check(sqlite3_exec(db, "COMMIT; ANALYZE;", nullptr, nullptr, nullptr), db);
     sqlite3_close(db);
+}
+
+// Every row a statement gives, read raw into native values (integers, doubles, UTF-8 texts), the module's
+// LIKE installed: what reading a whole list costs without the layer. Returns the rows read.
+inline qint64 readAllRaw(const QString& path, const QString& sql, const QVariantMap& params)
+{
+    sqlite3* db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db);
+    if (!zv::data::installLike(db))
+        throw std::runtime_error("no se pudo instalar LIKE");
+    sqlite3_stmt* q = nullptr;
+    const QByteArray text = sql.toUtf8();
+    check(sqlite3_prepare_v2(db, text.constData(), -1, &q, nullptr), db);
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QByteArray name = ':' + it.key().toUtf8();
+        const QByteArray value = it.value().toString().toUtf8();
+        sqlite3_bind_text(q, sqlite3_bind_parameter_index(q, name.constData()), value.constData(),
+                          int(value.size()), SQLITE_TRANSIENT);
+    }
+    struct Row {
+        std::vector<sqlite3_int64> ints;
+        std::vector<double> nums;
+        std::vector<std::string> texts;
+    };
+    qint64 rows = 0;
+    const int n = sqlite3_column_count(q);
+    Row r;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        r.ints.clear();
+        r.nums.clear();
+        r.texts.clear();
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(q, c)) {
+            case SQLITE_INTEGER:
+                r.ints.push_back(sqlite3_column_int64(q, c));
+                break;
+            case SQLITE_FLOAT:
+                r.nums.push_back(sqlite3_column_double(q, c));
+                break;
+            case SQLITE_TEXT:
+                r.texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, c)),
+                                     size_t(sqlite3_column_bytes(q, c)));
+                break;
+            default:
+                break;
+            }
+        }
+        ++rows;
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return rows;
 }
 
 } // namespace b4

@@ -1,6 +1,7 @@
 // The deliveries list over a million rows: opening it, sorting it and finding in it show their
-// first page in a small part of the time that reading every row through the same layer takes.
-// Ratios: (operation until its first page is shown) / (all rows fetched in that order).
+// first page in a small part of the time that reading every row takes.
+// Ratios: (operation until its first page is shown) / (every row of the list's own statement in that
+// order read raw with sqlite3 into native values).
 #include "bench/B4Entregas.h"
 #include "db/Schema.h"
 #include "platform/data/Connection.h"
@@ -71,16 +72,6 @@ void showFirstPage(const ServerListModel& model)
         throw std::runtime_error("la primera página salió vacía");
 }
 
-qint64 fetchAll(ServerListSource& source)
-{
-    qint64 n = 0;
-    source.fetchAll([&](const ServerListSource::Row& row) {
-        n += row.size() > 0 ? 1 : 0;
-        return true;
-    });
-    return n;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,14 +96,15 @@ int main(int argc, char** argv)
         params.database = path;
         connection.open(params);
 
-        // Baselines: every row of the list, through the same layer, in the order of each operation.
+        // Baselines: every row of the list, read raw, in the order of each operation.
         qint64 total = 0;
         const auto baseline = [&](const QString& sortColumn, Qt::SortOrder order) {
             ServerListSource source(connection, ListSql, QStringLiteral("id_pedido_embarque"),
                                     deliveryColumns());
             source.setSort(sortColumn, order);
-            source.open();
-            return best(2, [&] { total = fetchAll(source); });
+            const ListStatement st = source.allStatement();
+            const QString sql = connection.dialect().prepare(st.sql);
+            return best(2, [&] { total = readAllRaw(path, sql, st.params); });
         };
         const double allByFecha = baseline(QStringLiteral("Fecha"), Qt::DescendingOrder);
         const double allByFolio = baseline(QStringLiteral("Folio"), Qt::AscendingOrder);

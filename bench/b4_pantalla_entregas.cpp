@@ -1,7 +1,8 @@
 // The deliveries screen over a million deliveries: the screen opened on every delivery, a click on the
 // folio's header and a find typed into its find panel each show their first page in a small part of
 // the time that reading every row of the same list takes. Ratios: (operation until the screen has
-// painted its first page) / (all rows fetched in that order); the target is at most 0.05.
+// painted its first page) / (every row of the screen's list statement in that order read raw with
+// sqlite3 into native values); the target is at most 0.05.
 #include "bench/B4Entregas.h"
 #include "platform/data/ServerListSource.h"
 #include "platform/ui/DataGrid.h"
@@ -30,16 +31,6 @@ void pintar(QWidget& w)
     QApplication::processEvents();
     if (w.grab().isNull())
         throw std::runtime_error("la pantalla no se pintó");
-}
-
-qint64 todas(zv::data::ServerListSource& lista)
-{
-    qint64 n = 0;
-    lista.fetchAll([&](const zv::data::ServerListSource::Row&) {
-        ++n;
-        return true;
-    });
-    return n;
 }
 
 } // namespace
@@ -78,12 +69,14 @@ int main(int argc, char** argv)
         dm.Usuario().SetIDUsuario(1);
         dm.AbrirEntregas(0);
 
-        // Baselines: every row of the screen's list, in the order of each operation.
+        // Baselines: every row of the screen's list, read raw, in the order of each operation.
         qint64 filas = 0;
         const auto baseline = [&](const QString& columna, Qt::SortOrder orden) {
             dm.AbrirListaEntregas(0);
             dm.smqEntregas.setSort(columna, orden);
-            return b4::best(2, [&] { filas = todas(dm.smqEntregas); });
+            const zv::data::ListStatement st = dm.smqEntregas.allStatement();
+            const QString sql = dm.fdcMain().dialect().prepare(st.sql);
+            return b4::best(2, [&] { filas = b4::readAllRaw(path, sql, st.params); });
         };
         const double porFecha = baseline(QStringLiteral("Fecha"), Qt::DescendingOrder);
         const double porFolio = baseline(QStringLiteral("Folio"), Qt::AscendingOrder);

@@ -336,7 +336,7 @@ CREATE TABLE Pedidos (
     Resoluciones                 TEXT
 );
 CREATE INDEX IX_Pedidos_Folio ON Pedidos (Folio);
-CREATE INDEX IX_Pedidos_Status ON Pedidos (Status);
+CREATE INDEX IX_Pedidos_Status ON Pedidos (Status, Folio);
 CREATE INDEX IX_Pedidos_id_usuario ON Pedidos (id_usuario);
 CREATE INDEX IX_Pedidos_id_usuariovendedor ON Pedidos (id_usuariovendedor);
 CREATE INDEX IX_Pedidos_id_cliente ON Pedidos (id_cliente);

@@ -5,12 +5,17 @@ SELECT 0 AS Status, 'Inactivo' AS Status_Texto
 UNION ALL SELECT 1, 'Activo'
 UNION ALL SELECT 2, 'Suspendido';
 
+-- The users' names are read by subqueries, not joins: a count or a page that needs no name then reads only
+-- an index of Pedidos (SQLite keeps a view's LEFT JOINs in a count even when no joined column is used).
 CREATE VIEW vw_listaPedidos AS
 SELECT p.id_pedido, p.id_cliente, p.UID, p.Status, p.Fecha, p.Folio,
        c.Razon_Social, p.Total, p.Saldo, p.Observaciones, c.Contacto,
        CASE p.Status WHEN 0 THEN 'Nuevo' WHEN 1 THEN 'Autorizado' WHEN 2 THEN 'Entregado'
                      WHEN 3 THEN 'Cerrado' WHEN 9 THEN 'Cancelado' ELSE '' END AS StatusTexto,
-       p.Es_Comercializacion, uc.Nombre AS Nombre, p.Fecha_Entrega, p.Moneda, uv.Nombre AS Vendedor,
+       p.Es_Comercializacion,
+       (SELECT uc.Nombre FROM Usuarios uc WHERE uc.id_usuario = p.id_usuario) AS Nombre,
+       p.Fecha_Entrega, p.Moneda,
+       (SELECT uv.Nombre FROM Usuarios uv WHERE uv.id_usuario = p.id_usuariovendedor) AS Vendedor,
        p.Pagado, p.id_usuariovendedor, p.Porcentaje_Comision, p.Comision, p.Comision_Pagada,
        p.Fecha_Promesa_Pago, p.Cobranza, p.Anticipo,
        p.Fecha_Promesa_Pago_2, p.Fecha_Promesa_Pago_3, p.Fecha_Promesa_Pago_4, p.Fecha_Promesa_Pago_5,
@@ -18,9 +23,7 @@ SELECT p.id_pedido, p.id_cliente, p.UID, p.Status, p.Fecha, p.Folio,
        COALESCE(CAST(p.Folio AS TEXT), '')
            || CASE WHEN TRIM(COALESCE(p.Sufijo, '')) <> '' THEN '-' || TRIM(p.Sufijo) ELSE '' END AS FolioSufijo
 FROM Pedidos p
-LEFT JOIN Clientes c  ON c.id_cliente  = p.id_cliente
-LEFT JOIN Usuarios uc ON uc.id_usuario = p.id_usuario
-LEFT JOIN Usuarios uv ON uv.id_usuario = p.id_usuariovendedor;
+LEFT JOIN Clientes c ON c.id_cliente = p.id_cliente;
 
 CREATE VIEW vw_lista_pedidosembarque AS
 SELECT e.id_pedido_embarque, e.id_pedido, e.Folio, e.Fecha, e.Transporte, e.Placas, e.Conductor,

@@ -336,7 +336,7 @@ CREATE TABLE dbo.Pedidos (
     Resoluciones                 nvarchar(max)    NULL
 );
 CREATE INDEX IX_Pedidos_Folio ON dbo.Pedidos (Folio);
-CREATE INDEX IX_Pedidos_Status ON dbo.Pedidos (Status);
+CREATE INDEX IX_Pedidos_Status ON dbo.Pedidos (Status, Folio);
 CREATE INDEX IX_Pedidos_id_usuario ON dbo.Pedidos (id_usuario);
 CREATE INDEX IX_Pedidos_id_usuariovendedor ON dbo.Pedidos (id_usuariovendedor);
 CREATE INDEX IX_Pedidos_id_cliente ON dbo.Pedidos (id_cliente);

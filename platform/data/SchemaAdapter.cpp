@@ -296,7 +296,8 @@ ApplyStatement& SchemaAdapter::Run::statement(const Plan& p, const QByteArray& m
     } catch (const EDatabaseError& e) {
         const QString message = dbMessage(e.message());
         p.conn->throwIfLost(message);
-        throw EDatasetError(QStringLiteral("No se pudo preparar la actualización de %1: %2").arg(p.table, message));
+        throw EDatasetError(
+            QStringLiteral("No se pudo preparar la actualización de %1: %2").arg(p.table, message));
     }
     // An engine that hands the identity back itself saves the second statement.
     st->useDriverId = !followUp.isEmpty() && st->query->hasLastInsertId();

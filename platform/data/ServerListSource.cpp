@@ -220,6 +220,49 @@ void ServerListSource::setFindText(const QString& text)
     emit changed(ListChange::Filter);
 }
 
+void ServerListSource::setFindColumns(const QStringList& names)
+{
+    QList<bool> findable(columns_.size(), false);
+    for (const QString& name : names) {
+        const int i = columnIndex(name);
+        if (i < 0)
+            throw EServerListError(
+                QStringLiteral("No se puede buscar en la columna «%1» de la lista").arg(name));
+        findable[i] = true;
+    }
+    if (findText_.isEmpty()) {
+        // Nothing is found yet, so the rows stay as they are.
+        for (qsizetype i = 0; i < columns_.size(); ++i)
+            columns_[i].findable = findable[i];
+        return;
+    }
+    emit aboutToChange();
+    for (qsizetype i = 0; i < columns_.size(); ++i)
+        columns_[i].findable = findable[i];
+    invalidate();
+    emit changed(ListChange::Filter);
+}
+
+std::unique_ptr<ServerListSource> ServerListSource::clone(QObject* parent) const
+{
+    QList<ListColumn> columns = columns_;
+    auto copy =
+        std::make_unique<ServerListSource>(*connection_, base_, keyColumn_, std::move(columns), parent);
+    copy->baseParams_ = baseParams_;
+    copy->sortColumn_ = sortColumn_;
+    copy->sortOrder_ = sortOrder_;
+    copy->pageSize_ = pageSize_;
+    copy->maxPages_ = maxPages_;
+    copy->findCountLimit_ = findCountLimit_;
+    // Open on the same rows, it takes the count already made instead of asking the server again.
+    if (open_ && findText_.isEmpty() && filters_.isEmpty()) {
+        copy->open_ = true;
+        copy->count_ = count_;
+        copy->countExact_ = countExact_;
+    }
+    return copy;
+}
+
 void ServerListSource::setFilters(const QList<ListFilter>& filters)
 {
     QList<ListFilter> checked = filters;
@@ -584,6 +627,29 @@ qint64 ServerListSource::locateKey(const QVariant& wanted)
     if (covers(index) && sameKey(key(index), wanted))
         return index;
     return scanForKey(wanted);
+}
+
+qint64 ServerListSource::locateStartingWith(const QString& column, const QString& text)
+{
+    const int c = columnIndex(column);
+    if (!open_ || c < 0 || text.isEmpty())
+        return -1;
+    const Where w = where();
+    QVariantMap params = w.params;
+    params.insert(QStringLiteral("zv_inicio"), connection_->dialect().escapeLike(text) + u'%');
+    const QString and_ = w.sql.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+    QVariant key;
+    {
+        QSqlQuery q =
+            run({QStringLiteral("SELECT TOP 1 ") + quoted(keyColumn_) + fromClause() + w.sql + and_ +
+                     quoted(columns_[c].name) + QStringLiteral(" LIKE :zv_inicio") +
+                     connection_->dialect().likeEscapeClause() + QStringLiteral(" ORDER BY ") + orderBy(),
+                 params});
+        if (!q.next())
+            return -1;
+        key = q.value(0);
+    }
+    return locateKey(key);
 }
 
 qint64 ServerListSource::scanForKey(const QVariant& key)

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <list>
+#include <memory>
 #include <optional>
 
 namespace zv::data {
@@ -110,6 +111,13 @@ public:
 
     void setFindText(const QString& text);
     const QString& findText() const { return findText_; }
+    // The columns the find text searches, from now on; throws EServerListError for a name that is not
+    // a list column.
+    void setFindColumns(const QStringList& names);
+
+    // Another list over the same SELECT, parameters, columns and order, without find text or filters,
+    // open when this one is: a screen that narrows or sorts its copy leaves this list as it is.
+    std::unique_ptr<ServerListSource> clone(QObject* parent = nullptr) const;
 
     // Throws EServerListError for a column that is not a filterable list column.
     void setFilters(const QList<ListFilter>& filters);
@@ -135,6 +143,9 @@ public:
 
     // Position of the row with this key under the current order and filter; -1 when it is not there.
     qint64 locateKey(const QVariant& key);
+    // Position of the first row, in the list's order, whose `column` starts with `text` (case as the
+    // server's LIKE compares it); -1 when none does.
+    qint64 locateStartingWith(const QString& column, const QString& text);
 
     // Every row under the current order and filter, once each, in order. The callback returns false
     // to stop. It must not run statements on this connection: the rows come from one open result.

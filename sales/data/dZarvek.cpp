@@ -27,6 +27,9 @@ const QString kFormatoFechaHora = QStringLiteral("dd-mmm-yyyy hh:mm ampm");
 const QString kFormatoFecha = QStringLiteral("dd-mmm-yyyy");
 const QString kFormatoPorcentaje = QStringLiteral("0 %");
 
+const QString kListaPedidos = QStringLiteral("select * from vw_listaPedidos WITH (NOLOCK)");
+const QString kSoloAutorizados = QStringLiteral("where Status = 1");
+
 const QString kArchivoTipos = QStringLiteral("pedidos_tipos.json");
 const QString kNotaCambiada = QStringLiteral(
     "Otra estación cambió la nota de esta entrega mientras usted la editaba; ahora dice: \"%1\".\n\n"
@@ -74,6 +77,40 @@ Field& llave(Dataset& d, const QString& nombre)
     return campo(d, nombre, FT::Int64).setKey().setReadOnly();
 }
 
+// The columns the two order pickers and the deliveries header show or read.
+QList<zv::data::ListColumn> columnasListaPedidos()
+{
+    using zv::data::ListColumn;
+    using T = zv::data::ListColumnType;
+    const auto columna = [](const char* nombre, T tipo, bool buscable = false, const QString& formato = {}) {
+        ListColumn c;
+        c.name = QString::fromLatin1(nombre);
+        c.type = tipo;
+        c.findable = buscable;
+        c.displayFormat = formato;
+        return c;
+    };
+    ListColumn status = columna("StatusTexto", T::Text, true);
+    status.caption = QStringLiteral("Status");
+    ListColumn observaciones = columna("Observaciones", T::Memo, true);
+    // A long text of the server may not be sorted on.
+    observaciones.sortable = false;
+    return {columna("id_pedido", T::Integer),
+            columna("id_cliente", T::Integer),
+            columna("Status", T::Integer),
+            status,
+            columna("Fecha", T::DateTime, false, kFormatoFecha),
+            columna("Folio", T::Integer, true),
+            columna("FolioSufijo", T::Text, true),
+            columna("Razon_Social", T::Text, true),
+            columna("Contacto", T::Text, true),
+            columna("Total", T::Decimal, false, kFormatoMoneda),
+            columna("Saldo", T::Decimal, false, kFormatoMoneda),
+            observaciones,
+            columna("Es_Comercializacion", T::Boolean),
+            columna("Vendedor", T::Text, true)};
+}
+
 void soloLectura(Dataset& d)
 {
     d.setCanInsert(false);
@@ -105,10 +142,13 @@ void preciosDeLista(Dataset& d)
 } // namespace
 
 TdmZarvek::TdmZarvek(QObject* AOwner)
-    : TdmBase(AOwner),
-      TdmZarvekMovimientos(static_cast<TdmBase&>(*this)), styFondoGris{QColor::fromRgb(0xFBFBFB), {}, {}}
+    : TdmBase(AOwner), TdmZarvekMovimientos(static_cast<TdmBase&>(*this)),
+      smqListaPedidos(fdcMain(), kListaPedidos, QStringLiteral("id_pedido"), columnasListaPedidos()),
+      styFondoGris{QColor::fromRgb(0xFBFBFB), {}, {}}
 {
     setObjectName(QStringLiteral("dmZarvek"));
+    smqListaPedidos.setObjectName(QStringLiteral("smqListaPedidos"));
+    smqListaPedidos.setParent(this);
     CrearCatalogo();
     FdmImpresion = std::make_unique<TdmImpresion>(*this);
     for (zv::data::DataSource* d : {&dtsComercializacion, &dtsClientes, &dtsMonedas, &dtsTiposCancelacion,
@@ -495,7 +535,8 @@ void TdmZarvek::CrearCatalogo()
     // C. Order lists.
     {
         Dataset& d = fdqListaPedidos;
-        d.setSql(QStringLiteral("select * from vw_listaPedidos WITH (NOLOCK) order by Folio"));
+        d.setSql(kListaPedidos + QStringLiteral(" where id_pedido = :id_pedido"));
+        d.addParam(QStringLiteral("id_pedido"), ParamType::Int64);
         campo(d, "id_pedido", FT::Int64).setRequired();
         campo(d, "id_cliente", FT::Int64);
         campo(d, "UID", FT::Guid);
@@ -563,37 +604,41 @@ bool TdmZarvek::AbrirDB()
 
 void TdmZarvek::AbrirPedidos(qint64 AID)
 {
-    for (Dataset* d : {&fdqComercializacion, &fdqClientes, &fdqMonedas, &fdqUsuarios})
-        d->openIfClosed();
+    {
+        // The whole order in one read: a file database then takes its lock once, not once per statement.
+        zv::data::ReadTransaction lectura(fdcMain());
+        for (Dataset* d : {&fdqComercializacion, &fdqClientes, &fdqMonedas, &fdqUsuarios})
+            d->openIfClosed();
 
-    fdqPedidos.close();
-    fdqPedidos.setParam(QStringLiteral("ID"), AID);
-    fdqPedidos.open();
-    if (AID == 0) {
-        fdqPedidos.append();
-        fdqPedidos["id_usuario"].setAsLargeInt(IDUsuario());
-        fdqPedidos["UID"].setAsString(KavroStrings.NewGUID(false));
-        fdqPedidos["Status"].setAsInteger(0);
-        fdqPedidos["Fecha"].setAsDateTime(Ahora());
-        fdqPedidos["Subtotal"].setAsCurrency(zv::Currency());
-        fdqPedidos["Porcentaje_IVA"].setAsCurrency(Config().PorcentajeIVA());
-        fdqPedidos.post();
-    } else if (fdqPedidos.isEmpty()) {
-        // Editing an empty result would start a blank order that nobody asked for.
         fdqPedidos.close();
-        throw EDocumentoNoEncontrado(kPedidoNoEncontrado.arg(AID));
-    }
-    FUIDPedido = fdqPedidos["UID"].asString();
-    fdqPedidos.edit();
+        fdqPedidos.setParam(QStringLiteral("ID"), AID);
+        fdqPedidos.open();
+        if (AID == 0) {
+            fdqPedidos.append();
+            fdqPedidos["id_usuario"].setAsLargeInt(IDUsuario());
+            fdqPedidos["UID"].setAsString(KavroStrings.NewGUID(false));
+            fdqPedidos["Status"].setAsInteger(0);
+            fdqPedidos["Fecha"].setAsDateTime(Ahora());
+            fdqPedidos["Subtotal"].setAsCurrency(zv::Currency());
+            fdqPedidos["Porcentaje_IVA"].setAsCurrency(Config().PorcentajeIVA());
+            fdqPedidos.post();
+        } else if (fdqPedidos.isEmpty()) {
+            // Editing an empty result would start a blank order that nobody asked for.
+            fdqPedidos.close();
+            throw EDocumentoNoEncontrado(kPedidoNoEncontrado.arg(AID));
+        }
+        FUIDPedido = fdqPedidos["UID"].asString();
+        fdqPedidos.edit();
 
-    fdqElementos.openIfClosed();
-    if (Config().Ventas().ElementosDefault() && fdqElementos.isEmpty()) {
-        fdqElementos.append();
-        fdqElementos["Descripcion"].setAsString(QStringLiteral(" "));
-        fdqElementos.post();
+        fdqElementos.openIfClosed();
+        if (Config().Ventas().ElementosDefault() && fdqElementos.isEmpty()) {
+            fdqElementos.append();
+            fdqElementos["Descripcion"].setAsString(QStringLiteral(" "));
+            fdqElementos.post();
+        }
+        fdqDetalle.openIfClosed();
+        fdqSubpartidas.openIfClosed();
     }
-    fdqDetalle.openIfClosed();
-    fdqSubpartidas.openIfClosed();
 
     QString archivo;
     try {
@@ -611,26 +656,47 @@ void TdmZarvek::AbrirPedidos(qint64 AID)
 
 void TdmZarvek::AbrirPedidos(bool AActivos)
 {
+    AbrirListaPedidos(AActivos, 0);
+}
+
+void TdmZarvek::AbrirListaPedidos(bool AActivos, qint64 APropio)
+{
+    // Only the rows a screen shows are read, a page at a time: the list's cost follows the screen, not
+    // the number of orders the business has made.
+    smqListaPedidos.close();
     fdqListaPedidos.close();
-    fdqListaPedidos.setSql(QStringLiteral("select * from vw_listaPedidos WITH (NOLOCK)"));
-    if (AActivos)
-        fdqListaPedidos.addSqlLine(QStringLiteral("where Status = 1"));
-    fdqListaPedidos.open();
+    FListaActivos = AActivos;
+    FPedidoPropio = AActivos ? APropio : 0;
+    if (!AActivos)
+        smqListaPedidos.setBaseSelect(kListaPedidos);
+    else if (FPedidoPropio == 0)
+        smqListaPedidos.setBaseSelect(kListaPedidos + u'\n' + kSoloAutorizados);
+    else
+        smqListaPedidos.setBaseSelect(kListaPedidos +
+                                          QStringLiteral("\nwhere (Status = 1 or id_pedido = :id_propio)"),
+                                      {{QStringLiteral("id_propio"), FPedidoPropio}});
+    smqListaPedidos.open();
     fdqMonedas.openIfClosed();
+}
+
+bool TdmZarvek::AbrirPedidoLista(qint64 AID)
+{
+    fdqListaPedidos.close();
+    QStringList sql{kListaPedidos + QStringLiteral(" where id_pedido = :id_pedido")};
+    if (FListaActivos && AID != FPedidoPropio)
+        sql << QStringLiteral(" and Status = 1");
+    fdqListaPedidos.setSql(sql);
+    fdqListaPedidos.setParam(QStringLiteral("id_pedido"), AID);
+    fdqListaPedidos.open();
+    return !fdqListaPedidos.isEmpty();
 }
 
 void TdmZarvek::AbrirEntregas(qint64 AID)
 {
     PasoActual = QStringLiteral("Lista pedidos");
-    if (!fdqListaPedidos.active()) {
-        // The screen's own order is listed whatever its status, so the header shows the order whose
-        // deliveries are listed and new ones are made for.
-        fdqListaPedidos.setFilter([AID](const Dataset& ds) {
-            return ds[QStringLiteral("Status")].asInteger() == 1 ||
-                   (AID != 0 && ds[QStringLiteral("id_pedido")].asLargeInt() == AID);
-        });
+    if (!smqListaPedidos.isOpen()) {
         zv::log::info(QStringLiteral("Abriendo lista de pedidos"));
-        fdqListaPedidos.open();
+        AbrirListaPedidos(true, AID);
     }
     zv::log::info(QStringLiteral("Abriendo Entregas: %1").arg(AID));
     PasoActual = QStringLiteral("Lista entregas");

@@ -52,11 +52,14 @@ public:
     // EDocumentoNoEncontrado and opens nothing.
     void AbrirPedidos(qint64 AID);
     void AbrirPedidos(int AID) { AbrirPedidos(qint64(AID)); }
-    // The order list: every order, or the authorised ones.
+    // The order list smqListaPedidos: every order, or the authorised ones.
     void AbrirPedidos(bool AActivos);
-    // The authorised orders and the order AID whatever its status (filtered once, when the list is
+    // The authorised-order list and the order AID whatever its status (opened once, when it is
     // closed), and the deliveries of order AID.
     void AbrirEntregas(qint64 AID);
+    // The order of the list with this id, alone, into fdqListaPedidos, whose row the order header and
+    // the callers of the pickers read; false (and no row) when the list does not hold it.
+    bool AbrirPedidoLista(qint64 AID);
     // The order's header and its production orders, to view.
     void AbrirPedidoProduccion(qint64 AIDPedido);
 
@@ -112,7 +115,9 @@ public:
     zv::data::Dataset fdqPedidoPagos{QStringLiteral("fdqPedidoPagos")};
     zv::data::Dataset fdqTotalPedidos{QStringLiteral("fdqTotalPedidos")};
 
-    // Order lists.
+    // Order lists. The list is read a page at a time, whatever the number of orders; one order of it
+    // is read whole into fdqListaPedidos.
+    zv::data::ServerListSource smqListaPedidos;
     zv::data::Dataset fdqListaPedidos{QStringLiteral("fdqListaPedidos")};
     zv::data::Dataset fdqPedidoDetalle{QStringLiteral("fdqPedidoDetalle")};
     zv::data::Dataset fdqPedidoSubdetalle{QStringLiteral("fdqPedidoSubdetalle")};
@@ -176,6 +181,10 @@ private:
     QDateTime Ahora() const;
 
     QString FUIDPedido;
+    void AbrirListaPedidos(bool AActivos, qint64 APropio);
+
+    bool FListaActivos = false; // smqListaPedidos holds only the authorised orders...
+    qint64 FPedidoPropio = 0;   // ...and this one, whatever its status
     bool FPreguntarPartidas = true;
     std::function<QDateTime()> FReloj;
     std::unique_ptr<TdmImpresion> FdmImpresion;

@@ -37,7 +37,7 @@ template <typename Dialogo, typename Resultado> qint64 Elegir(Dialogo*& global, 
 qint64 SeleccionarIDPedido()
 {
     TdmZarvek& dm = modulo();
-    if (!dm.fdqListaPedidos.active())
+    if (!dm.smqListaPedidos.isOpen())
         dm.AbrirPedidos(false);
     return Elegir(frmSelecionarPedido, [](TfrmSelecionarPedido& f) { return f.IDPedido(); });
 }

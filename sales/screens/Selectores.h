@@ -5,7 +5,7 @@
 
 #include <QtGlobal>
 
-// Any order of fdqListaPedidos; opens the list of all orders when it is closed, and uses an open
+// Any order of smqListaPedidos; opens the list of all orders when it is closed, and uses an open
 // list as it is.
 qint64 SeleccionarIDPedido();
 // An active client of fdqClientes.

@@ -11,6 +11,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterPress.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/RecordEditForm.h"
 #include "sales/data/dZarvek.h"
 #include "sales/screens/EstiloColumna.h"
@@ -147,14 +148,14 @@ TfrmEditarPedido::TfrmEditarPedido(QWidget* AOwner)
     };
 
     // 0: relate to another folio, 1: remove the suffix.
-    ui->dbtFolio->addButton(style()->standardIcon(QStyle::SP_FileLinkIcon),
+    ui->dbtFolio->addButton(zv::ui::standardIcon(QStyle::SP_FileLinkIcon, this),
                             QStringLiteral("Relacionar folio"));
-    ui->dbtFolio->addButton(style()->standardIcon(QStyle::SP_DialogDiscardButton),
+    ui->dbtFolio->addButton(zv::ui::standardIcon(QStyle::SP_DialogDiscardButton, this),
                             QStringLiteral("Quitar sufijo"));
     ui->dbtFolio->setTextEditable(false);
-    ui->dbeVigencia->addButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    ui->btnBuscar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    ui->btnCerrarFecha->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    ui->dbeVigencia->addButton(zv::ui::standardIcon(QStyle::SP_FileDialogDetailedView, this));
+    ui->btnBuscar->setIcon(zv::ui::standardIcon(QStyle::SP_FileDialogContentsView, this));
+    ui->btnCerrarFecha->setIcon(zv::ui::standardIcon(QStyle::SP_TitleBarCloseButton, this));
     ui->dlcCliente->setImmediatePost(true);
     ui->ddeFecha->setTimeShown(false);
 
@@ -329,7 +330,7 @@ void TfrmEditarPedido::CrearColumnas()
     d->setNavigatorButtons(kBotonesEdicion);
     d->setNavigatorVisible(true);
     d->setConfirmDelete(true);
-    d->addCustomButton(style()->standardIcon(QStyle::SP_TrashIcon),
+    d->addCustomButton(zv::ui::standardIcon(QStyle::SP_TrashIcon, this),
                        QStringLiteral("Eliminar todas las partidas"));
     d->onNavigatorClick = [this](int boton) { return grdDetalleDBTVNavigatorButtonsButtonClick(boton); };
     connect(d, &zv::ui::DataGrid::headerClicked, this,
@@ -527,10 +528,10 @@ void TfrmEditarPedido::RelacionarFolio()
     const qint64 id = SeleccionarIDPedido ? SeleccionarIDPedido() : 0;
     if (id <= 0)
         return;
-    Dataset& lista = dm().fdqListaPedidos;
-    // The chosen order by its id, wherever the list's cursor was left.
-    if (!lista.active() || !lista.locate(QStringLiteral("id_pedido"), id))
+    // The chosen order read by its id.
+    if (!dm().AbrirPedidoLista(id))
         return;
+    Dataset& lista = dm().fdqListaPedidos;
     const qint64 folio = lista[QStringLiteral("Folio")].asLargeInt();
     const qint64 cliente = lista[QStringLiteral("id_cliente")].asLargeInt();
     const qint32 total = dm().TotalPedidos(folio);

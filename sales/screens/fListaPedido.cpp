@@ -14,8 +14,9 @@ TfrmListaPedido::TfrmListaPedido(QWidget* AOwner)
 {
     ui->setupUi(this);
     auto* grid = ui->grdPedidos;
-    Enlazar(grid, QStringLiteral("grdPedidosDBTV"), dmZarvek->fdqListaPedidos, ui->btnSeleccionar,
-            ui->btnCancelar);
+    EnlazarLista(grid, QStringLiteral("grdPedidosDBTV"), dmZarvek->smqListaPedidos,
+                 {QStringLiteral("Folio"), QStringLiteral("Razon_Social"), QStringLiteral("Vendedor")},
+                 ui->btnSeleccionar, ui->btnCancelar);
     grid->addColumn(Columna("Folio"));
     grid->addColumn(
         Columna("Es_Comercializacion").withCaption(QStringLiteral("Comercialización")).checkBox());
@@ -41,4 +42,9 @@ TfrmListaPedido::~TfrmListaPedido()
 {
     if (frmListaPedido == this)
         frmListaPedido = nullptr;
+}
+
+qint64 TfrmListaPedido::IDPedido() const
+{
+    return IDElegido(QStringLiteral("id_pedido"));
 }

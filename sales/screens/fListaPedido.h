@@ -1,6 +1,6 @@
 #pragma once
-// The order list of the deliveries' order header: the chosen order is left as the current row of
-// the list, where the caller reads it.
+// The order list of the deliveries' order header, read page by page. The chosen order is the focused
+// row the find panel leaves.
 #include "sales/screens/fSelector.h"
 
 namespace Ui {
@@ -12,6 +12,9 @@ class TfrmListaPedido : public TfrmSelector {
 public:
     explicit TfrmListaPedido(QWidget* AOwner = nullptr);
     ~TfrmListaPedido() override;
+
+    // The focused order's id_pedido, 0 when no row is focused.
+    qint64 IDPedido() const;
 
 private:
     std::unique_ptr<Ui::TfrmListaPedido> ui;

@@ -1,6 +1,8 @@
 #include "sales/screens/fPedidoDatos.h"
 
+#include "platform/data/ServerListSource.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/Icons.h"
 #include "sales/data/PasoActual.h"
 #include "sales/data/dZarvek.h"
 #include "sales/screens/fListaPedido.h"
@@ -16,9 +18,8 @@ TfraPedidoDatos::TfraPedidoDatos(QWidget* AOwner)
     : QFrame(AOwner), ui(std::make_unique<Ui::TfraPedidoDatos>())
 {
     ui->setupUi(this);
-    ui->btnQuitarPedido->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
-    ui->btnBuscarPedido->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    ui->lcbPedidos->setSyncListCursor(true);
+    ui->btnQuitarPedido->setIcon(zv::ui::standardIcon(QStyle::SP_LineEditClearButton, this));
+    ui->btnBuscarPedido->setIcon(zv::ui::standardIcon(QStyle::SP_FileDialogContentsView, this));
     ui->lcbPedidos->setClearOnDelete(true);
     const std::pair<zv::ui::DBLabel*, const char*> textos[] = {
         {ui->dbtFecha, "Fecha"},          {ui->dbtRazonComercial, "Razon_Social"},
@@ -38,7 +39,7 @@ TfraPedidoDatos::TfraPedidoDatos(QWidget* AOwner)
     p.setRetainSizeWhenHidden(true);
     ui->lblSinPedido->setSizePolicy(p);
     ui->lblSinPedido->hide();
-    connect(ui->lcbPedidos, &zv::ui::DBLookupCombo::keyChanged, this,
+    connect(ui->lcbPedidos, &zv::ui::ListLookupCombo::keyChanged, this,
             [this] { zv::ui::guarded([this] { lcbPedidosPropertiesChange(); }); });
     connect(ui->btnBuscarPedido, &QToolButton::clicked, this,
             [this] { zv::ui::guarded([this] { btnBuscarPedidoClick(); }); });
@@ -46,12 +47,27 @@ TfraPedidoDatos::TfraPedidoDatos(QWidget* AOwner)
             [this] { zv::ui::guarded([this] { btnQuitarPedidoClick(); }); });
 }
 
-TfraPedidoDatos::~TfraPedidoDatos() = default;
+TfraPedidoDatos::~TfraPedidoDatos()
+{
+    // The look-up, a child freed after this, lets go of the list before the list goes.
+    ui->lcbPedidos->setList(nullptr, QString());
+}
 
 void TfraPedidoDatos::setDataSource()
 {
-    zv::data::Dataset* lista = dmZarvek ? &dmZarvek->fdqListaPedidos : nullptr;
-    ui->lcbPedidos->setListSource(lista, kIdPedido, QStringLiteral("Folio"));
+    // The look-up reads its own copy of the order list, by folio and a page at a time.
+    const zv::data::ServerListSource* lista =
+        dmZarvek && dmZarvek->smqListaPedidos.isOpen() ? &dmZarvek->smqListaPedidos : nullptr;
+    if (!lista) {
+        ui->lcbPedidos->setList(nullptr, QString());
+        FLista.reset();
+    } else if (!FLista || FLista->baseSelect() != lista->baseSelect()) {
+        auto copia = lista->clone();
+        copia->setSort(QStringLiteral("Folio"));
+        copia->open();
+        ui->lcbPedidos->setList(copia.get(), QStringLiteral("Folio"));
+        FLista = std::move(copia);
+    }
     for (zv::ui::DBLabel* t :
          {ui->dbtFecha, ui->dbtRazonComercial, ui->dbtVendedor, ui->dbtIDPedido, ui->dbtIDCliente})
         t->setDataSource(dmZarvek ? &dmZarvek->dtsListaPedidos : nullptr);
@@ -77,13 +93,14 @@ void TfraPedidoDatos::SetIDPedido(qint64 Value)
 
 void TfraPedidoDatos::MostrarPedido()
 {
-    // The texts follow the list's current row, which is the chosen order only when the list holds it.
+    // The texts show the list's order read alone, when the list holds it.
     const QVariant clave = ui->lcbPedidos->keyValue();
-    bool hayPedido = !clave.isNull();
+    bool hayPedido = !clave.isNull() && dmZarvek;
     if (hayPedido) {
-        zv::data::Dataset* lista = dmZarvek ? &dmZarvek->fdqListaPedidos : nullptr;
-        hayPedido = lista && lista->active() && !lista->isEmpty() &&
-                    (*lista)[kIdPedido].asLargeInt() == clave.toLongLong();
+        zv::data::Dataset& lista = dmZarvek->fdqListaPedidos;
+        hayPedido =
+            (lista.active() && !lista.isEmpty() && lista[kIdPedido].asLargeInt() == clave.toLongLong()) ||
+            dmZarvek->AbrirPedidoLista(clave.toLongLong());
     }
     for (QWidget* t : std::initializer_list<QWidget*>{ui->dbtIDPedido, ui->dbtIDCliente, ui->dbtFecha,
                                                       ui->dbtRazonComercial, ui->dbtVendedor})
@@ -102,7 +119,7 @@ void TfraPedidoDatos::btnBuscarPedidoClick()
 {
     TfrmListaPedido lista(this);
     if (zv::ui::execModal(lista) == QDialog::Accepted)
-        ui->lcbPedidos->setKeyValue(dmZarvek->fdqListaPedidos[kIdPedido].value());
+        ui->lcbPedidos->setKeyValue(QVariant::fromValue<qint64>(lista.IDPedido()));
 }
 
 void TfraPedidoDatos::btnQuitarPedidoClick()

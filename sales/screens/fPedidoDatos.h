@@ -1,8 +1,8 @@
 #pragma once
 // The strip over the deliveries that shows which order they belong to: a look-up by folio on the
 // authorised-order list, a picker and a clear button, and the chosen order's date, client, seller
-// and ids. It holds no data of its own; the look-up keeps the list's current row on the chosen
-// order, so the texts bound to the list show it.
+// and ids. The look-up reads the list a page at a time; the chosen order is read alone into the
+// list's dataset, whose texts show it.
 #include <QFrame>
 
 #include <functional>
@@ -10,6 +10,9 @@
 
 namespace Ui {
 class TfraPedidoDatos;
+}
+namespace zv::data {
+class ServerListSource;
 }
 
 class TfraPedidoDatos : public QFrame {
@@ -35,4 +38,5 @@ private:
     void MostrarPedido();
 
     std::unique_ptr<Ui::TfraPedidoDatos> ui;
+    std::unique_ptr<zv::data::ServerListSource> FLista;
 };

@@ -10,8 +10,12 @@ TfrmSelecionarPedido::TfrmSelecionarPedido(QWidget* AOwner)
 {
     ui->setupUi(this);
     auto* grid = ui->grdPedidos;
-    Enlazar(grid, QStringLiteral("grdPedidosDBTV"), dmZarvek->fdqListaPedidos, ui->btnSeleccionar,
-            ui->btnCancelar);
+    // The find panel searches the texts the grid shows; dates and amounts are found by sorting them.
+    EnlazarLista(grid, QStringLiteral("grdPedidosDBTV"), dmZarvek->smqListaPedidos,
+                 {QStringLiteral("StatusTexto"), QStringLiteral("FolioSufijo"),
+                  QStringLiteral("Razon_Social"), QStringLiteral("Contacto"),
+                  QStringLiteral("Observaciones")},
+                 ui->btnSeleccionar, ui->btnCancelar);
     grid->addColumn(Columna("StatusTexto").withCaption(QStringLiteral("Status")));
     grid->addColumn(Columna("Fecha"));
     grid->addColumn(Columna("FolioSufijo").withCaption(QStringLiteral("Folio")));

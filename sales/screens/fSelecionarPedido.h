@@ -1,6 +1,6 @@
 #pragma once
-// Picks one order of the order list that dmZarvek has open. The chosen order is the focused row of
-// the grid, as the find panel leaves it.
+// Picks one order of the order list that dmZarvek has open, read page by page. The chosen order is the
+// focused row of the grid, as the find panel leaves it.
 #include "sales/screens/fSelector.h"
 
 namespace Ui {

@@ -2,6 +2,8 @@
 
 #include "platform/data/Dataset.h"
 #include "platform/data/DatasetModel.h"
+#include "platform/data/ServerListModel.h"
+#include "platform/ui/DataControls.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -23,13 +25,32 @@ TfrmSelector::~TfrmSelector()
 void TfrmSelector::Enlazar(zv::ui::DataGrid* grid, const QString& vista, zv::data::Dataset& dataset,
                            QAbstractButton* seleccionar, QAbstractButton* cancelar)
 {
-    FGrid = grid;
     FDataset = &dataset;
+    FModelo = std::make_unique<zv::data::DatasetModel>(&dataset);
+    EnlazarGrid(grid, vista, FModelo.get(), seleccionar, cancelar);
+}
+
+void TfrmSelector::EnlazarLista(zv::ui::DataGrid* grid, const QString& vista,
+                                const zv::data::ServerListSource& lista, const QStringList& buscables,
+                                QAbstractButton* seleccionar, QAbstractButton* cancelar)
+{
+    FLista = lista.clone();
+    FLista->setFindColumns(buscables);
+    FLista->open();
+    FModeloLista = std::make_unique<zv::data::ServerListModel>(FLista.get());
+    connect(FModeloLista.get(), &zv::data::ServerListModel::errorOccurred, this,
+            [](const QString& texto) { zv::ui::reportControlError(zv::Exception(texto)); });
+    EnlazarGrid(grid, vista, FModeloLista.get(), seleccionar, cancelar);
+}
+
+void TfrmSelector::EnlazarGrid(zv::ui::DataGrid* grid, const QString& vista, QAbstractItemModel* modelo,
+                               QAbstractButton* seleccionar, QAbstractButton* cancelar)
+{
+    FGrid = grid;
     FSeleccionar = seleccionar;
     FVista = vista;
-    FModelo = std::make_unique<zv::data::DatasetModel>(&dataset);
     grid->view()->setObjectName(vista);
-    grid->setModel(FModelo.get());
+    grid->setModel(modelo);
     grid->setEditable(false);
     grid->setFindPanelVisible(true);
     grid->findPanel()->setClearButtonEnabled(false);
@@ -128,12 +149,14 @@ void repartir(QTableView* v, int disponible)
 
 int TfrmSelector::FilaElegida() const
 {
-    if (!FGrid || !FDataset)
+    if (!FGrid || (!FDataset && !FModeloLista))
         return -1;
     const int visible = FGrid->currentRow();
     if (visible < 0 || visible >= FGrid->rowCount())
         return -1;
     const int fila = FGrid->modelRow(visible);
+    if (FModeloLista)
+        return fila >= 0 && fila < FModeloLista->rowCount() ? fila : -1;
     if (!FDataset->active() || fila < 0 || fila >= FDataset->recordCount())
         return -1;
     return fila;
@@ -147,6 +170,8 @@ qint64 TfrmSelector::IDElegido(const QString& campo) const
 QVariant TfrmSelector::ValorElegido(const QString& campo) const
 {
     const int fila = FilaElegida();
+    if (FModeloLista)
+        return fila < 0 ? QVariant() : FModeloLista->valueAt(fila, campo);
     const zv::data::Field* f = FDataset ? FDataset->findField(campo) : nullptr;
     if (fila < 0 || !f)
         return {};
@@ -174,7 +199,7 @@ void TfrmSelector::done(int r)
         const int fila = FilaElegida();
         if (fila < 0)
             return;
-        if (FDataset->currentIndex() != fila)
+        if (FDataset && FDataset->currentIndex() != fila)
             FDataset->moveTo(fila);
     }
     QDialog::done(r);

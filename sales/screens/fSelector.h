@@ -14,6 +14,8 @@ class QAbstractButton;
 namespace zv::data {
 class Dataset;
 class DatasetModel;
+class ServerListModel;
+class ServerListSource;
 } // namespace zv::data
 
 class TfrmSelector : public QDialog {
@@ -32,6 +34,10 @@ protected:
     // component names; `seleccionar` accepts and `cancelar` rejects.
     void Enlazar(zv::ui::DataGrid* grid, const QString& vista, zv::data::Dataset& dataset,
                  QAbstractButton* seleccionar, QAbstractButton* cancelar);
+    // The same over a copy of the open server-mode list `lista`, read page by page; the find panel
+    // searches the columns `buscables` on the server, and sorting or finding here leaves `lista` as it is.
+    void EnlazarLista(zv::ui::DataGrid* grid, const QString& vista, const zv::data::ServerListSource& lista,
+                      const QStringList& buscables, QAbstractButton* seleccionar, QAbstractButton* cancelar);
     zv::ui::GridColumn Columna(const char* campo) const;
     // A double click on a row chooses it, as the select button would.
     void ElegirConDobleClic();
@@ -41,7 +47,7 @@ protected:
     // the width is short only the longest texts are cut, equally.
     void AjustarAnchos();
 
-    // The dataset row behind the focused visible row, -1 when there is none.
+    // The dataset or list row behind the focused visible row, -1 when there is none.
     int FilaElegida() const;
     bool HayEleccion() const { return FilaElegida() >= 0; }
     // A 64-bit key of the chosen row, 0 when there is none.
@@ -53,11 +59,15 @@ protected:
 
 private:
     void Actualizar();
+    void EnlazarGrid(zv::ui::DataGrid* grid, const QString& vista, QAbstractItemModel* modelo,
+                     QAbstractButton* seleccionar, QAbstractButton* cancelar);
 
     QPointer<zv::ui::DataGrid> FGrid;
     zv::data::Dataset* FDataset = nullptr;
     QPointer<QAbstractButton> FSeleccionar;
     std::unique_ptr<zv::data::DatasetModel> FModelo;
+    std::unique_ptr<zv::data::ServerListSource> FLista;
+    std::unique_ptr<zv::data::ServerListModel> FModeloLista;
     QString FVista;
     bool FAjustarAnchos = false;
 };

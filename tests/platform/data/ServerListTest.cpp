@@ -701,6 +701,57 @@ TEST_F(ServerListTest, ReplacedSqlWithItsOwnParametersReloadsAndBadSqlFailsOnOpe
 }
 
 // What goes to SQL Server, checked as text: no server needed.
+// A screen's copy of a list sorts and finds on its own; a typed start goes to the first row that has it.
+TEST_F(ServerListTest, ACopyNarrowsApartAndFindsWhereATypedTextStarts)
+{
+    auto s = makeSource();
+    s->setSort(QStringLiteral("Placas"), Qt::DescendingOrder);
+    const int statements = s->statementsRun();
+    auto copy = s->clone();
+    EXPECT_TRUE(copy->isOpen());
+    EXPECT_EQ(copy->rowCount(), Rows);
+    EXPECT_EQ(copy->statementsRun(), 0) << "the count already made is taken over";
+    EXPECT_EQ(copy->key(0).toLongLong(), Rows) << "in the original's order";
+
+    // Finding only in Placas: a conductor's name no longer finds anything, and the original is untouched.
+    copy->setFindColumns({QStringLiteral("placas")});
+    copy->setFindText(QStringLiteral("ana"));
+    EXPECT_EQ(copy->rowCount(), 0);
+    copy->setFindText(QStringLiteral("PL-0001"));
+    EXPECT_EQ(copy->rowCount(), 10);
+    EXPECT_THROW(copy->setFindColumns({QStringLiteral("Nada")}), EServerListError);
+    EXPECT_EQ(s->findText(), QString());
+    EXPECT_EQ(s->rowCount(), Rows);
+    EXPECT_EQ(s->statementsRun(), statements);
+
+    struct Case {
+        const char* column;
+        const char* typed;
+        qint64 key; // 0: none
+    };
+    const Case cases[] = {
+        {"Placas", "PL-0001", 19}, // descending: PL-00019 comes before PL-00010..PL-00018
+        {"placas", "pl-04999", 4999}, {"Conductor", "peña", 88},
+        {"Conductor", "50%", 0}, // inside the text, not at its start
+        {"Conductor", "Zz", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.typed);
+        const qint64 at = s->locateStartingWith(QString::fromLatin1(c.column), QString::fromUtf8(c.typed));
+        if (c.key == 0) {
+            EXPECT_EQ(at, -1);
+            continue;
+        }
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(s->key(at).toLongLong(), c.key);
+    }
+    // A folio is found by its first digits, in the list's order, wherever it stands.
+    const qint64 folio = s->locateStartingWith(QStringLiteral("Folio"), QStringLiteral("4999"));
+    ASSERT_GE(folio, 0);
+    EXPECT_TRUE(s->value(folio, s->columnIndex(QStringLiteral("Folio"))).toString().startsWith(u"4999"));
+    EXPECT_EQ(s->locateStartingWith(QStringLiteral("Nada"), QStringLiteral("1")), -1);
+}
+
 TEST(ServerListSqlServer, GeneratesPagingCountAndFindInTheServersForm)
 {
     Connection c;

@@ -504,6 +504,17 @@ QString generar()
     abrir("AbrirPedidos(id)", [&] { dm.AbrirPedidos(qint64(7)); });
     abrir("AbrirPedidos(activos)", [&] { dm.AbrirPedidos(true); });
     abrir("AbrirPedidos(todos)", [&] { dm.AbrirPedidos(false); });
+    abrir("AbrirPedidoLista(activos)", [&] {
+        dm.AbrirPedidos(true);
+        dm.AbrirPedidoLista(7);
+    });
+    // The deliveries header's look-up: the authorised orders by folio, a page and a folio's typed start.
+    abrir("smqListaPedidos by folio: page and typed start", [&] {
+        dm.smqListaPedidos.setSort(QStringLiteral("Folio"));
+        dm.smqListaPedidos.row(0);
+        dm.smqListaPedidos.locateStartingWith(QStringLiteral("Folio"), QStringLiteral("12_"));
+        dm.smqListaPedidos.setSort(QString());
+    });
     abrir("TotalPedidos", [&] { dm.TotalPedidos(7); });
     abrir("AbrirEntregas", [&] { dm.AbrirEntregas(7); });
     abrir("AbrirEntregasEdicion", [&] { dm.AbrirEntregasEdicion(7); });

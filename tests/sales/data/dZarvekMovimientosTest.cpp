@@ -601,16 +601,16 @@ TEST_F(dZarvekMovimientosModulo, AbrirEntregasFiltersTheAuthorisedOrdersOnce)
     PasoActual.clear();
     dm->AbrirEntregas(autorizado);
     EXPECT_EQ(PasoActual, "Lista entregas");
-    auto& lista = dm->fdqListaPedidos;
-    ASSERT_TRUE(lista.active());
-    ASSERT_EQ(lista.recordCount(), 1);
-    EXPECT_EQ(lista["id_pedido"].asLargeInt(), autorizado);
+    auto& lista = dm->smqListaPedidos;
+    ASSERT_TRUE(lista.isOpen());
+    ASSERT_EQ(lista.rowCount(), 1);
+    EXPECT_EQ(lista.key(0).toLongLong(), autorizado);
     EXPECT_EQ(dm->smqEntregas.rowCount(), 1);
 
     // An open list is left as it stands.
     pedido(1, 4);
     dm->AbrirEntregas(0);
-    EXPECT_EQ(lista.recordCount(), 1);
+    EXPECT_EQ(lista.rowCount(), 1);
     EXPECT_EQ(dm->smqEntregas.rowCount(), 1);
 }
 
@@ -669,7 +669,7 @@ TEST_F(dZarvekMovimientosModulo, SharesTheModulesClockOrderListAndHeader)
     for (int status : {0, 1, 1, 2})
         sql(alta, {{"s", status}, {"f", 100 + status}});
     dm->AbrirEntregas(0);
-    EXPECT_EQ(dm->fdqListaPedidos.recordCount(), 2);
+    EXPECT_EQ(dm->smqListaPedidos.rowCount(), 2);
     EXPECT_TRUE(dm->smqEntregas.isOpen());
 
     const qint64 id = scalar("select id_pedido from Pedidos where Status = 2").toLongLong();

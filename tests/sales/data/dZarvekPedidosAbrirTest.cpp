@@ -197,16 +197,27 @@ TEST_F(dZarvekPedidosAbrir, OrderListAllOrAuthorised)
 {
     sql("insert into Pedidos (Folio, Status, Razon_Social) values (3, 1, 'X'), (1, 0, 'Y'), (2, 1, 'Z'), (4, "
         "9, 'W')");
+    auto& lista = dm->smqListaPedidos;
     dm->AbrirPedidos(false);
-    EXPECT_EQ(dm->fdqListaPedidos.sql(), QStringList{"select * from vw_listaPedidos WITH (NOLOCK)"});
-    EXPECT_EQ(dm->fdqListaPedidos.recordCount(), 4);
+    EXPECT_EQ(lista.baseSelect(), "select * from vw_listaPedidos WITH (NOLOCK)");
+    EXPECT_EQ(lista.rowCount(), 4);
     EXPECT_TRUE(dm->fdqMonedas.active());
     dm->AbrirPedidos(true);
-    EXPECT_EQ(dm->fdqListaPedidos.sql(),
-              (QStringList{"select * from vw_listaPedidos WITH (NOLOCK)", "where Status = 1"}));
-    EXPECT_EQ(dm->fdqListaPedidos.recordCount(), 2);
-    for (dm->fdqListaPedidos.first(); !dm->fdqListaPedidos.eof(); dm->fdqListaPedidos.next())
-        EXPECT_EQ(dm->fdqListaPedidos["Status"].asInteger(), 1);
+    EXPECT_EQ(lista.baseSelect(), "select * from vw_listaPedidos WITH (NOLOCK)\nwhere Status = 1");
+    EXPECT_EQ(lista.rowCount(), 2);
+    for (int i = 0; i < lista.rowCount(); ++i)
+        EXPECT_EQ(lista.value(i, lista.columnIndex("Status")).toInt(), 1);
+
+    // One order of the list, read alone: only while the list holds it.
+    const qint64 autorizado = scalar("select id_pedido from Pedidos where Folio = 3").toLongLong();
+    const qint64 nuevo = scalar("select id_pedido from Pedidos where Folio = 1").toLongLong();
+    EXPECT_TRUE(dm->AbrirPedidoLista(autorizado));
+    EXPECT_EQ(dm->fdqListaPedidos["Folio"].asLargeInt(), 3);
+    EXPECT_FALSE(dm->AbrirPedidoLista(nuevo));
+    EXPECT_TRUE(dm->fdqListaPedidos.isEmpty());
+    dm->AbrirPedidos(false);
+    EXPECT_TRUE(dm->AbrirPedidoLista(nuevo));
+    EXPECT_EQ(dm->fdqListaPedidos["Folio"].asLargeInt(), 1);
 }
 
 TEST_F(dZarvekPedidosAbrir, ApplyingANewOrderPutsEveryServerKeyInPlace)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/ListLookupCombo.h"
 #include "sales/screens/fEditarNota.h"
 #include "sales/screens/fSeleccionarPedidoPartida.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
@@ -51,7 +52,7 @@ public:
             return r;
         }
         QLabel* lblSinPedido = w<QLabel>("lblSinPedido");
-        zv::ui::DBLookupCombo* lcbPedidos = w<zv::ui::DBLookupCombo>("lcbPedidos");
+        zv::ui::ListLookupCombo* lcbPedidos = w<zv::ui::ListLookupCombo>("lcbPedidos");
         QToolButton* btnQuitarPedido = w<QToolButton>("btnQuitarPedido");
         QToolButton* btnBuscarPedido = w<QToolButton>("btnBuscarPedido");
         QLabel* dbtFecha = w<QLabel>("dbtFecha");
@@ -99,7 +100,7 @@ TEST_F(fPedidoDatos, SettingTheIdShowsTheOrderAndTellsTheOwnerOnce)
 
     frame->SetIDPedido(0x1'0000'000C); // 2^32 + 12: not in the list, never cut to 12
     EXPECT_EQ(frame->IDPedido(), 0x1'0000'000C);
-    EXPECT_EQ(filaLista(), 12) << "an id not in the list leaves the list where it was";
+    EXPECT_FALSE(muestraPedido()) << "an id not in the list shows no order's texts";
     EXPECT_EQ(cambios, 2);
 }
 
@@ -169,6 +170,66 @@ TEST_F(fPedidoDatos, ACancelledPickerChangesNothing)
     EXPECT_TRUE(driver.ran());
     EXPECT_EQ(frame->IDPedido(), 11);
     EXPECT_EQ(cambios, 0);
+}
+
+// Thousands of authorised orders: the look-up reads them a page at a time and is worked by keys: a
+// folio typed, the arrows, Home and End, Delete, and the picker's find panel.
+TEST_F(fPedidoDatos, AHeaderOverThousandsOfOrdersIsWorkedByKeys)
+{
+    sql("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2500) "
+        "insert into Pedidos (id_pedido, Folio, Status, id_cliente, Fecha, id_usuariovendedor) "
+        "select 100 + i, 1000 + i, 1, 1 + i % 2, '2026-01-01', 1 from n");
+    dm->AbrirPedidos(true);
+    frame = std::make_unique<TfraPedidoDatos>();
+    frame->OnChange = [this](QObject*) { ++cambios; };
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    EXPECT_EQ(c().lcbPedidos->count(), 2502);
+
+    const auto teclas = [this](std::initializer_list<Qt::Key> ks) {
+        for (Qt::Key k : ks)
+            QTest::keyClick(QApplication::focusWidget(), k);
+    };
+    frame->activateWindow();
+    c().lcbPedidos->setFocus();
+    QTest::keyClicks(c().lcbPedidos, "2250"); // the folio of order 1350
+    EXPECT_EQ(frame->IDPedido(), 1350);
+    EXPECT_EQ(c().lcbPedidos->currentText(), "2250");
+    EXPECT_TRUE(muestraPedido());
+    EXPECT_EQ(c().dbtRazonComercial->text(), "Aceros del Norte SA");
+    teclas({Qt::Key_Down, Qt::Key_Down});
+    EXPECT_EQ(frame->IDPedido(), 1352);
+    EXPECT_EQ(c().dbtIDPedido->text(), "1352");
+    EXPECT_EQ(c().dbtRazonComercial->text(), "Aceros del Norte SA");
+    teclas({Qt::Key_Up});
+    EXPECT_EQ(c().dbtRazonComercial->text(), "Banda Sur SC");
+    teclas({Qt::Key_End});
+    EXPECT_EQ(c().lcbPedidos->currentText(), "3500");
+    teclas({Qt::Key_Home});
+    EXPECT_EQ(frame->IDPedido(), 11) << "folio 501 comes first";
+    teclas({Qt::Key_Delete});
+    EXPECT_EQ(frame->IDPedido(), 0);
+    EXPECT_FALSE(muestraPedido());
+    QTest::keyClicks(c().lcbPedidos, "9");
+    EXPECT_EQ(frame->IDPedido(), 0) << "no folio starts with 9";
+
+    // The picker, narrowed by typing into its find panel and chosen with Enter.
+    ModalDriver driver([](QWidget* w) {
+        w->activateWindow();
+        auto* buscador = w->findChild<QLineEdit*>("findPanel");
+        ASSERT_NE(buscador, nullptr);
+        buscador->setFocus();
+        QTest::keyClicks(buscador, "2250");
+        auto* vista = w->findChild<QTableView*>("grdPedidosDBTV");
+        QTRY_COMPARE(vista->model()->rowCount(), 1);
+        vista->setFocus();
+        QTest::keyClick(vista, Qt::Key_Return);
+    });
+    c().btnBuscarPedido->setFocus();
+    QTest::keyClick(c().btnBuscarPedido, Qt::Key_Space);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(frame->IDPedido(), 1350);
+    EXPECT_TRUE(muestraPedido());
 }
 
 // The order-line picker and the note dialog, on the lines of order 11.

@@ -199,9 +199,10 @@ TEST_F(fPedidosSalidas, AnOrderOutsideTheAuthorisedOnesIsTheHeadersOrder)
     capturar(pantalla.get(), QStringLiteral("SalidasPedido-no-autorizado"));
     // The authorised orders are still the ones offered when every delivery is listed.
     pantalla.reset();
-    dm->fdqListaPedidos.close();
+    dm->smqListaPedidos.close();
     abrir(0);
-    EXPECT_FALSE(dm->fdqListaPedidos.locate(QStringLiteral("id_pedido"), qint64(12)));
+    EXPECT_LT(dm->smqListaPedidos.locateKey(qint64(12)), 0);
+    EXPECT_FALSE(dm->AbrirPedidoLista(12));
 }
 
 TEST_F(fPedidosSalidas, PermissionsAreAskedOnceWhenShown)
@@ -721,6 +722,10 @@ TEST_F(fPedidosSalidas, PickingAnOrderInTheHeaderReloadsTheList)
     EXPECT_EQ(pantalla->IDPedido(), 0);
     EXPECT_EQ(folios(), (QList<qint64>{1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(pantalla->Grid()->columnVisible("grdEntregasSMBTVFolioPedido"));
+    // The order's folio typed into the look-up.
+    QTest::keyClicks(w("lcbPedidos"), "501");
+    EXPECT_EQ(pantalla->IDPedido(), 11);
+    EXPECT_EQ(folios(), (QList<qint64>{1, 2, 3, 4}));
 }
 
 TEST_F(fPedidosSalidas, TheLayoutIsKeptBetweenCalls)

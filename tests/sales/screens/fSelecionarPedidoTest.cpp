@@ -10,6 +10,8 @@
 #include "tests/support/ModalDriver.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 namespace zv::test {
@@ -39,7 +41,6 @@ protected:
     // Narrows the list with the find panel.
     static void buscar(QWidget* w, const QString& texto) { grid(w)->setFindText(texto); }
     static void dobleClic(QWidget* w) { dobleClicEnFilaActual(grid(w)->view()); }
-    qint64 idActual() const { return dm->fdqListaPedidos["id_pedido"].asLargeInt(); }
 };
 
 TEST_F(OrderPickers, TheChoiceIsTheFocusedRowTheFindPanelLeaves)
@@ -51,7 +52,7 @@ TEST_F(OrderPickers, TheChoiceIsTheFocusedRowTheFindPanelLeaves)
     } casos[] = {{"Banda", kAutorizado}, {"503", kGrande}, {"501", kNuevo}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
-        dm->fdqListaPedidos.close();
+        dm->smqListaPedidos.close();
         int filas = -1;
         ModalDriver driver([&](QWidget* w) {
             buscar(w, QString::fromLatin1(c.texto));
@@ -62,7 +63,6 @@ TEST_F(OrderPickers, TheChoiceIsTheFocusedRowTheFindPanelLeaves)
         EXPECT_TRUE(driver.ran());
         EXPECT_EQ(driver.title(), "Seleccionar pedido");
         EXPECT_EQ(filas, 1);
-        EXPECT_EQ(idActual(), c.id);
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(OrderPickers, AnOpenListIsShownAsItIs)
     EXPECT_EQ(SeleccionarIDPedido(), 0);
     EXPECT_EQ(filas, 2); // the two authorised orders, not all three
 
-    dm->fdqListaPedidos.close();
+    dm->smqListaPedidos.close();
     ModalDriver todas([&](QWidget* w) {
         filas = grid(w)->rowCount();
         w->close();
@@ -136,10 +136,9 @@ TEST_F(OrderPickers, AnOpenListIsShownAsItIs)
     EXPECT_EQ(filas, 3);
 }
 
-TEST_F(OrderPickers, OrderListLeavesTheChosenOrderAsTheListsCurrentRow)
+TEST_F(OrderPickers, OrderListReportsTheChosenOrder)
 {
     dm->AbrirPedidos(false);
-    dm->fdqListaPedidos.first();
     bool cancelarHabilitado = false;
     QStringList columnas;
     ModalDriver driver([&](QWidget* w) {
@@ -151,13 +150,13 @@ TEST_F(OrderPickers, OrderListLeavesTheChosenOrderAsTheListsCurrentRow)
     TfrmListaPedido lista;
     EXPECT_EQ(zv::ui::execModal(lista), QDialog::Accepted);
     EXPECT_EQ(driver.title(), "Lista de pedidos");
-    EXPECT_EQ(idActual(), kAutorizado);
+    EXPECT_EQ(lista.IDPedido(), kAutorizado);
     EXPECT_TRUE(cancelarHabilitado);
     EXPECT_EQ(columnas,
               QStringList({"grdPedidosDBTVFolio", "grdPedidosDBTVEs_Comercializacion", "grdPedidosDBTVFecha",
                            "grdPedidosDBTVRazon_Social", "grdPedidosDBTVVendedor"}));
 
-    // Filtered down to nothing, OK is refused and the list stays where it was.
+    // Filtered down to nothing, OK is refused and nothing is chosen.
     ModalDriver vacio([&](QWidget* w) {
         buscar(w, "no existe");
         seleccionar(w)->setEnabled(true); // even if something enabled it
@@ -167,7 +166,59 @@ TEST_F(OrderPickers, OrderListLeavesTheChosenOrderAsTheListsCurrentRow)
     });
     TfrmListaPedido otra;
     EXPECT_EQ(zv::ui::execModal(otra), QDialog::Rejected);
-    EXPECT_EQ(idActual(), kAutorizado);
+    EXPECT_EQ(otra.IDPedido(), 0);
+}
+
+// Thousands of orders: the picker reads them a page at a time, and the find panel, typed into, asks
+// the server.
+TEST_F(OrderPickers, ThousandsOfOrdersAreFoundAndWalkedByKeys)
+{
+    sql("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2500) "
+        "insert into Pedidos (id_pedido, id_cliente, Status, Folio, Fecha, Total, Saldo, Observaciones) "
+        "select 100 + i, 1 + i % 2, i % 4, 1000 + i, '2026-01-01 10:00:00.000', i, i, 'Entrega normal' "
+        "from n");
+    sql("update Pedidos set Observaciones = 'Grúa para montaje' where id_pedido = 1777");
+    const qint64 ultimo = scalar("select max(id_pedido) from Pedidos").toLongLong();
+    struct Caso {
+        const char* nombre;
+        const char* buscar;
+        std::function<void(QTableView*)> teclas;
+        qint64 elegido;
+    };
+    const Caso casos[] = {
+        {"a text of one order, typed into the find panel", "GRÚA", [](QTableView*) {}, 1777},
+        {"Ctrl+End to the last order", nullptr,
+         [](QTableView* v) { QTest::keyClick(v, Qt::Key_End, Qt::ControlModifier); }, ultimo},
+        {"pages down and back to the first", nullptr,
+         [](QTableView* v) {
+             for (int i = 0; i < 30; ++i)
+                 QTest::keyClick(v, Qt::Key_PageDown);
+             QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
+         },
+         kNuevo},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dm->smqListaPedidos.close();
+        int filas = -1;
+        ModalDriver driver([&](QWidget* w) {
+            w->activateWindow();
+            if (c.buscar) {
+                QLineEdit* buscador = grid(w)->findPanel();
+                buscador->setFocus();
+                QTest::keyClicks(buscador, QString::fromUtf8(c.buscar));
+                QTRY_COMPARE(grid(w)->rowCount(), 1);
+            }
+            QTableView* vista = grid(w)->view();
+            vista->setFocus();
+            c.teclas(vista);
+            filas = grid(w)->rowCount();
+            QTest::keyClick(vista, Qt::Key_Return);
+        });
+        EXPECT_EQ(SeleccionarIDPedido(), c.elegido);
+        EXPECT_TRUE(driver.ran());
+        EXPECT_EQ(filas, c.buscar ? 1 : 2503);
+    }
 }
 
 } // namespace
