@@ -3,6 +3,7 @@
 // event, a cancelled edit and a save the database refuses.
 #include "tests/host/AccionesPedido.h"
 #include "tests/host/Capturas.h"
+#include "tests/support/OtroProceso.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,9 @@ QByteArray huellaCalendario(const QString& path)
 {
     QByteArray todo;
     for (const char* t : {"calendario_servicios", "Calendario_Servicios_Personal", "Personal"})
-        todo += filas(path, QStringLiteral("select * from %1 order by 1").arg(QLatin1String(t))).join('\n').toUtf8();
+        todo += filas(path, QStringLiteral("select * from %1 order by 1").arg(QLatin1String(t)))
+                    .join('\n')
+                    .toUtf8();
     return QCryptographicHash::hash(todo, QCryptographicHash::Sha256);
 }
 
@@ -77,21 +80,21 @@ QByteArray huellaCalendario(const QString& path)
 // a decoy under its low 32 bits.
 void eventosDePrueba(const QString& path)
 {
-    for (const char* s : {
-             "insert into Personal (id_personal, Nombre, Apellidos, Puesto, Activo) values "
-             "(41, 'Ana', 'López', 'Técnica', 1), (42, 'Bruno', 'Díaz', 'Técnico', 1), "
-             "(43, 'Carla', 'Méndez', 'Supervisora', 1)",
-             "insert into calendario_servicios (id_calendarioservicio, id_usuario, ID, Fecha_Inicio, Fecha_Fin, "
-             "EventType, Options, Titulo, Notas, Color, Location, State) values "
-             "(900, 1, 0, '2026-12-10 10:00:00.000', '2026-12-10 11:00:00.000', 0, 0, 'Visita técnica', "
-             "'Llevar EPP', 0, 'Planta Celaya', 0), "
-             "(901, 1, 0, '2026-12-11 10:00:00.000', '2026-12-11 11:00:00.000', 0, 0, null, null, 0, null, 0), "
-             "(705032704, 1, 0, '2026-12-12 10:00:00.000', '2026-12-12 11:00:00.000', 0, 0, 'Señuelo', null, "
-             "0, null, 0), "
-             "(5000000000, 1, 0, '2026-12-13 08:00:00.000', '2026-12-13 09:00:00.000', 0, 0, "
-             "'Puesta en marcha', null, 0, 'Planta León', 0)",
-             "insert into Calendario_Servicios_Personal (id_calendarioservicio, id_personal, id_usuario, Notas) "
-             "values (900, 41, 1, 'Responsable'), (5000000000, 43, 1, null)"}) {
+    for (const char* s :
+         {"insert into Personal (id_personal, Nombre, Apellidos, Puesto, Activo) values "
+          "(41, 'Ana', 'López', 'Técnica', 1), (42, 'Bruno', 'Díaz', 'Técnico', 1), "
+          "(43, 'Carla', 'Méndez', 'Supervisora', 1)",
+          "insert into calendario_servicios (id_calendarioservicio, id_usuario, ID, Fecha_Inicio, Fecha_Fin, "
+          "EventType, Options, Titulo, Notas, Color, Location, State) values "
+          "(900, 1, 0, '2026-12-10 10:00:00.000', '2026-12-10 11:00:00.000', 0, 0, 'Visita técnica', "
+          "'Llevar EPP', 0, 'Planta Celaya', 0), "
+          "(901, 1, 0, '2026-12-11 10:00:00.000', '2026-12-11 11:00:00.000', 0, 0, null, null, 0, null, 0), "
+          "(705032704, 1, 0, '2026-12-12 10:00:00.000', '2026-12-12 11:00:00.000', 0, 0, 'Señuelo', null, "
+          "0, null, 0), "
+          "(5000000000, 1, 0, '2026-12-13 08:00:00.000', '2026-12-13 09:00:00.000', 0, 0, "
+          "'Puesta en marcha', null, 0, 'Planta León', 0)",
+          "insert into Calendario_Servicios_Personal (id_calendarioservicio, id_personal, id_usuario, Notas) "
+          "values (900, 41, 1, 'Responsable'), (5000000000, 43, 1, null)"}) {
         ejecutar(path, QString::fromUtf8(s));
     }
 }
@@ -154,7 +157,8 @@ void elegirPersona(const QString& inicio)
 
 // Types the title of a new event and one staff row per person (the start of the name, then a note that
 // may be empty), then leaves the grid for the buttons with Ctrl+Tab.
-void tituloYPersonal(QWidget* w, const QString& titulo, const std::vector<std::pair<QString, QString>>& personal)
+void tituloYPersonal(QWidget* w, const QString& titulo,
+                     const std::vector<std::pair<QString, QString>>& personal)
 {
     escribirEn(w, "dbtTitulo", titulo);
     QTableView* vista = vistaPersonal(w);
@@ -223,9 +227,10 @@ TEST(EditarCalendarioServicios, NewEventWithStaffTypedByKeysIsSavedWithTheStaffK
     // The server's id of the new event, past 32 bits, reaches the host whole.
     EXPECT_EQ(id, kEventoGrande + 1);
     const QStringList evento =
-        filas(path, QStringLiteral("select Titulo, Location, Notas, State, EventType, Options, id_usuario, "
-                                   "cast(round((julianday(Fecha_Fin) - julianday(Fecha_Inicio)) * 24 * 60) as integer) "
-                                   "from calendario_servicios where id_calendarioservicio = %1")
+        filas(path, QStringLiteral(
+                        "select Titulo, Location, Notas, State, EventType, Options, id_usuario, "
+                        "cast(round((julianday(Fecha_Fin) - julianday(Fecha_Inicio)) * 24 * 60) as integer) "
+                        "from calendario_servicios where id_calendarioservicio = %1")
                         .arg(id));
     EXPECT_EQ(t(evento), "Instalación de prensa|Planta Celaya|Llevar grúa|0|0|0|1|60");
     EXPECT_EQ(t(filas(path, QStringLiteral("select id_personal, id_usuario, Notas from "
@@ -429,7 +434,8 @@ TEST_P(EstadoCalendario, ReadOnlyEventUnderItsButtonWritesOnlyTheState)
     ExportHarness host;
     const QString path = host.databasePath();
     eventosDePrueba(path);
-    const QString sinEstado = QStringLiteral("select * from calendario_servicios where id_calendarioservicio = %1");
+    const QString sinEstado =
+        QStringLiteral("select * from calendario_servicios where id_calendarioservicio = %1");
     const QStringList antes = filas(path, sinEstado.arg(c.evento));
     const QStringList otros =
         filas(path, QStringLiteral("select * from calendario_servicios where id_calendarioservicio <> %1 "
@@ -470,7 +476,8 @@ TEST_P(EstadoCalendario, ReadOnlyEventUnderItsButtonWritesOnlyTheState)
     EXPECT_TRUE(mostrado);
     EXPECT_TRUE(abiertoTrasEscape);
     EXPECT_EQ(boton.toStdString(), c.boton);
-    EXPECT_EQ(t(deshabilitados), "ddeFechaInicio\nddeFechaFin\ndbtTitulo\ndmmNotas\ndbtUbicacion\ngrdPersonal");
+    EXPECT_EQ(t(deshabilitados),
+              "ddeFechaInicio\nddeFechaFin\ndbtTitulo\ndmmNotas\ndbtUbicacion\ngrdPersonal");
     EXPECT_EQ(t(mensajes), t(c.mensajes));
     const bool guardado = c.acepta && c.mensajes.isEmpty();
     EXPECT_EQ(r, guardado);
@@ -481,11 +488,13 @@ TEST_P(EstadoCalendario, ReadOnlyEventUnderItsButtonWritesOnlyTheState)
     // Nothing but the state of that one event.
     QStringList despues = filas(path, sinEstado.arg(c.evento));
     ASSERT_EQ(despues.size(), 1);
-    EXPECT_EQ(despues.front().section(u'|', 0, -2).toStdString(), antes.front().section(u'|', 0, -2).toStdString());
-    EXPECT_EQ(t(filas(path, QStringLiteral("select * from calendario_servicios where id_calendarioservicio <> %1 "
-                                           "order by 1")
-                                .arg(c.evento))),
-              t(otros));
+    EXPECT_EQ(despues.front().section(u'|', 0, -2).toStdString(),
+              antes.front().section(u'|', 0, -2).toStdString());
+    EXPECT_EQ(
+        t(filas(path, QStringLiteral("select * from calendario_servicios where id_calendarioservicio <> %1 "
+                                     "order by 1")
+                          .arg(c.evento))),
+        t(otros));
     EXPECT_EQ(t(filas(path, "select * from Calendario_Servicios_Personal order by 1")), t(personal));
 }
 
@@ -543,7 +552,8 @@ TEST_P(EventoDesconocido, IsRefusedByItsNumberAndNothingIsWritten)
     EXPECT_FALSE(dialogo);
     EXPECT_EQ(id, c.evento);
     EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.textoError))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("No se encontró el evento %1.").arg(c.evento))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("No se encontró el evento %1.").arg(c.evento)))
+        << texto.toStdString();
     EXPECT_EQ(huellaCalendario(path), antes);
 }
 
@@ -612,9 +622,9 @@ const CasoCancelado kCancelados[] = {
      }},
     {"EventoNuevoConPersonal", 0,
      [](QWidget* w) {
-         tituloYPersonal(w, QStringLiteral("Revisión de compresor"),
-                         {{QStringLiteral("Ana"), QStringLiteral("Llevar señalización")},
-                          {QStringLiteral("Bru"), {}}});
+         tituloYPersonal(
+             w, QStringLiteral("Revisión de compresor"),
+             {{QStringLiteral("Ana"), QStringLiteral("Llevar señalización")}, {QStringLiteral("Bru"), {}}});
      }},
 };
 
@@ -667,7 +677,8 @@ TEST_P(RechazoCalendario, ShowsWhyAndOpensTheEditorAgainOnWhatWasTyped)
                     tituloOtraVez = qobject_cast<QLineEdit*>(hijo(w2, "dbtTitulo"))->text();
                     if (c.reintenta) {
                         ejecutar(path, "drop trigger agenda_cerrada");
-                        QTest::mouseClick(qobject_cast<QAbstractButton*>(hijo(w2, "btnAceptar")), Qt::LeftButton);
+                        QTest::mouseClick(qobject_cast<QAbstractButton*>(hijo(w2, "btnAceptar")),
+                                          Qt::LeftButton);
                     } else {
                         // Still unsaved: thrown away only after the question.
                         EXPECT_EQ(clicConMensajes(w2, "btnCancelar", true),
@@ -694,7 +705,8 @@ TEST_P(RechazoCalendario, ShowsWhyAndOpensTheEditorAgainOnWhatWasTyped)
     }
     const qint64 esperado = c.evento ? c.evento : kEventoGrande + 1;
     EXPECT_EQ(id, esperado);
-    EXPECT_EQ(t(filas(path, QStringLiteral("select Titulo from calendario_servicios where id_calendarioservicio = %1")
+    EXPECT_EQ(t(filas(path, QStringLiteral(
+                                "select Titulo from calendario_servicios where id_calendarioservicio = %1")
                                 .arg(esperado))),
               tituloOtraVez.toStdString());
     if (!c.evento) {
@@ -709,8 +721,9 @@ TEST_P(RechazoCalendario, ShowsWhyAndOpensTheEditorAgainOnWhatWasTyped)
 
 const char* const kSinActualizar = "create trigger agenda_cerrada before update on calendario_servicios "
                                    "begin select raise(abort, 'agenda cerrada por inventario'); end";
-const char* const kSinPersonalNuevo = "create trigger agenda_cerrada before insert on Calendario_Servicios_Personal "
-                                      "begin select raise(abort, 'agenda cerrada por inventario'); end";
+const char* const kSinPersonalNuevo =
+    "create trigger agenda_cerrada before insert on Calendario_Servicios_Personal "
+    "begin select raise(abort, 'agenda cerrada por inventario'); end";
 
 void tituloRevision(QWidget* w)
 {
@@ -723,7 +736,8 @@ const CasoRechazo kRechazos[] = {
     // The event's row is written before its staff is refused: the retry still saves it once.
     {"NuevoConPersonalAceptadoSinLaCausa", kSinPersonalNuevo, 0,
      [](QWidget* w) {
-         tituloYPersonal(w, QStringLiteral("Primera revisión"), {{QStringLiteral("Bru"), QStringLiteral("Apoyo")}});
+         tituloYPersonal(w, QStringLiteral("Primera revisión"),
+                         {{QStringLiteral("Bru"), QStringLiteral("Apoyo")}});
      },
      true},
     {"NuevoConPersonalCancelado", kSinPersonalNuevo, 0,
@@ -754,9 +768,11 @@ TEST_P(AprobacionConcurrente, AnEventChangedMeanwhileIsShownAgainBeforeTheDecisi
     alAparecer(
         [&](QWidget* w) {
             EXPECT_EQ(qobject_cast<QLineEdit*>(hijo(w, "dbtTitulo"))->text(), "Visita técnica");
-            ejecutar(path, QStringLiteral("update calendario_servicios set Titulo = '%1' where "
-                                          "id_calendarioservicio = 900")
-                               .arg(nuevo));
+            // Another workstation, a process of its own, renames it while it is shown.
+            zv::test::enOtroProceso(path,
+                                    QStringLiteral("update calendario_servicios set Titulo = '%1' where "
+                                                   "id_calendarioservicio = 900")
+                                        .arg(nuevo));
             cuandoAparezca(esCaja, [&](QWidget* caja) {
                 mensajes << qobject_cast<QMessageBox*>(caja)->text();
                 QTest::keyClick(caja, Qt::Key_Return);
@@ -799,10 +815,9 @@ TEST(CalendarioCapturas, Capturas)
         GTEST_SKIP() << "ZV_CAPTURAS no está puesta";
     ExportHarness host(40);
     const QString path = host.databasePath();
-    const qint64 evento =
-        ejecutar(path, "select id_calendarioservicio from Calendario_Servicios_Personal "
-                       "group by id_calendarioservicio order by count(*) desc, 1 limit 1")
-            .toLongLong();
+    const qint64 evento = ejecutar(path, "select id_calendarioservicio from Calendario_Servicios_Personal "
+                                         "group by id_calendarioservicio order by count(*) desc, 1 limit 1")
+                              .toLongLong();
     ASSERT_GT(evento, 0);
     bool mostrado = false;
     int64_t id = evento;

@@ -4,6 +4,7 @@
 // refuses says the changes were not saved.
 #include "tests/host/AccionesPedido.h"
 #include "tests/host/Capturas.h"
+#include "tests/support/OtroProceso.h"
 #include "tests/support/ScreenshotCompare.h"
 
 #include <gtest/gtest.h>
@@ -33,20 +34,24 @@ const int kVendedora = 2;
 const qint64 kPedido = 6101; // the seller's, total 1000, 3 % giving 30: the first row
 const qint64 kOtro = 6102;   // another seller's
 const QString kExcede = QStringLiteral("La comisión no puede exceder el total.");
+const QString kNegativa = QStringLiteral("La comisión no puede ser negativa.");
 
 // Two sellers and their orders; a paid commission and a closed order are not listed.
 void datosDePrueba(const QString& path)
 {
-    for (const char* s : {
-             "insert into Usuarios (id_usuario, Usuario, Acceso, Nombre, Administrador, Vendedor) values "
-             "(2, 'ana', 1, 'Ana Vendedora', 0, 1), (3, 'luis', 1, 'Luis Vendedor', 0, 1)",
-             "insert into Pedidos (id_pedido, id_usuario, id_usuariovendedor, Status, Fecha, Folio, Razon_Social, "
-             "Moneda, Total, Saldo, Es_Comercializacion, Porcentaje_Comision, Comision, Comision_Pagada) values "
-             "(6101, 2, 2, 1, '2026-11-02 10:00:00.000', 9101, 'Forjas del Bajío SA', 'MXN', 1000, 400, 1, 3, 30, 0),"
-             "(6102, 1, 3, 0, '2026-11-03 10:00:00.000', 9102, 'Aceros de Querétaro', 'USD', 200, 200, 0, 6, 12, "
-             "null),"
-             "(6103, 2, 2, 1, '2026-11-04 10:00:00.000', 9103, 'Pagada SA', 'MXN', 500, 0, 0, 5, 25, 1),"
-             "(6104, 2, 2, 3, '2026-11-05 10:00:00.000', 9104, 'Cerrada SA', 'MXN', 500, 0, 0, 5, 25, 0)"}) {
+    for (const char* s :
+         {"insert into Usuarios (id_usuario, Usuario, Acceso, Nombre, Administrador, Vendedor) values "
+          "(2, 'ana', 1, 'Ana Vendedora', 0, 1), (3, 'luis', 1, 'Luis Vendedor', 0, 1)",
+          "insert into Pedidos (id_pedido, id_usuario, id_usuariovendedor, Status, Fecha, Folio, "
+          "Razon_Social, "
+          "Moneda, Total, Saldo, Es_Comercializacion, Porcentaje_Comision, Comision, Comision_Pagada) values "
+          "(6101, 2, 2, 1, '2026-11-02 10:00:00.000', 9101, 'Forjas del Bajío SA', 'MXN', 1000, 400, 1, 3, "
+          "30, 0),"
+          "(6102, 1, 3, 0, '2026-11-03 10:00:00.000', 9102, 'Aceros de Querétaro', 'USD', 200, 200, 0, 6, "
+          "12, "
+          "null),"
+          "(6103, 2, 2, 1, '2026-11-04 10:00:00.000', 9103, 'Pagada SA', 'MXN', 500, 0, 0, 5, 25, 1),"
+          "(6104, 2, 2, 3, '2026-11-05 10:00:00.000', 9104, 'Cerrada SA', 'MXN', 500, 0, 0, 5, 25, 0)"}) {
         ejecutar(path, QString::fromUtf8(s));
     }
 }
@@ -113,7 +118,10 @@ struct Pantalla {
                 return r;
         return -1;
     }
-    QString texto(int r, const char* titulo) const { return v->model()->index(r, columna(titulo)).data().toString(); }
+    QString texto(int r, const char* titulo) const
+    {
+        return v->model()->index(r, columna(titulo)).data().toString();
+    }
     // A click on the cell of the order's row, as a person puts the focus on it.
     void clic(const char* titulo, qint64 folio = 9101) const
     {
@@ -209,14 +217,20 @@ const Caso kCasos[] = {
          teclear("5");
          P::tecla(Qt::Key_Return);
      },
-     5, 50, 0, {}},
+     5,
+     50,
+     0,
+     {}},
     {"MontoTecleadoBorraElPorcentaje",
      [](P& p) {
          p.clic("Comision");
          teclear("80");
          P::tecla(Qt::Key_Return);
      },
-     0, 80, 0, {}},
+     0,
+     80,
+     0,
+     {}},
     // Enter walks from the percentage to the amount.
     {"PorcentajeYLuegoMonto",
      [](P& p) {
@@ -227,7 +241,10 @@ const Caso kCasos[] = {
          teclear("80");
          P::tecla(Qt::Key_Return);
      },
-     0, 80, 0, {}},
+     0,
+     80,
+     0,
+     {}},
     {"MontoIgualAlTotalRechazado",
      [](P& p) {
          p.clic("Comision");
@@ -237,7 +254,10 @@ const Caso kCasos[] = {
          EXPECT_TRUE(esperar([&] { return p.enCelda("Comision") && p.v->hasFocus(); }));
          EXPECT_EQ(p.texto(p.fila(9101), "Comision"), "$ 30.00");
      },
-     3, 30, 0, {kExcede}},
+     3,
+     30,
+     0,
+     {kExcede}},
     {"MontoMayorAlTotalRechazadoTrasUnPorcentaje",
      [](P& p) {
          p.clic("Porcentaje Comision");
@@ -247,14 +267,47 @@ const Caso kCasos[] = {
          P::tecla(Qt::Key_Return);
          EXPECT_TRUE(esperar([&] { return p.enCelda("Comision") && p.v->hasFocus(); }));
      },
-     5, 50, 0, {kExcede}},
+     5,
+     50,
+     0,
+     {kExcede}},
+    // Below zero in either column: refused, whether the rule or the cell says it, never taken unsigned.
+    {"MontoNegativoRechazado",
+     [](P& p) {
+         p.clic("Comision");
+         teclear("-500");
+         P::tecla(Qt::Key_Return);
+         EXPECT_TRUE(esperar([&] { return p.enCelda("Comision") && p.v->hasFocus(); }));
+         P::tecla(Qt::Key_Escape);
+     },
+     3,
+     30,
+     0,
+     {kNegativa}},
+    {"PorcentajeNegativoRechazado",
+     [](P& p) {
+         p.clic("Porcentaje Comision");
+         teclear("-40");
+         P::tecla(Qt::Key_Return);
+         // Back in the cell, as typed, once the box is answered.
+         p.w->activateWindow();
+         EXPECT_TRUE(esperar([] { return P::editor() == "-40"; }));
+         P::tecla(Qt::Key_Escape);
+     },
+     3,
+     30,
+     0,
+     {QStringLiteral("Porcentaje Comision no admite valores negativos")}},
     {"MontoApenasBajoElTotal",
      [](P& p) {
          p.clic("Comision");
          teclear("999.99");
          P::tecla(Qt::Key_Return);
      },
-     0, 999.99, 0, {}},
+     0,
+     999.99,
+     0,
+     {}},
     // The percentage keeps to 0..100: 150 is refused as typed, never cut to 15; Esc drops it.
     {"PorcentajeNoPasaDeCien",
      [](P& p) {
@@ -266,7 +319,10 @@ const Caso kCasos[] = {
          EXPECT_TRUE(esperar([] { return P::editor() == "150"; }));
          P::tecla(Qt::Key_Escape);
      },
-     3, 30, 0, {QStringLiteral("Porcentaje Comision admite valores de 0 a 100")}},
+     3,
+     30,
+     0,
+     {QStringLiteral("Porcentaje Comision admite valores de 0 a 100")}},
     // Tab from the amount to the paid flag, Space ticks it.
     {"PagadaConEspacio",
      [](P& p) {
@@ -275,7 +331,10 @@ const Caso kCasos[] = {
          EXPECT_TRUE(p.enCelda("Comision Pagada"));
          P::tecla(Qt::Key_Space);
      },
-     3, 30, 1, {}},
+     3,
+     30,
+     1,
+     {}},
     {"PagadaConClic", [](P& p) { p.clic("Comision Pagada"); }, 3, 30, 1, {}},
     // Closing hands the open cell over first.
     {"CeldaAbiertaAlCerrar",
@@ -284,7 +343,10 @@ const Caso kCasos[] = {
          teclear("7");
          p.cerrar();
      },
-     7, 70, 0, {}},
+     7,
+     70,
+     0,
+     {}},
     // A refused value in the open cell keeps the screen open on it; the next close saves nothing.
     {"CeldaRechazadaAlCerrar",
      [](P& p) {
@@ -297,7 +359,10 @@ const Caso kCasos[] = {
          p.cerrar();
          EXPECT_FALSE(p.w->isVisible());
      },
-     3, 30, 0, {kExcede}},
+     3,
+     30,
+     0,
+     {kExcede}},
     // F2 and a second click open a number cell on its value; confirming it unchanged writes nothing.
     {"F2AbreLaCeldaConSuValor",
      [](P& p) {
@@ -310,7 +375,10 @@ const Caso kCasos[] = {
          EXPECT_EQ(P::editor(), "3");
          P::tecla(Qt::Key_Return);
      },
-     3, 30, 0, {}},
+     3,
+     30,
+     0,
+     {}},
     // A click on a chosen cell edits it (the row's cells are chosen with the row).
     {"ClicAbreElMonto",
      [](P& p) {
@@ -321,7 +389,10 @@ const Caso kCasos[] = {
          EXPECT_EQ(P::editor(), "30");
          P::tecla(Qt::Key_Return);
      },
-     3, 30, 0, {}},
+     3,
+     30,
+     0,
+     {}},
     // No row is added or removed from the keyboard, and nothing is asked.
     {"InsertYSuprNoHacenNada",
      [](P& p) {
@@ -333,7 +404,10 @@ const Caso kCasos[] = {
          QTest::qWait(50);
          EXPECT_EQ(p.v->model()->rowCount(), filas);
      },
-     3, 30, 0, {}},
+     3,
+     30,
+     0,
+     {}},
     // Esc drops the cell being typed, then the row; the screen never closes on it.
     {"EscCancelaLaCelda",
      [](P& p) {
@@ -343,7 +417,10 @@ const Caso kCasos[] = {
              P::tecla(Qt::Key_Escape);
          EXPECT_TRUE(p.w->isVisible());
      },
-     3, 30, 0, {}},
+     3,
+     30,
+     0,
+     {}},
     {"EscCancelaLaFila",
      [](P& p) {
          p.clic("Porcentaje Comision");
@@ -358,7 +435,10 @@ const Caso kCasos[] = {
          P::tecla(Qt::Key_Escape);
          EXPECT_TRUE(p.w->isVisible());
      },
-     3, 30, 0, {}},
+     3,
+     30,
+     0,
+     {}},
 };
 
 class ReglasComision : public ::testing::TestWithParam<Caso> {};
@@ -461,8 +541,9 @@ TEST(Comisiones, EmptyListTakesNoTypedRow)
     ExportHarness host;
     const QString path = host.databasePath();
     datosDePrueba(path);
-    ejecutar(path, "insert into Usuarios (id_usuario, Usuario, Acceso, Nombre, Administrador, Vendedor) values "
-                   "(4, 'eva', 1, 'Eva Sin Ventas', 0, 1)");
+    ejecutar(path,
+             "insert into Usuarios (id_usuario, Usuario, Acceso, Nombre, Administrador, Vendedor) values "
+             "(4, 'eva', 1, 'Eva Sin Ventas', 0, 1)");
     const QByteArray antes = huella(path);
     Contestador cajas;
     int filas = -1;
@@ -531,7 +612,8 @@ TEST(Comisiones, ARefusedSaveShowsTheListAgainOrIsLeft)
         EXPECT_TRUE(texto.startsWith("Error el editar las entregas")) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QString::fromUtf8("Otro usuario cambió este registro")))
             << "sin la razón: " << texto.toStdString();
-        EXPECT_TRUE(texto.contains(QString::fromUtf8("El pedido 9101 lo cambió otro usuario"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8("El pedido 9101 lo cambió otro usuario")))
+            << texto.toStdString();
         EXPECT_TRUE(texto.contains("Los cambios de las comisiones no se guardaron. ¿Descartar los cambios?"))
             << texto.toStdString();
         EXPECT_EQ(vistas, salir ? 1 : 2);
@@ -575,7 +657,8 @@ TEST_P(OtraEstacion, ARowChangedElsewhereIsNeverSavedOver)
     datosDePrueba(path);
     QString texto;
     EXPECT_FALSE(llamarComisiones(host, kAdministrador, [&](Pantalla& p) {
-        ejecutar(path, QString::fromLatin1(c.otro));
+        // Another workstation, a process of its own, writes the order while the list is open.
+        zv::test::enOtroProceso(path, QString::fromLatin1(c.otro));
         c.teclas(p);
         // Refused: the reason, then leave without saving.
         cuandoAparezca(esCaja, [&](QWidget* w) {
@@ -587,7 +670,8 @@ TEST_P(OtraEstacion, ARowChangedElsewhereIsNeverSavedOver)
         });
         p.cerrar();
     }));
-    EXPECT_TRUE(texto.contains(QString::fromUtf8("Otro usuario cambió este registro"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("Otro usuario cambió este registro")))
+        << texto.toStdString();
     EXPECT_EQ(ejecutar(path, "select Total || '|' || Porcentaje_Comision || '|' || Comision || '|' || "
                              "Comision_Pagada from Pedidos where id_pedido = 6101"),
               c.despues);
@@ -643,12 +727,12 @@ TEST(Comisiones, AChangeToTheSellersNameIsNoConflict)
 TEST(Comisiones, DemoDataCaptures)
 {
     ExportHarness host(80);
-    const QString vendedor =
-        ejecutar(host.databasePath(),
-                 "select id_usuariovendedor from Pedidos where Status < 3 and coalesce(Comision_Pagada, 0) = 0 "
-                 "group by id_usuariovendedor order by count(*) desc limit 1");
-    for (const auto& [usuario, nombre] : {std::pair{kAdministrador, "Comisiones"},
-                                         std::pair{vendedor.toInt(), "Comisiones-vendedor"}}) {
+    const QString vendedor = ejecutar(
+        host.databasePath(),
+        "select id_usuariovendedor from Pedidos where Status < 3 and coalesce(Comision_Pagada, 0) = 0 "
+        "group by id_usuariovendedor order by count(*) desc limit 1");
+    for (const auto& [usuario, nombre] :
+         {std::pair{kAdministrador, "Comisiones"}, std::pair{vendedor.toInt(), "Comisiones-vendedor"}}) {
         int filas = 0;
         EXPECT_TRUE(llamarComisiones(host, usuario, [&, usuario = usuario, nombre = nombre](Pantalla& p) {
             filas = p.v->model()->rowCount();

@@ -2,6 +2,7 @@
 // the column's kind, the save is refused and the other user's value stays.
 #include "tests/host/AccionesPedido.h"
 #include "tests/host/ExportHarness.h"
+#include "tests/support/OtroProceso.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,27 @@ std::string nombreDe(const testing::TestParamInfo<Caso>& i)
 
 class EditarPedidoConcurrencia : public testing::TestWithParam<Caso> {};
 
+// Aceptar on the editor `w`: the save must be refused as a change of another user, the editor must open
+// again on what was typed, and leaving it then asks before it throws the typing away.
+void AceptarRechazado(QWidget* w, bool& rechazo, bool& reabierto)
+{
+    cuandoAparezca([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
+                   [&](QWidget* caja) {
+                       const QString texto = qobject_cast<QMessageBox*>(caja)->text();
+                       rechazo = texto.contains(QString::fromUtf8(
+                           "Otro usuario cambió este registro después de que usted lo leyó"));
+                       EXPECT_TRUE(rechazo) << texto.toStdString();
+                       cuandoAparezca(esEditor, [&](QWidget* otra) {
+                           reabierto = true;
+                           // Still unsaved: thrown away only after the question, answered Sí.
+                           EXPECT_EQ(zv::test::acciones::clicConMensajes(otra, "btnCancelar", true),
+                                     QStringList{"¿Descartar los cambios?"});
+                       });
+                       qobject_cast<QMessageBox*>(caja)->buttons().first()->click();
+                   });
+    w->findChild<QAbstractButton*>("btnAceptar")->click();
+}
+
 TEST_P(EditarPedidoConcurrencia, AChangeSavedByAnotherUserMeanwhileIsReportedNeverOverwritten)
 {
     const Caso& caso = GetParam();
@@ -141,29 +163,54 @@ TEST_P(EditarPedidoConcurrencia, AChangeSavedByAnotherUserMeanwhileIsReportedNev
 
     bool rechazo = false, reabierto = false;
     cuandoAparezca(esEditor, [&](QWidget* w) {
-        ejecutar(path, cambiar.arg(caso.tabla, caso.columna, caso.ajeno).arg(id));
+        // The other user is a process of its own.
+        zv::test::enOtroProceso(path, cambiar.arg(caso.tabla, caso.columna, caso.ajeno).arg(id));
         caso.teclear(w);
-        cuandoAparezca([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
-                       [&](QWidget* caja) {
-                           const QString texto = qobject_cast<QMessageBox*>(caja)->text();
-                           rechazo = texto.contains(QString::fromUtf8(
-                               "Otro usuario cambió este registro después de que usted lo leyó"));
-                           EXPECT_TRUE(rechazo) << texto.toStdString();
-                           cuandoAparezca(esEditor, [&](QWidget* otra) {
-                               reabierto = true;
-                               // Still unsaved: thrown away only after the question, answered Sí.
-                               EXPECT_EQ(zv::test::acciones::clicConMensajes(otra, "btnCancelar", true),
-                                         QStringList{"¿Descartar los cambios?"});
-                           });
-                           qobject_cast<QMessageBox*>(caja)->buttons().first()->click();
-                       });
-        w->findChild<QAbstractButton*>("btnAceptar")->click();
+        AceptarRechazado(w, rechazo, reabierto);
     });
     int64_t pedido = id;
     EXPECT_FALSE(host.exportFn<EditarFn>("EditarPedido")(host.window(), 1, &pedido));
     EXPECT_TRUE(rechazo);
     EXPECT_TRUE(reabierto);
     EXPECT_EQ(ejecutar(path, sinElAjeno), "0");
+}
+
+// A line deleted here that another user changed meanwhile: the deletion is refused as that change, and
+// the line stays with the other user's value.
+TEST(EditarPedidoConcurrenciaBorrado, ALineAnotherUserChangedIsNeverDeletedOverTheChange)
+{
+    ExportHarness host(3);
+    const QString path = host.databasePath();
+    const qint64 id = ejecutar(path, "select min(id_pedido) from Pedidos_Detalle").toLongLong();
+    ASSERT_GT(id, 0);
+    const QString lineas = QStringLiteral("select count(*) || '|' || sum(Precio_Unitario = 120) from "
+                                          "Pedidos_Detalle where id_pedido = %1")
+                               .arg(id);
+    ejecutar(path,
+             QStringLiteral("update Pedidos_Detalle set Precio_Unitario = 100 where id_pedido = %1").arg(id));
+    const QString cuantas =
+        ejecutar(path, QStringLiteral("select count(*) from Pedidos_Detalle where id_pedido = %1").arg(id));
+    bool rechazo = false, reabierto = false;
+    QStringList pregunta;
+    cuandoAparezca(esEditor, [&](QWidget* w) {
+        zv::test::enOtroProceso(
+            path,
+            QStringLiteral("update Pedidos_Detalle set Precio_Unitario = 120 where id_pedido = %1").arg(id));
+        auto* v = w->findChild<QWidget*>("grdDetalle")->findChild<QTableView*>();
+        v->setFocus();
+        v->setCurrentIndex(v->model()->index(0, columna(v, "P. U.")));
+        const int filas = v->model()->rowCount();
+        pregunta = zv::test::acciones::conMensajes(
+            [&] { QTest::keyClick(v, Qt::Key_Delete, Qt::ControlModifier); }, true);
+        EXPECT_EQ(v->model()->rowCount(), filas - 1);
+        AceptarRechazado(w, rechazo, reabierto);
+    });
+    int64_t pedido = id;
+    EXPECT_FALSE(host.exportFn<EditarFn>("EditarPedido")(host.window(), 1, &pedido));
+    EXPECT_EQ(pregunta, QStringList{"¿Eliminar el registro?"});
+    EXPECT_TRUE(rechazo);
+    EXPECT_TRUE(reabierto);
+    EXPECT_EQ(ejecutar(path, lineas), cuantas + "|" + cuantas);
 }
 
 const char* const kRtfOriginal = R"('{\rtf1\ansi Garant\''eda de 6 meses.\par}')";

@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "sales/data/PasoActual.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
+#include "tests/support/OtroProceso.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestDatabase.h"
 
@@ -336,10 +337,6 @@ TEST_F(dZarvekMovimientosTest, TheCommissionLimitHoldsForThePercentageAndTheAmou
 TEST_F(dZarvekMovimientosTest, ACommissionIsCheckedAgainstATotalAnotherUserChanged)
 {
     const qint64 p = pedido(1, kVendedor, "1000", {}, 7);
-    zv::data::Connection otra;
-    zv::data::ConnectionParams params;
-    params.database = db.path();
-    otra.open(params);
     struct Caso {
         const char* campo;
         const char* valor;
@@ -366,7 +363,9 @@ TEST_F(dZarvekMovimientosTest, ACommissionIsCheckedAgainstATotalAnotherUserChang
         c.edit();
         c[QString::fromLatin1(caso.campo)].setAsCurrency(Currency::fromText(QString::fromLatin1(caso.valor)));
         c.post();
-        otra.exec(
+        // The other workstation is a process of its own.
+        zv::test::enOtroProceso(
+            db.path(),
             QStringLiteral("update Pedidos set Total = %1 where id_pedido = %2").arg(caso.totalNuevo).arg(p));
         {
             Transaction t(dm->fdcMain());
@@ -400,9 +399,9 @@ TEST_F(dZarvekMovimientosTest, ACommissionIsCheckedAgainstATotalAnotherUserChang
 TEST_F(dZarvekMovimientosTest, CommissionListReadsTheOrdersColumnsWhateverUsuariosHolds)
 {
     const qint64 a = pedido(1, kVendedor, "100", {}, 7);
-    for (const char* columna : {"id_pedido", "id_usuariovendedor", "Fecha", "Folio", "Razon_Social", "Moneda",
-                                "Total", "Saldo", "Es_Comercializacion", "Porcentaje_Comision", "Comision",
-                                "Comision_Pagada", "Status"})
+    for (const char* columna :
+         {"id_pedido", "id_usuariovendedor", "Fecha", "Folio", "Razon_Social", "Moneda", "Total", "Saldo",
+          "Es_Comercializacion", "Porcentaje_Comision", "Comision", "Comision_Pagada", "Status"})
         sql(QStringLiteral("alter table Usuarios add column %1 text").arg(QLatin1String(columna)));
     sql("update Usuarios set Folio = '99', Total = '5', Status = '9', Comision_Pagada = '1'");
     for (int usuario : {kAdmin, kVendedor}) {
@@ -655,7 +654,6 @@ TEST_F(dZarvekMovimientosModulo, ProductionOrdersOfAnOrderWithTheirStatusText)
     }
     EXPECT_EQ(textos, (QStringList{"En produccion", "Cerrado", "Cancelado", "<ERROR>"}));
 }
-
 
 TEST_F(dZarvekMovimientosModulo, SharesTheModulesClockOrderListAndHeader)
 {

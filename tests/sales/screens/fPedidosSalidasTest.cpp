@@ -12,6 +12,7 @@
 #include "tests/sales/data/dZarvekPedidosFixture.h"
 #include "tests/sales/screens/ListaMovimientosPrueba.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/OtroProceso.h"
 #include "tests/support/XlsxSheet.h"
 
 #include <QAbstractButton>
@@ -430,18 +431,14 @@ TEST_F(fPedidosSalidas, ANoteWrittenElsewhereMeanwhileIsNeverOverwrittenUnseen)
 {
     abrir(11, kAdmin);
     enfocar(101);
-    zv::data::Connection otra;
-    zv::data::ConnectionParams datos;
-    datos.database = db.path();
-    otra.open(datos);
     QString reabierta;
     ModalDriver driver([&](QWidget* d) {
         auto* txt = d->findChild<QLineEdit*>("txtNota");
         d->activateWindow();
         QTRY_VERIFY(txt->hasFocus());
         EXPECT_EQ(txt->text(), "Llamar antes");
-        otra.exec(
-            "update Pedidos_Embarques set Notas = 'Entregar por la rampa 2' where id_pedido_embarque = 101");
+        enOtroProceso(db.path(), "update Pedidos_Embarques set Notas = 'Entregar por la rampa 2' where "
+                                 "id_pedido_embarque = 101");
         QTest::keyClick(txt, Qt::Key_End);
         QTest::keyClicks(txt, " y tocar en bodega");
         alReabrir(qobject_cast<QDialog*>(d), [&, d, txt] {
