@@ -354,8 +354,13 @@ void TdmUsuariosPermisos::fdqPermisosNewRecord(Dataset& DataSet)
 
 void TdmUsuariosPermisos::fdqPermisosBeforePost(Dataset& DataSet)
 {
-    const QString opcion = DataSet[QStringLiteral("Opcion")].asString();
-    const int campo = DataSet[QStringLiteral("Opcion")].index();
+    const Field& campoOpcion = DataSet[QStringLiteral("Opcion")];
+    // Only an option given anew is checked: a card kept on its option (its grant switched) stays
+    // editable even where an older database holds that option twice.
+    if (DataSet.state() == Dataset::State::Edit && campoOpcion.value() == campoOpcion.oldValue())
+        return;
+    const QString opcion = campoOpcion.asString();
+    const int campo = campoOpcion.index();
     for (int i = 0; i < DataSet.recordCount(); ++i)
         if (i != DataSet.currentIndex() &&
             DataSet.valueAt(i, campo).toString().compare(opcion, Qt::CaseInsensitive) == 0)

@@ -504,6 +504,45 @@ TEST_F(UsuariosPermisosPantallaTest, AnOptionHeldAlreadyIsNotGrantedTwice)
     EXPECT_EQ(filas(2), (QStringList{"Borrar=1", "Editar=0", "Nuevo=1"}));
 }
 
+// An older database may hold an option twice for one user: each of those cards can still be switched
+// and saved, and no new card of that option can be added.
+TEST_F(UsuariosPermisosPantallaTest, AnOptionHeldTwiceByAnOlderDatabaseStaysEditable)
+{
+    con.exec("insert into Usuarios_Permisos (id_usuario, Categoria, Opcion, Permiso) values "
+             "(2, 'Clientes', 'Editar', 0)");
+    ModalDriver driver([this](QWidget* modal) {
+        listo(modal);
+        enfocar(modal, "grdPermisos");
+        tecla(Qt::Key_Home);
+        tecla(Qt::Key_Down); // the first Editar
+        tecla(Qt::Key_Space);
+        EXPECT_EQ(tarjetas(modal), (QStringList{"Borrar=1", "Editar=1", "Editar=0", "Nuevo=1"}));
+        {
+            ModalDriver editar([this](QWidget* dlg) {
+                listo(dlg);
+                for (int i = 0; i < 3; ++i) // Ver, Borrar, Editar
+                    tecla(Qt::Key_Down);
+                EXPECT_EQ(qobject_cast<QComboBox*>(QApplication::focusWidget())->currentText(), "Editar");
+                tecla(Qt::Key_Return);
+                EXPECT_TRUE(dlg->isVisible());
+                tecla(Qt::Key_Escape);
+            });
+            tecla(Qt::Key_Insert);
+            EXPECT_TRUE(editar.ran());
+        }
+        deVuelta(modal);
+        tecla(Qt::Key_Escape);
+    });
+    beto.EditarPermisos();
+    EXPECT_TRUE(driver.ran());
+    ASSERT_EQ(mensajes.shown.size(), 1u);
+    EXPECT_TRUE(mensajes.shown[0].text.startsWith("El usuario ya tiene la opción \"Editar\""))
+        << mensajes.shown[0].text.toStdString();
+    QStringList guardadas = filas(2);
+    guardadas.sort();
+    EXPECT_EQ(guardadas, (QStringList{"Borrar=1", "Editar=0", "Editar=1", "Nuevo=1"}));
+}
+
 TEST_F(UsuariosPermisosPantallaTest, ANonAdministratorIsRefusedBeforeAnythingShows)
 {
     TFDUsuarioUI ana(&con);
