@@ -2,7 +2,7 @@
 // screen and its first paint, with 300 photographs in the order's folder against with none. Thumbnails:
 // from building the screen until every thumbnail has been drawn, against reading the same 300 files at
 // thumbnail size one after another on one thread (QImageReader with a scaled size, as the screen asks).
-// Prints `b12_incidencias: <worst ratio>` last.
+// Each side is the median of 30 showings, taken in turn. Prints `b12_incidencias: <worst ratio>` last.
 #include "db/Schema.h"
 #include "platform/ui/MessagePresenter.h"
 #include "sales/data/dZarvek.h"
@@ -179,7 +179,7 @@ int main(int argc, char** argv)
 
     decodificar(rutas); // the files in the system's cache for both sides
     std::vector<double> sinFotos, trescientas;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 30; ++i) {
         sinFotos.push_back(mostrar(*dm, vacio, false));
         trescientas.push_back(mostrar(*dm, conFotos, false));
     }

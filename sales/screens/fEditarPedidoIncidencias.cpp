@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <exception>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -87,6 +88,15 @@ TfrmEditarPedidoIncidencias::TfrmEditarPedidoIncidencias(QWidget* AOwner)
     TdmZarvek& dm = *dmZarvek;
     // Decoding is mostly waiting on the disk and the decoder: a few at once, never the whole machine.
     FHilos->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
+    {
+        // What a file shows until its thumbnail is drawn: the empty frame of one.
+        QPixmap marco(kLado, kLado);
+        marco.fill(Qt::transparent);
+        QPainter p(&marco);
+        p.setPen(QColor(0xE0, 0xE0, 0xE0));
+        p.drawRect(QRect(8, 16, kLado - 17, kLado - 33));
+        FPendiente = QIcon(marco);
+    }
 
     FCarpeta = zv::sales::RutaIncidencias(dm.Config(), dm.fdqPedidos[QStringLiteral("UID")].asString());
     zv::sales::RevisarCarpetaIncidencias(FCarpeta);
@@ -116,6 +126,7 @@ TfrmEditarPedidoIncidencias::TfrmEditarPedidoIncidencias(QWidget* AOwner)
     lista->setAttribute(Qt::WA_Hover);
     // Every item has the same size, so the list lays out 300 files without asking each one.
     lista->setUniformItemSizes(true);
+    lista->viewport()->installEventFilter(this);
     FVigilante = new QFileSystemWatcher(QStringList{FCarpeta}, this);
     connect(FVigilante, &QFileSystemWatcher::directoryChanged, this, [this] { CargarFotos(); });
     CargarFotos();
@@ -285,45 +296,76 @@ void TfrmEditarPedidoIncidencias::CargarFotos()
     const QFileInfoList archivos = QDir(FCarpeta).entryInfoList(
         zv::sales::FiltrosIncidencias(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
         QDir::Name | QDir::IgnoreCase);
-    const QIcon pendiente = style()->standardIcon(QStyle::SP_FileIcon);
+    QStringList porDibujar;
+    QList<QStandardItem*> items;
+    items.reserve(archivos.size());
+    QStandardItem* elegido = nullptr;
     for (const QFileInfo& archivo : archivos) {
         // A link to a pipe or a device is listed as a file, and reading a pipe would wait forever.
         if (!archivo.isFile())
             continue;
         const QString ruta = archivo.absoluteFilePath();
-        const qint64 tamano = archivo.size();
-        const qint64 fecha = archivo.lastModified().toMSecsSinceEpoch();
         auto* item = new QStandardItem(archivo.fileName());
         item->setToolTip(archivo.fileName());
+        // Only a file drawn before needs its date: turning a date to local time costs more than the rest.
         const auto enCache = FMiniaturas.constFind(ruta);
-        const bool lista =
-            enCache != FMiniaturas.constEnd() && enCache->tamano == tamano && enCache->fecha == fecha;
-        item->setIcon(lista ? enCache->icono : pendiente);
+        const bool lista = enCache != FMiniaturas.constEnd() && enCache->tamano == archivo.size() &&
+                           enCache->fecha == archivo.lastModified().toMSecsSinceEpoch();
+        item->setIcon(lista ? enCache->icono : FPendiente);
         item->setData(lista, RolMiniaturaLista);
-        FFotos->appendRow(item);
+        items << item;
         FItems.insert(ruta, item);
         if (archivo.fileName() == actual)
-            ui->slvFotos->setCurrentIndex(item->index());
+            elegido = item;
         if (!lista)
-            Dibujar(ruta, tamano, fecha);
+            porDibujar << ruta;
     }
+    // In one go, so the list lays itself out once rather than once per file.
+    FFotos->invisibleRootItem()->appendRows(items);
+    if (elegido)
+        ui->slvFotos->setCurrentIndex(elegido->index());
+    FPorDibujar = porDibujar;
+    if (FListaPintada)
+        QMetaObject::invokeMethod(this, &TfrmEditarPedidoIncidencias::DibujarPendientes,
+                                  Qt::QueuedConnection);
 }
 
-void TfrmEditarPedidoIncidencias::Dibujar(const QString& ARuta, qint64 ATamano, qint64 AFecha)
+bool TfrmEditarPedidoIncidencias::eventFilter(QObject* AObjeto, QEvent* AEvento)
+{
+    // Drawing starts once the list has been painted, so the screen shows before any decoding competes
+    // with it.
+    if (!FListaPintada && AObjeto == ui->slvFotos->viewport() && AEvento->type() == QEvent::Paint) {
+        FListaPintada = true;
+        QMetaObject::invokeMethod(this, &TfrmEditarPedidoIncidencias::DibujarPendientes,
+                                  Qt::QueuedConnection);
+    }
+    return TERPFormEdit::eventFilter(AObjeto, AEvento);
+}
+
+void TfrmEditarPedidoIncidencias::DibujarPendientes()
+{
+    for (const QString& ruta : std::exchange(FPorDibujar, {}))
+        Dibujar(ruta);
+}
+
+void TfrmEditarPedidoIncidencias::Dibujar(const QString& ARuta)
 {
     if (FDibujando.contains(ARuta))
         return;
     FDibujando.insert(ARuta);
-    FHilos->start([ARuta, ATamano, AFecha, cerrando = FCerrando, pantalla = this] {
+    FHilos->start([ARuta, cerrando = FCerrando, pantalla = this] {
         if (*cerrando)
             return;
+        // The size and date of what is drawn, read before it: a change meanwhile is drawn again.
+        const QFileInfo info(ARuta);
+        const qint64 tamano = info.size();
+        const qint64 fecha = info.lastModified().toMSecsSinceEpoch();
         const QImage imagen = ARuta.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
                                   ? primeraPagina(ARuta)
                                   : imagenReducida(ARuta);
         // The screen waits for this task before it goes, so it is still there to be told.
         QMetaObject::invokeMethod(
-            pantalla, [=] { pantalla->MiniaturaLista(ARuta, ATamano, AFecha, imagen); },
-            Qt::QueuedConnection);
+            pantalla, [=] { pantalla->MiniaturaLista(ARuta, tamano, fecha, imagen); }, Qt::QueuedConnection);
     });
 }
 
@@ -341,7 +383,7 @@ void TfrmEditarPedidoIncidencias::MiniaturaLista(const QString& ARuta, qint64 AT
     const qint64 fecha = info.lastModified().toMSecsSinceEpoch();
     if (info.size() != ATamano || fecha != AFecha) {
         // Changed while it was drawn: drawn again as it is now.
-        Dibujar(ARuta, info.size(), fecha);
+        Dibujar(ARuta);
         return;
     }
     item->setIcon(icono);

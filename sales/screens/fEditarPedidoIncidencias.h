@@ -45,12 +45,16 @@ public:
     // Names of the files copied into the folder while the screen was open.
     const QStringList& Subidos() const { return FSubidos; }
 
+protected:
+    bool eventFilter(QObject* AObjeto, QEvent* AEvento) override;
+
 private:
     std::unique_ptr<QFileDialog> CrearDialogoSubir();
     // Copies with a progress that can be cancelled once the copy takes a while; empty when cancelled.
     QString Subir(const QString& AArchivo, const QString& ACarpeta);
     // Draws a file's thumbnail off the UI thread, once at a time.
-    void Dibujar(const QString& ARuta, qint64 ATamano, qint64 AFecha);
+    void Dibujar(const QString& ARuta);
+    void DibujarPendientes();
     void MiniaturaLista(const QString& ARuta, qint64 ATamano, qint64 AFecha, const QImage& AImagen);
 
     std::unique_ptr<Ui::TfrmEditarPedidoIncidencias> ui;
@@ -65,9 +69,13 @@ private:
         QIcon icono;
     };
     QHash<QString, EnCache> FMiniaturas;
+    QIcon FPendiente;
     // The list's items by path, and the files being drawn.
     QHash<QString, QStandardItem*> FItems;
     QSet<QString> FDibujando;
+    // The files of the last listing still to draw, held until the list is first painted.
+    QStringList FPorDibujar;
+    bool FListaPintada = false;
     // Stops the drawing still queued when the screen goes; the screen waits for what is running.
     std::shared_ptr<std::atomic<bool>> FCerrando;
     std::unique_ptr<QThreadPool> FHilos;

@@ -543,6 +543,7 @@ TEST_F(Incidencias, ThumbnailsFillInAfterTheScreenShowsAndClosingMeanwhileIsSafe
             } else {
                 // The list answers the keys while the thumbnails are still being drawn.
                 auto* lista = control<QListView>(w, "slvFotos");
+                capturar(w, "fEditarPedidoIncidencias-dibujando");
                 w->activateWindow();
                 lista->setFocus(Qt::TabFocusReason);
                 QTRY_VERIFY(lista->hasFocus());
