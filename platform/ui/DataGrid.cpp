@@ -816,6 +816,8 @@ DataGrid::DataGrid(QWidget* parent)
 
 DataGrid::~DataGrid()
 {
+    // Focus leaves the grid's children while they are destroyed: the grid is no longer there to hear it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The view goes before the proxy it shows.
     delete view_;
     view_ = nullptr;

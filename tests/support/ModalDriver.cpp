@@ -101,6 +101,14 @@ ModalDriver::~ModalDriver()
     state_->alive = false;
 }
 
+void pollUntil(std::function<bool()> step, int everyMs)
+{
+    QTimer::singleShot(everyMs, [step = std::move(step), everyMs] {
+        if (!step())
+            pollUntil(step, everyMs);
+    });
+}
+
 ModalDriver::Action ModalDriver::accept()
 {
     return [](QWidget* w) {

@@ -50,6 +50,10 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// Runs `step` every `everyMs` until it returns true. Only the pending timer holds it, so a poller that
+// stops leaves nothing behind.
+void pollUntil(std::function<bool()> step, int everyMs = 5);
+
 // Finds a child widget by object name, or fails the current test.
 QWidget* findChildOrFail(QWidget* parent, const QString& objectName);
 

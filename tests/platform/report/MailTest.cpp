@@ -320,18 +320,15 @@ void alAbrirse(std::vector<Vigia>& vigias, const QString& name, std::function<vo
 {
     vigias.push_back(std::make_shared<int>(0));
     const std::weak_ptr<int> vigia = vigias.back();
-    auto intento = std::make_shared<std::function<void()>>();
-    *intento = [name, action, vigia, intento] {
+    zv::test::pollUntil([name, action, vigia] {
         if (vigia.expired())
-            return;
+            return true;
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || d->objectName() != name || !d->isVisible()) {
-            QTimer::singleShot(5, *intento);
-            return;
-        }
+        if (!d || d->objectName() != name || !d->isVisible())
+            return false;
         action(d);
-    };
-    QTimer::singleShot(5, *intento);
+        return true;
+    });
 }
 
 // A one-page report whose preview offers the e-mail export.
@@ -360,15 +357,14 @@ struct Vista {
     {
         zv::test::ModalDriver driver([&](QWidget* preview) {
             mientras();
-            auto intento = std::make_shared<std::function<void()>>();
-            *intento = [intento] {
+            zv::test::pollUntil([] {
                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                 if (!menu)
-                    return QTimer::singleShot(5, *intento);
+                    return false;
                 QTest::keyClick(menu, Qt::Key_Down);
                 QTest::keyClick(menu, Qt::Key_Return);
-            };
-            QTimer::singleShot(5, *intento);
+                return true;
+            });
             ASSERT_TRUE(enfocada(preview));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
             ASSERT_TRUE(enfocada(preview));

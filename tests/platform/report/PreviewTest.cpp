@@ -98,18 +98,15 @@ void tecla(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 // Chooses an entry of the export menu by its position once the menu pops up.
 void elegirDelMenu(int posicion)
 {
-    auto intento = std::make_shared<std::function<void()>>();
-    *intento = [posicion, intento] {
+    zv::test::pollUntil([posicion] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            QTimer::singleShot(5, *intento);
-            return;
-        }
+        if (!menu)
+            return false;
         for (int i = 0; i <= posicion; ++i)
             QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);
-    };
-    QTimer::singleShot(5, *intento);
+        return true;
+    });
 }
 
 // Three pages of rows, with an outline entry per row group.

@@ -3,6 +3,7 @@
 // controls by component name, keys and clicks sent to the focused widget, and the popups (the lines'
 // Insert menu, the address list) answered from the keyboard when they open.
 #include "platform/ui/DataGrid.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/RecordingPresenter.h"
 
 #include <gtest/gtest.h>
@@ -120,19 +121,15 @@ public:
     // Runs `accion` on the next menu that pops up (the menu's own loop blocks the caller).
     static void alAbrirMenu(std::function<void(QMenu*)> accion)
     {
-        auto intento = std::make_shared<std::function<void()>>();
-        auto inicio = std::make_shared<QElapsedTimer>();
-        inicio->start();
-        *intento = [accion, intento, inicio] {
+        QElapsedTimer inicio;
+        inicio.start();
+        pollUntil([accion, inicio] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu || !menu->isVisible()) {
-                if (inicio->elapsed() < 5000)
-                    QTimer::singleShot(5, *intento);
-                return;
-            }
+            if (!menu || !menu->isVisible())
+                return inicio.elapsed() >= 5000;
             accion(menu);
-        };
-        QTimer::singleShot(5, *intento);
+            return true;
+        });
     }
     // In a combo's open list, Down until the row showing `texto`, then Enter.
     static void elegirDeLista(QComboBox* combo, const QString& texto)

@@ -752,33 +752,29 @@ TEST_F(fPedidosSalidas, NewAndEditGoThroughTheDeliveryEditor)
         w->activateWindow();
         auto* lineas = w->findChild<zv::ui::DataGrid*>("grdDetalle");
         ASSERT_NE(lineas, nullptr);
-        auto intento = std::make_shared<std::function<void()>>();
-        *intento = [intento] {
+        pollUntil([] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu) {
-                QTimer::singleShot(5, *intento);
-                return;
-            }
+            if (!menu)
+                return false;
             QTest::keyClick(menu, Qt::Key_Down);
             QTest::keyClick(menu, Qt::Key_Return);
-        };
-        QTimer::singleShot(5, *intento);
+            return true;
+        });
         // The line picker opens over the editor: Enter on its first line.
         auto elegido = std::make_shared<bool>(false);
-        auto sondeo = std::make_shared<std::function<void()>>();
-        *sondeo = [sondeo, elegido, w] {
+        pollUntil([elegido, w] {
             QWidget* m = QApplication::activeModalWidget();
-            if (!m || m == w) {
-                QTimer::singleShot(5, *sondeo);
-                return;
-            }
+            if (!m || m == w)
+                return false;
             auto* v = m->findChild<QTableView*>("grdPartidasDBTV");
-            ASSERT_NE(v, nullptr);
+            EXPECT_NE(v, nullptr);
+            if (!v)
+                return true;
             v->setFocus();
             QTest::keyClick(v, Qt::Key_Return);
             *elegido = true;
-        };
-        QTimer::singleShot(5, *sondeo);
+            return true;
+        });
         lineas->view()->setFocus();
         QTest::keyClick(lineas->view(), Qt::Key_Insert);
         EXPECT_TRUE(*elegido);
