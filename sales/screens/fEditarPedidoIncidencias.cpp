@@ -1,5 +1,6 @@
 #include "sales/screens/fEditarPedidoIncidencias.h"
 
+#include "foundation/Kavro.Mensajes.h"
 #include "platform/log/Log.h"
 #include "platform/ui/DBSpinEdit.h"
 #include "platform/ui/DataControls.h"
@@ -152,6 +153,20 @@ TfrmEditarPedidoIncidencias::~TfrmEditarPedidoIncidencias()
     *FCerrando = true;
     FHilos->clear();
     FHilos->waitForDone();
+}
+
+void TfrmEditarPedidoIncidencias::reject()
+{
+    if (FSubidos.size() == 1)
+        KavroMsg.ShowMsgInfo(
+            QStringLiteral(
+                "El archivo \"%1\" ya se subió y se queda en la carpeta de incidencias del pedido.")
+                .arg(FSubidos.constFirst()));
+    else if (FSubidos.size() > 1)
+        KavroMsg.ShowMsgInfo(QStringLiteral("Los archivos subidos ya están en la carpeta de incidencias del "
+                                            "pedido y se quedan ahí:\n\n%1")
+                                 .arg(FSubidos.join(u'\n')));
+    TERPFormEdit::reject();
 }
 
 bool TfrmEditarPedidoIncidencias::PuedeEditar()

@@ -45,6 +45,10 @@ public:
     // Names of the files copied into the folder while the screen was open.
     const QStringList& Subidos() const { return FSubidos; }
 
+    // Leaving drops what was typed, never a file: one copied meanwhile is already in the folder, and the
+    // user is told so.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* AObjeto, QEvent* AEvento) override;
 

@@ -421,9 +421,50 @@ TEST_F(Incidencias, UploadsCopyUnderTheFilesOwnName)
 
         EXPECT_EQ(nombresEnLista(w), QStringList({"camion.png", "dictamen.pdf", "Rayon Puerta.JPG"}));
         capturar(w, "fEditarPedidoIncidencias-subidos");
+        Cajas alSalir;
         QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_EQ(alSalir.textos(),
+                  QStringList{"Los archivos subidos ya están en la carpeta de incidencias del pedido y se "
+                              "quedan ahí:\n\nRayon Puerta.JPG\ndictamen.pdf\ncamion.png"});
     }));
     EXPECT_EQ(archivosEn(carpeta), QStringList({"Rayon Puerta.JPG", "camion.png", "dictamen.pdf"}));
+}
+
+// Cancelar after an upload says that the file stays, since it is already in the folder; what was typed is
+// not saved. Without an upload, or with one cancelled, Cancelar closes without a word.
+TEST_F(Incidencias, CancelarAfterAnUploadSaysTheFileStays)
+{
+    escribir(fuera.filePath("golpe.png"), png(Qt::red));
+    const struct {
+        const char* caso;
+        bool subir;
+        QStringList cajas;
+    } casos[] = {
+        {"with an upload",
+         true,
+         {QStringLiteral("El archivo \"golpe.png\" ya se subió y se queda en la carpeta de incidencias del "
+                         "pedido.")}},
+        {"without one", false, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QDir(carpeta).removeRecursively();
+        const QByteArray antes = huella(path());
+        QStringList textos;
+        EXPECT_FALSE(llamarComo(host, Usuario::ConPermiso, qint32(id), [&](QWidget* w) {
+            escribirEn(w, "dmmIncidencias", "no se guarda");
+            if (c.subir) {
+                EXPECT_EQ(subir(w, fuera.filePath("golpe.png")), QStringList{});
+            }
+            Cajas cajas;
+            QTest::mouseClick(control<QPushButton>(w, "btnCancelar"), Qt::LeftButton);
+            QTRY_VERIFY(!w->isVisible());
+            textos = cajas.textos();
+        }));
+        EXPECT_EQ(textos, c.cajas);
+        EXPECT_EQ(archivosEn(carpeta), c.subir ? QStringList{"golpe.png"} : QStringList{});
+        EXPECT_EQ(huella(path()), antes);
+    }
 }
 
 // A copy that fails half-way (the file grows past what the system allows this process) shows why,
