@@ -497,7 +497,7 @@ TEST_F(Incidencias, AFailedCopyLeavesTheOldFileWhole)
     EXPECT_EQ(leer(carpeta + "/grande.png"), viejo);
 }
 
-// A large upload shows its progress with Cancelar; cancelled, it leaves the old file of that name as
+// A large upload shows its progress, moving, with Cancelar; cancelled, it leaves the old file of that name as
 // it was and no part of the new one, and the screen stays open.
 TEST_F(Incidencias, ALargeUploadShowsItsProgressAndCancelLeavesNothing)
 {
@@ -514,6 +514,8 @@ TEST_F(Incidencias, ALargeUploadShowsItsProgressAndCancelLeavesNothing)
             auto* progreso = qobject_cast<QProgressDialog*>(p);
             ASSERT_NE(progreso, nullptr);
             etiqueta = progreso->labelText();
+            // The bar moves as the copy goes on.
+            QTRY_VERIFY_WITH_TIMEOUT(progreso->value() > 0, 20000);
             capturar(p, "fEditarPedidoIncidencias-subiendo");
             auto* cancelar = p->findChild<QPushButton*>();
             ASSERT_NE(cancelar, nullptr);
