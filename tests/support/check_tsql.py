@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Checks every statement of a statements file with sqlfluff's T-SQL grammar.
+"""Checks every statement of statements files and scripts with sqlfluff's T-SQL grammar.
 
-The file holds sections "-- N. origin", the statement, then "GO" (tests/golden/sqlserver.sql). Each statement
+A statements file holds sections "-- N. origin", the statement, then "GO" (tests/golden/sqlserver.sql); a script
+(db/sqlserver/*.sql) is read batch by batch, as its "GO" lines split it for the server. Each statement
 is parsed on its own, so one fault does not hide the statements after it; the statements are spread over a few
 sqlfluff processes, since the parser is slow. Fails naming each unparsable statement and where it came from.
 
@@ -17,6 +18,8 @@ import sys
 import tempfile
 
 SECTION = re.compile(r"^-- (\d+)\. ([^\n]*)\n(.*?)^GO$", re.M | re.S)
+GO = re.compile(r"^\s*GO\s*$", re.M | re.I)
+COMMENT = re.compile(r"^\s*--[^\n]*$", re.M)
 
 # Valid T-SQL that the grammar of Debian's sqlfluff (1.4.5) does not know yet. Each clause is matched whole
 # here, in the one form the module writes, and taken out before the rest of the statement is parsed.
@@ -33,6 +36,17 @@ def without_gaps(sql):
         sql, n = pattern.subn(replacement, sql)
         taken = taken or n > 0
     return sql, taken
+
+
+def statements(path):
+    """(origin, statement) of each section of a statements file, or of each batch of a script."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    sections = [("%s. %s" % (m.group(1), m.group(2)), m.group(3)) for m in SECTION.finditer(text)]
+    if sections:
+        return sections
+    batches = [b for b in GO.split(text) if COMMENT.sub("", b).strip()]
+    return [("%s, batch %d" % (path, n), b) for n, b in enumerate(batches, 1)]
 
 
 def sqlfluff_version(sqlfluff):
@@ -53,16 +67,17 @@ def read_known(path):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: check_tsql.py STATEMENTS.sql")
+    if len(sys.argv) < 2:
+        sys.exit("usage: check_tsql.py FILE.sql...")
     sqlfluff = shutil.which("sqlfluff")
     if not sqlfluff:
         sys.exit("sqlfluff is not installed: run scripts/setup")
-    with open(sys.argv[1], encoding="utf-8") as f:
-        text = f.read()
-    sections = [(int(m.group(1)), m.group(2), m.group(3)) for m in SECTION.finditer(text)]
-    if not sections:
-        sys.exit("no statements in " + sys.argv[1])
+    sections = []
+    for path in sys.argv[1:]:
+        found = statements(path)
+        if not found:
+            sys.exit("no statements in " + path)
+        sections += found
 
     groups = int(os.environ.get("ZV_SQLFLUFF_PROCESSES", "4"))
     known_path = os.path.join(os.getcwd(), ".tsql-ok")
@@ -76,7 +91,7 @@ def main():
         dirs = [os.path.join(tmp, "g%d" % g) for g in range(groups)]
         for d in dirs:
             os.mkdir(d)
-        for number, where, sql in sections:
+        for number, (where, sql) in enumerate(sections, 1):
             name = "%04d.sql" % number
             sql, taken = without_gaps(sql)
             bridged += taken
@@ -87,7 +102,7 @@ def main():
             keys[name] = key
             with open(os.path.join(dirs[len(keys) % groups], name), "w", encoding="utf-8") as out:
                 out.write(sql)
-            origin[name] = "%d. %s" % (number, where)
+            origin[name] = where
         # The raw templater: the statements are plain SQL, and braces in them are not template tags.
         runs = [subprocess.Popen([sqlfluff, "parse", "--dialect", "tsql", "--templater", "raw", "--format", "yaml",
                                   "--nocolor", "."], cwd=d, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)

@@ -6,7 +6,6 @@
 // statement is taken as the driver would receive it. After an intended change, write the goldens afresh with
 //   ZARVEK_UPDATE_GOLDEN=1 ./build/bin/test_sales --gtest_filter='SentenciasSqlServer.*'
 // and review the diff.
-#include "db/Schema.h"
 #include "foundation/dUsuariosPermisos.h"
 #include "framework/uERP.h"
 #include "framework/uGral.h"
@@ -19,7 +18,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
 
@@ -194,7 +192,8 @@ public:
         QString out = QStringLiteral(
             "-- Every statement the sales module sends to SQL Server, one per batch, as the server "
             "receives it\n-- from the ODBC driver (parameters as @P1, @P2, ...). Written by "
-            "SentenciasSqlServerTest; do not edit by hand.\n\n");
+            "SentenciasSqlServerTest; do not edit by hand.\n-- The schema scripts of db/sqlserver are not "
+            "copied here: the T-SQL check reads them as they stand.\n\n");
         for (size_t i = 0; i < lista_.size(); ++i)
             out += QStringLiteral("-- %1. %2\n%3\nGO\n\n").arg(i + 1).arg(lista_[i].origen, lista_[i].sql);
         out += QStringLiteral("-- Changes the datasets refuse, so never sent:\n");
@@ -207,29 +206,6 @@ private:
     std::vector<Sentencia> lista_;
     QStringList omitidas_;
 };
-
-// The DDL as the scripts send it: batch by batch.
-void ddl(Sentencias& s)
-{
-    static const QRegularExpression go(QStringLiteral("^\\s*GO\\s*$"),
-                                       QRegularExpression::MultilineOption |
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression comentario(QStringLiteral("^\\s*--[^\\n]*\\n?"),
-                                               QRegularExpression::MultilineOption);
-    for (const char* parte : {"tables", "views", "seed"}) {
-        const QStringList lotes =
-            zv::db::script(QStringLiteral("sqlserver"), QString::fromLatin1(parte)).split(go);
-        int n = 0;
-        for (QString lote : lotes) {
-            lote.remove(comentario);
-            if (lote.trimmed().isEmpty())
-                continue;
-            s.agregar(
-                QStringLiteral("db/sqlserver/%1.sql, batch %2").arg(QString::fromLatin1(parte)).arg(++n),
-                lote);
-        }
-    }
-}
 
 // Answers of the stand-in server: a row of sample values for the datasets being edited, a count for the
 // lists, the row a counter or a setting reads, a signed-in administrator.
@@ -488,7 +464,6 @@ QString generar()
     TdmZarvek& dm = *m.dm;
     Connection& c = dm.fdcMain();
     Sentencias s;
-    ddl(s);
     s.tomar(QStringLiteral("connection: schema check on open"));
 
     const std::vector<Dataset*> catalogo = datasetsDe(dm);
