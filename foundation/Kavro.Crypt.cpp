@@ -1,6 +1,6 @@
 #include "foundation/Kavro.Crypt.h"
 
-#include "peers/kavrocrypt/KavroCryptApi.h"
+#include "peerapi/KavroCryptApi.h"
 #include "platform/log/Log.h"
 #include "platform/os/Library.h"
 
@@ -8,7 +8,17 @@
 #include <QDir>
 #include <QStringDecoder>
 
+#include <type_traits>
+
 namespace {
+
+// The types the library's symbols are read as come from the exports' own declarations.
+using TextExport = decltype(&::Encrypt);
+using FreeExport = decltype(&::KavroCryptFree);
+static_assert(std::is_same_v<decltype(&::Decrypt), TextExport> &&
+              std::is_same_v<decltype(&::Md5), TextExport> &&
+              std::is_same_v<decltype(&::EncodeBase64), TextExport> &&
+              std::is_same_v<decltype(&::DecodeBase64), TextExport>);
 
 QString& libraryPathOverride()
 {
@@ -20,8 +30,8 @@ QString& libraryPathOverride()
 QString callLibrary(const char* exportName, const QString& text)
 {
     const zv::os::Library lib(TKavroCrypt::LibraryPath());
-    const auto fn = lib.function<KavroCryptFunction>(exportName);
-    const auto release = lib.function<KavroCryptFreeFunction>(KAVROCRYPT_FREE_EXPORT);
+    const auto fn = lib.function<TextExport>(exportName);
+    const auto release = lib.function<FreeExport>(KAVROCRYPT_FREE_EXPORT);
 
     const QByteArray in = text.toUtf8();
     char* out = nullptr;

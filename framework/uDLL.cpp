@@ -2,14 +2,20 @@
 
 #include "foundation/Kavro.Mensajes.h"
 #include "foundation/Kavro.Tools.h"
-#include "peers/pernox/Pernox.h"
+#include "peerapi/PernoxApi.h"
 #include "platform/os/Library.h"
 
 #include <QDir>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
+
+// The types the library's symbols are read as come from the exports' own declarations.
+using BuscarExport = decltype(&::BuscarProducto);
+using LiberarExport = decltype(&::PernoxLiberar);
+static_assert(std::is_same_v<decltype(&::BuscarNota), BuscarExport>);
 
 const QString kErrorCarga = QStringLiteral("Ocurrió un problema al cargar la Dll.");
 
@@ -32,15 +38,15 @@ struct CursorEsperaScope {
 bool LlamarExportacion(const char* AExportacion, WId AVentana, int AUsuario, QString& ATexto)
 {
     const zv::os::Library lib(RutaPernox());
-    const auto buscar = lib.function<PernoxBuscarFunction>(AExportacion);
-    const auto liberar = lib.function<PernoxLiberarFunction>(PERNOX_LIBERAR_EXPORT);
+    const auto buscar = lib.function<BuscarExport>(AExportacion);
+    const auto liberar = lib.function<LiberarExport>(PERNOX_LIBERAR_EXPORT);
 
     const QByteArray entrada = ATexto.toUtf8();
     char* salida = nullptr;
     const int resultado =
         buscar(static_cast<uint64_t>(AVentana), static_cast<int32_t>(AUsuario), entrada.constData(), &salida);
     // Freed by the library's own function before the library goes.
-    const std::unique_ptr<char, PernoxLiberarFunction> texto(salida, liberar);
+    const std::unique_ptr<char, LiberarExport> texto(salida, liberar);
 
     switch (resultado) {
     case PERNOX_NINGUNO:

@@ -1,6 +1,6 @@
 // Stand-in for the maker's crypto library: AES-256-GCM for stored passwords, MD5 for user passwords (the form
-// the rest of the ERP compares) and Base64, behind the C interface of KavroCryptApi.h.
-#include "KavroCryptApi.h"
+// the rest of the ERP compares) and Base64, behind the C interface of peerapi/KavroCryptApi.h.
+#include "peerapi/KavroCryptApi.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -307,29 +307,27 @@ template <typename F> int run(F&& f, const char* input, char** output)
 
 } // namespace
 
-#define KAVROCRYPT_EXPORT extern "C" __attribute__((visibility("default")))
-
-KAVROCRYPT_EXPORT int Encrypt(const char* input, char** output)
+int Encrypt(const char* input, char** output)
 {
     return run(encrypt, input, output);
 }
-KAVROCRYPT_EXPORT int Decrypt(const char* input, char** output)
+int Decrypt(const char* input, char** output)
 {
     return run(decrypt, input, output);
 }
-KAVROCRYPT_EXPORT int Md5(const char* input, char** output)
+int Md5(const char* input, char** output)
 {
     return run(md5, input, output);
 }
-KAVROCRYPT_EXPORT int EncodeBase64(const char* input, char** output)
+int EncodeBase64(const char* input, char** output)
 {
     return run(encodeBase64, input, output);
 }
-KAVROCRYPT_EXPORT int DecodeBase64(const char* input, char** output)
+int DecodeBase64(const char* input, char** output)
 {
     return run(decodeBase64, input, output);
 }
-KAVROCRYPT_EXPORT void KavroCryptFree(char* text)
+void KavroCryptFree(char* text)
 {
     std::free(text);
 }

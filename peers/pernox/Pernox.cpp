@@ -1,5 +1,5 @@
 // Stand-in for the ERP's sibling module library: the product catalogue search and the standard notes.
-#include "peers/pernox/Pernox.h"
+#include "peerapi/PernoxApi.h"
 
 #include "foundation/Kavro.Config.DatosBase.h"
 #include "framework/dBase.h"
@@ -18,8 +18,6 @@
 
 #include <cstdlib>
 #include <cstring>
-
-#define PERNOX_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -93,19 +91,17 @@ int Buscar(pernox::Busqueda (*busqueda)(), uint64_t ventana, const char* textoEn
 } // namespace
 
 // The user id is part of the interface the ERP fixes; every user sees the same catalogue and notes here.
-PERNOX_EXPORT int BuscarProducto(uint64_t ventana, int32_t /*usuario*/, const char* textoEntrada,
-                                 char** textoSalida)
+int BuscarProducto(uint64_t ventana, int32_t /*usuario*/, const char* textoEntrada, char** textoSalida)
 {
     return Buscar(pernox::BusquedaProductos, ventana, textoEntrada, textoSalida);
 }
 
-PERNOX_EXPORT int BuscarNota(uint64_t ventana, int32_t /*usuario*/, const char* textoEntrada,
-                             char** textoSalida)
+int BuscarNota(uint64_t ventana, int32_t /*usuario*/, const char* textoEntrada, char** textoSalida)
 {
     return Buscar(pernox::BusquedaNotas, ventana, textoEntrada, textoSalida);
 }
 
-PERNOX_EXPORT void PernoxLiberar(char* texto)
+void PernoxLiberar(char* texto)
 {
     std::free(texto);
 }

@@ -49,11 +49,11 @@ public:
     {
         page_ = page;
         zoom_ = zoom;
-        const QSizeF s = page ? page->sizePx() * scale() : QSizeF(100, 100);
+        const QSizeF s = page ? page->sizePx() * screenScale() : QSizeF(100, 100);
         setFixedSize(QSize(int(std::ceil(s.width())) + 2 * Margin, int(std::ceil(s.height())) + 2 * Margin));
         update();
     }
-    double scale() const { return zoom_ * logicalDpiX() / PixelsPerInch; }
+    double screenScale() const { return zoom_ * logicalDpiX() / PixelsPerInch; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -62,12 +62,12 @@ protected:
         p.fillRect(rect(), palette().color(QPalette::Dark));
         if (!page_)
             return;
-        const QSizeF s = page_->sizePx() * scale();
+        const QSizeF s = page_->sizePx() * screenScale();
         const QRectF paper(Margin, Margin, s.width(), s.height());
         p.fillRect(paper.translated(3, 3), QColor(0, 0, 0, 80));
         p.fillRect(paper, Qt::white);
         p.translate(paper.topLeft());
-        p.scale(scale(), scale());
+        p.scale(screenScale(), screenScale());
         paintPage(p, *page_);
     }
 
@@ -83,7 +83,7 @@ PreviewDialog::PreviewDialog(Report& report, std::shared_ptr<const PreparedRepor
     setObjectName(QStringLiteral("frmVistaPrevia"));
     setWindowTitle(QStringLiteral("Vista previa - %1").arg(pages_->title));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
-    build();
+    buildControls();
     resize(1000, 760);
     setZoom(zoom_ > 0 ? zoom_ : 1.0);
     showPage(0);
@@ -91,7 +91,7 @@ PreviewDialog::PreviewDialog(Report& report, std::shared_ptr<const PreparedRepor
 
 PreviewDialog::~PreviewDialog() = default;
 
-void PreviewDialog::build()
+void PreviewDialog::buildControls()
 {
     const PreviewButtons b = report_.previewButtons();
     auto* layout = new QVBoxLayout(this);

@@ -44,7 +44,7 @@ public:
     QLabel* warningsLabel() const { return warnings_; }
 
 private:
-    void build();
+    void buildControls();
     void printPages();
     void savePdf();
     void runExport(ExportFilter* filter);

@@ -1,18 +1,11 @@
 // Any text through the crypto library's exports: a result or an error code with a message, never a crash;
 // whatever decodes or deciphers must encode or encipher back to the same text.
-#include "peers/kavrocrypt/KavroCryptApi.h"
+#include "peerapi/KavroCryptApi.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-extern "C" int Decrypt(const char*, char**);
-extern "C" int Encrypt(const char*, char**);
-extern "C" int DecodeBase64(const char*, char**);
-extern "C" int EncodeBase64(const char*, char**);
-extern "C" int Md5(const char*, char**);
-extern "C" void KavroCryptFree(char*);
 
 namespace {
 
@@ -25,7 +18,7 @@ void check(bool ok, const char* what)
 }
 
 // Runs one export; true with its result, false with its error message.
-bool run(KavroCryptFunction fn, const std::string& in, std::string& out)
+bool run(decltype(&Encrypt) fn, const std::string& in, std::string& out)
 {
     char* text = nullptr;
     const int code = fn(in.c_str(), &text);

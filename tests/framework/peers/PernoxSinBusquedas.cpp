@@ -1,7 +1,9 @@
 // Shaped like the sibling library (it loads and frees texts) but without BuscarProducto and BuscarNota.
+#include "peerapi/PernoxApi.h"
+
 #include <cstdlib>
 
-extern "C" __attribute__((visibility("default"))) void PernoxLiberar(char* texto)
+void PernoxLiberar(char* texto)
 {
     std::free(texto);
 }

@@ -16,6 +16,9 @@
  * The database is the one the module works with: [DB] of "config.ini" (or the current entry of the database
  * list when [Bases] Multibase is on) in the folder named by ZARVEK_CONFIG_DIR, else the program's folder.
  * The calls run on the caller's GUI thread, inside its QApplication.
+ *
+ * Both sides include this file: the library defines these functions, the module reads their types from it
+ * when it loads them, so a signature that drifts fails to compile.
  */
 
 #include <stdint.h>
@@ -26,9 +29,12 @@ extern "C" {
 
 enum { PERNOX_NINGUNO = 0, PERNOX_ELEGIDO = 1, PERNOX_ERROR = -1 };
 
-typedef int (*PernoxBuscarFunction)(uint64_t ventana, int32_t usuario, const char* textoEntrada,
-                                    char** textoSalida);
-typedef void (*PernoxLiberarFunction)(char* texto);
+#define PERNOX_EXPORT __attribute__((visibility("default")))
+
+PERNOX_EXPORT int BuscarProducto(uint64_t ventana, int32_t usuario, const char* textoEntrada,
+                                 char** textoSalida);
+PERNOX_EXPORT int BuscarNota(uint64_t ventana, int32_t usuario, const char* textoEntrada, char** textoSalida);
+PERNOX_EXPORT void PernoxLiberar(char* texto);
 
 #ifdef __cplusplus
 }

@@ -1,7 +1,10 @@
 #pragma once
 // C interface of the crypto library libKavroCrypt.so.
 //
-// Every export named in KavroCryptExports takes one NUL-terminated UTF-8 text and hands back, in *output, a
+// Both sides include this file: the library defines these functions, the module reads their types from it
+// when it loads them, so a signature that drifts fails to compile.
+//
+// Every export but KavroCryptFree takes one NUL-terminated UTF-8 text and hands back, in *output, a
 // text allocated by the library that the caller must release with KavroCryptFree. On success the return value
 // is KAVROCRYPT_OK and *output holds the result; otherwise the return value is one of the error codes below
 // and *output holds the error message (UTF-8). No exception leaves the library.
@@ -21,8 +24,14 @@ enum {
     KAVROCRYPT_INTERNAL = 3       // the cipher library or memory failed
 };
 
-typedef int (*KavroCryptFunction)(const char* input, char** output);
-typedef void (*KavroCryptFreeFunction)(char* text);
+#define KAVROCRYPT_EXPORT __attribute__((visibility("default")))
+
+KAVROCRYPT_EXPORT int Encrypt(const char* input, char** output);
+KAVROCRYPT_EXPORT int Decrypt(const char* input, char** output);
+KAVROCRYPT_EXPORT int Md5(const char* input, char** output);
+KAVROCRYPT_EXPORT int EncodeBase64(const char* input, char** output);
+KAVROCRYPT_EXPORT int DecodeBase64(const char* input, char** output);
+KAVROCRYPT_EXPORT void KavroCryptFree(char* text);
 
 #ifdef __cplusplus
 }
