@@ -25,16 +25,19 @@ constexpr int kLineas = 1'000;
 
 void llenar(TableReportData& entrega, TableReportData& detalle)
 {
-    entrega.addRow({QStringLiteral("1520"), QDateTime(QDate(2026, 3, 14), QTime(10, 0)),
-                    QStringLiteral("Ing. Marcela Quintero\r\nAlmacén general, andén 3\r\nCarretera a Saltillo km 12"),
-                    QStringLiteral("Camioneta propia"), QStringLiteral("NLR-48-21"), QStringLiteral("José Ibarra"),
-                    QStringLiteral("F-88213"), QStringLiteral("Parcial"),
-                    QStringLiteral("Entregar en horario de 8 a 14 h; presentar identificación en la caseta.")});
-    static const char* const piezas[] = {"Tornillo hexagonal 3/8 x 2\" galvanizado", "Rodamiento 6204-2RS",
+    entrega.addRow(
+        {QStringLiteral("1520"), QDateTime(QDate(2026, 3, 14), QTime(10, 0)),
+         QStringLiteral("Ing. Marcela Quintero\r\nAlmacén general, andén 3\r\nCarretera a Saltillo km 12"),
+         QStringLiteral("Camioneta propia"), QStringLiteral("NLR-48-21"), QStringLiteral("José Ibarra"),
+         QStringLiteral("F-88213"), QStringLiteral("Parcial"),
+         QStringLiteral("Entregar en horario de 8 a 14 h; presentar identificación en la caseta.")});
+    static const char* const piezas[] = {"Tornillo hexagonal 3/8 x 2\" galvanizado",
+                                         "Rodamiento 6204-2RS",
                                          "Banda en V tipo A-42",
                                          "Motor trifásico 5 HP 1750 rpm con base deslizante y polea de "
                                          "doble canal, incluye guardas y tornillería de montaje",
-                                         "Cople flexible de mordaza L-100", "Empaque de neopreno 1/8\""};
+                                         "Cople flexible de mordaza L-100",
+                                         "Empaque de neopreno 1/8\""};
     for (int i = 1; i <= kLineas; ++i)
         detalle.addRow({i, (i * 7) % 40 + 1, QString::fromUtf8(piezas[i % 6])});
 }
@@ -132,16 +135,22 @@ int main(int argc, char** argv)
                 lineas, static_cast<long long>(pdfBytes(*report.prepared()).size()),
                 static_cast<long long>(pintar(textos).size()));
 
-    benchmark::RegisterBenchmark("reporte", [&report](benchmark::State& s) {
-        for (auto _ : s) {
-            report.prepare();
-            benchmark::DoNotOptimize(pdfBytes(*report.prepared()));
-        }
-    })->Unit(benchmark::kMillisecond)->Repetitions(3);
-    benchmark::RegisterBenchmark("directo", [&textos](benchmark::State& s) {
-        for (auto _ : s)
-            benchmark::DoNotOptimize(pintar(textos));
-    })->Unit(benchmark::kMillisecond)->Repetitions(3);
+    benchmark::RegisterBenchmark("reporte",
+                                 [&report](benchmark::State& s) {
+                                     for (auto _ : s) {
+                                         report.prepare();
+                                         benchmark::DoNotOptimize(pdfBytes(*report.prepared()));
+                                     }
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3);
+    benchmark::RegisterBenchmark("directo",
+                                 [&textos](benchmark::State& s) {
+                                     for (auto _ : s)
+                                         benchmark::DoNotOptimize(pintar(textos));
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3);
     Recolector recolector;
     benchmark::RunSpecifiedBenchmarks(&recolector);
     const double reporte = recolector.mediana("reporte");

@@ -70,7 +70,7 @@ QString TKavroStrings::AlphaBase(int Num) const
 
 int TKavroStrings::AlphaBase(const QString& s) const
 {
-    // Wraps like the original's unchecked integer arithmetic instead of overflowing.
+    // Wraps in 32 bits instead of overflowing: the values the ERP already stores were computed so.
     std::uint32_t v = 0;
     for (QChar c : s)
         v = v * 26u + static_cast<std::uint32_t>(c.unicode() - 64);

@@ -298,7 +298,7 @@ public:
     bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
     void append();
     void insert();
-    // Edit on an empty dataset appends, as callers of the original layer expect.
+    // Edit on an empty dataset appends, as the module's callers expect.
     void edit();
     void post(); // in browse: nothing
     void cancel();

@@ -8,7 +8,7 @@
 //   tipos.appendRecord({0, "Comercializacion"});
 //   tipos.loadFromJsonFile(path);   // all rows replaced, or an EDatasetError and nothing changed
 //
-// JSON accepted: the original data layer's dataset storage ({"FDBS": {"Manager": {"TableList":
+// JSON accepted: the dataset files the ERP's other programs store ({"FDBS": {"Manager": {"TableList":
 // [{"Name", "ColumnList", "RowList": [{"RowState", "Original", "Current"}]}]}}}: the table named like
 // this one or else the first; a row's "Current" values, else its "Original"; deleted rows skipped)
 // and a plain array of objects ([{"id": 0, "Tipo": "..."}]). Columns match fields by name without

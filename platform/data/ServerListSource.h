@@ -173,7 +173,7 @@ signals:
 
 private:
     struct Page {
-        qint64 number;
+        qint64 number = 0;
         QVector<Row> rows;
     };
     struct Where {

@@ -122,6 +122,8 @@ public:
         commitValue();
         // Dropped before the focus moves: the next control may depend on the rows (an enabled grid).
         grid_->dropUntouchedRow();
+        // Past the item view's own handler, which walks the cells while tab-key navigation is on: the scroll
+        // area's hands the focus to the next widget, which may still be the grid's find box or navigator.
         for (int guard = 0; guard < 8; ++guard) {
             QAbstractScrollArea::focusNextPrevChild(forward);
             QWidget* now = QApplication::focusWidget();

@@ -233,7 +233,8 @@ bool TdmZarvek::LocalizarArticulo(qint64 AID, bool AMateriaPrima)
         return false;
     // An id repeats only across the two kinds: walk on from the first row with it.
     for (; !catalogo.eof(); catalogo.next())
-        if (catalogo["ID"].asLargeInt() == AID && EsMateriaPrima(catalogo["Tipo"].asString()) == AMateriaPrima)
+        if (catalogo["ID"].asLargeInt() == AID &&
+            EsMateriaPrima(catalogo["Tipo"].asString()) == AMateriaPrima)
             return true;
     return false;
 }

@@ -16,8 +16,8 @@ const QString kErrorComisiones = QStringLiteral("Error el editar las entregas");
 const QString kComisionesNoGuardadas = QStringLiteral("Los cambios de las comisiones no se guardaron.");
 const QString kRefrescada =
     QStringLiteral("El pedido %1 lo cambió otro usuario: se muestra como está ahora, con su cambio encima.");
-const QString kRefrescadas =
-    QStringLiteral("Los pedidos %1 los cambió otro usuario: se muestran como están ahora, con su cambio encima.");
+const QString kRefrescadas = QStringLiteral(
+    "Los pedidos %1 los cambió otro usuario: se muestran como están ahora, con su cambio encima.");
 const QString kDescartar = QStringLiteral("¿Descartar los cambios?");
 
 // The rows another user changed meanwhile: the refused save read them again under the user's edits,

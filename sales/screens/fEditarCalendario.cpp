@@ -95,8 +95,9 @@ void TfrmEditarCalendario::CrearColumnas()
         o.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     };
     g->addColumn(personal);
-    g->addColumn(
-        GridColumn(QStringLiteral("grdPersonalDBTVid_usuario"), QStringLiteral("id_usuario")).hidden().fixed());
+    g->addColumn(GridColumn(QStringLiteral("grdPersonalDBTVid_usuario"), QStringLiteral("id_usuario"))
+                     .hidden()
+                     .fixed());
     g->addColumn(GridColumn(QStringLiteral("grdPersonalDBTVNotas"), QStringLiteral("Notas")));
     g->setEditable(true);
     g->setAllowInsert(true);

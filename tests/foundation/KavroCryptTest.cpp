@@ -8,9 +8,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtGlobal>
-#include <QFile>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <dlfcn.h>
 

@@ -1,5 +1,5 @@
-#include "framework/uGral.h"
 #include "framework/dBase.h"
+#include "framework/uGral.h"
 
 #include "foundation/Kavro.Crypt.h"
 

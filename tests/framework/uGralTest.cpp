@@ -721,7 +721,8 @@ TEST_F(GralFixture, WindowsFoldersAreMappedThroughConfigIni)
 {
     QFile ini(dir.filePath(QStringLiteral("config.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[DB]\nBase=erp.sqlite\n[Rutas]\n\\\\servidor\\erp=/mnt/erp\n\\\\servidor\\erp\\reportes=/srv/reportes/\n"
+    ini.write("[DB]\nBase=erp.sqlite\n[Rutas]\n\\\\servidor\\erp=/mnt/erp\n\\\\servidor\\erp\\reportes=/srv/"
+              "reportes/\n"
               "Z:=/mnt/z\n");
     ini.close();
     const struct {

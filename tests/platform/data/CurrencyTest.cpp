@@ -85,12 +85,14 @@ TEST(CurrencyTest, ArithmeticLeavingTheRangeRaisesInsteadOfWrapping)
         {"max + 0.0001", [&] { return max + Currency::fromRaw(1); }},
         {"-max - 0.0002", [&] { return -max - Currency::fromRaw(2); }},
         {"-(min)", [&] { return -(-max - Currency::fromRaw(1)); }},
-        {"+= big", [&] {
+        {"+= big",
+         [&] {
              Currency c = big;
              c += big;
              return c;
          }},
-        {"-= big", [&] {
+        {"-= big",
+         [&] {
              Currency c = -big;
              c -= big;
              return c;

@@ -567,7 +567,8 @@ TEST_F(SchemaAdapterTest, AmountsThatCannotBeKeptAreRefusedBeforeTheSave)
     d.linea["Precio"].setValue(Currency::fromText("600000000000000.1234"));
     d.linea.post();
     EXPECT_EQ(d.adapter.applyUpdates(0), 1);
-    EXPECT_TRUE(d.adapter.errors().join("").contains("600000000000000.1234")) << d.adapter.errors().join("").toStdString();
+    EXPECT_TRUE(d.adapter.errors().join("").contains("600000000000000.1234"))
+        << d.adapter.errors().join("").toStdString();
     EXPECT_EQ(count("Doc"), 0);
     EXPECT_EQ(count("Linea"), 0);
     // The cache is as it was: mend the amount and save again.
@@ -576,7 +577,8 @@ TEST_F(SchemaAdapterTest, AmountsThatCannotBeKeptAreRefusedBeforeTheSave)
     d.linea.post();
     EXPECT_EQ(d.adapter.applyUpdates(0), 0) << d.adapter.errors().join("").toStdString();
     EXPECT_EQ(conn.scalar("select count(*) from Linea where Importe = 600000000000000").toLongLong(), 1);
-    EXPECT_EQ(conn.scalar("select Precio from Linea where Precio is not null").toString(), "99999999999.9999");
+    EXPECT_EQ(conn.scalar("select Precio from Linea where Precio is not null").toString(),
+              "99999999999.9999");
 }
 
 // A link lost while a document waits in the cache: the access that finds it fails, the next one

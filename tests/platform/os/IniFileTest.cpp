@@ -235,7 +235,8 @@ TEST_F(IniFixture, OnlyRegularFilesAreRead)
             ini.readString(QStringLiteral("DB"), QStringLiteral("Base"), QString());
             ADD_FAILURE() << "read";
         } catch (const IniError& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("no es un archivo regular"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("no es un archivo regular")))
+                << e.message().toStdString();
         }
     }
     // A link to a regular file is read as the file.

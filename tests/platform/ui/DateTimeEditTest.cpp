@@ -100,8 +100,7 @@ TEST(DateTimeEdit, ButtonsOfTheMonthSetTheFieldAtOnce)
     };
     const Caso casos[] = {
         {"btnHoy", [](const QDateTime& v) { return v == QDateTime(QDate::currentDate(), QTime(0, 0)); }},
-        {"btnAhora",
-         [](const QDateTime& v) { return qAbs(v.secsTo(QDateTime::currentDateTime())) < 60; }},
+        {"btnAhora", [](const QDateTime& v) { return qAbs(v.secsTo(QDateTime::currentDateTime())) < 60; }},
         {"btnLimpiar", [](const QDateTime& v) { return !v.isValid(); }},
     };
     for (const Caso& c : casos) {

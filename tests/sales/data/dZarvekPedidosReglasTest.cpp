@@ -289,7 +289,8 @@ TEST_F(dZarvekPedidosReglas, ProductPriceComesFromTheOrdersClientAndTheChosenRow
 // On an ERP base a product and a raw material may share an id: the line gets the row of the kind chosen.
 TEST_F(dZarvekPedidosReglas, ACatalogueItemIsTheRowOfItsIdAndKind)
 {
-    sql("insert into Productos (id_producto, Descripcion, Tipo, Precio) values (1000002, 'Prensa', 'PT', 700)");
+    sql("insert into Productos (id_producto, Descripcion, Tipo, Precio) values (1000002, 'Prensa', 'PT', "
+        "700)");
     sql("insert into Materia_Prima (id_materiaprima, Descripcion, Precio_Venta, Comercializacion) values "
         "(2, 'Tornillo', 3, 0)");
     struct Caso {
@@ -300,7 +301,11 @@ TEST_F(dZarvekPedidosReglas, ACatalogueItemIsTheRowOfItsIdAndKind)
         const char* tipo;
     };
     const Caso casos[] = {
-        {"raw material sharing a product's id", {kPintura, "Comercializaci"}, "Pintura", "12.5", "Comercializaci"},
+        {"raw material sharing a product's id",
+         {kPintura, "Comercializaci"},
+         "Pintura",
+         "12.5",
+         "Comercializaci"},
         {"product sharing a raw material's id", {kPintura, "PT"}, "Prensa", "700", "PT"},
         {"low raw-material id", {kRefaccion, "MP"}, "Tornillo", "3", "MP"},
         {"product with a low id", {kRefaccion, "PT"}, "Refaccion", "10.5", "PT"},

@@ -200,8 +200,8 @@ TEST_F(CallFrame, AFailureOfTheFinalGuardIsShown)
     EXPECT_TRUE(EjecutarExportacion(0, 1, e));
     EXPECT_EQ(filas(), 1);
     ASSERT_EQ(cajas.shown.size(), 1u);
-    EXPECT_TRUE(cajas.shown[0].text.startsWith(
-        QString::fromUtf8("Error al cerrar el pedido\n\nMensaje de error (sistema): \"no se pudo cerrar la conexión\"")))
+    EXPECT_TRUE(cajas.shown[0].text.startsWith(QString::fromUtf8(
+        "Error al cerrar el pedido\n\nMensaje de error (sistema): \"no se pudo cerrar la conexión\"")))
         << cajas.shown[0].text.toStdString();
 
     // After a failure of the task both are shown, the task's first.

@@ -33,7 +33,8 @@ TEST_F(GuardarDocumento, AnOrderTypedWhileTheLinkDropsSavesOnANewConnection)
         EXPECT_TRUE(boxes.shown.empty());
         const qint64 id = dm->fdqPedidos["id_pedido"].asLargeInt();
         EXPECT_GT(id, 0);
-        EXPECT_EQ(scalar("select count(*) from Pedidos_Detalle where id_pedido = :p", {{"p", id}}).toLongLong(), 2);
+        EXPECT_EQ(
+            scalar("select count(*) from Pedidos_Detalle where id_pedido = :p", {{"p", id}}).toLongLong(), 2);
         EXPECT_EQ(scalar("select Total from Pedidos where id_pedido = :p", {{"p", id}}).toString(), "29");
     }
     EXPECT_EQ(pedidos(), antes + 2);

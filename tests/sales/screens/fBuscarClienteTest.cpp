@@ -71,7 +71,7 @@ TEST_F(ClientProductPickers, GiveTheKeyOfTheRowTheFindPanelLeaves)
         EXPECT_EQ(filas, 1);
         EXPECT_EQ(boton, "Selecionar");
     }
-    // The cursor is left on the chosen rows, where the original callers read them.
+    // The cursor is left on the chosen rows, where the callers read them.
     EXPECT_EQ(dm->fdqClientes["id_cliente"].asLargeInt(), kClienteLista);
     EXPECT_EQ(dm->fdqComercializacion["ID"].asLargeInt(), kRefaccion);
 }

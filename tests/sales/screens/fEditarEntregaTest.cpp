@@ -178,10 +178,10 @@ TEST_F(fEditarEntrega, InsertWithAnOrderOffersItsLines)
     struct Caso {
         const char* nombre;
         qint64 pedido;
-        int entrada;             // menu entry chosen: 0 "Desde pedido...", 1 "En blanco"
-        int filaPartida;         // picker row chosen; -1: the picker is left with Esc
-        int lineas;              // lines after
-        const char* descripcion; // of the last line
+        int entrada;               // menu entry chosen: 0 "Desde pedido...", 1 "En blanco"
+        int filaPartida;           // picker row chosen; -1: the picker is left with Esc
+        int lineas;                // lines after
+        const char* descripcion;   // of the last line
         bool celdaAbierta = false; // Insert typed while a quantity is being typed
     };
     const Caso casos[] = {
@@ -190,7 +190,8 @@ TEST_F(fEditarEntrega, InsertWithAnOrderOffersItsLines)
         {"an order and a line past 32 bits", kPedidoGrande, 0, 0, 3, "Grua de 3 toneladas"},
         {"the picker left with Esc", kPedido, 0, -1, 2, "Linea 2"},
         {"a blank line", kPedido, 1, -1, 3, ""},
-        {"the first order line, Insert typed in an open cell", kPedido, 0, 0, 3, "Motor de 5 HP trifasico", true},
+        {"the first order line, Insert typed in an open cell", kPedido, 0, 0, 3, "Motor de 5 HP trifasico",
+         true},
         {"a blank line, Insert typed in an open cell", kPedido, 1, -1, 3, "", true},
     };
     for (const Caso& c : casos) {
