@@ -2,6 +2,7 @@
 
 #include "platform/data/Connection.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -69,6 +70,27 @@ private:
     const QSqlDriver* driver_;
 };
 
+// As Qt's drivers take it: a null text, date or byte array is the database's NULL, not an empty value.
+bool isNullValue(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDate:
+        return v.toDate().isNull();
+    case QMetaType::QTime:
+        return v.toTime().isNull();
+    case QMetaType::QDateTime:
+        return v.toDateTime().isNull();
+    default:
+        return false;
+    }
+}
+
 class SqliteStatement final : public PreparedStatement::Impl {
 public:
     SqliteStatement(const std::shared_ptr<detail::NativeLink>& link, const QString& sql) : link_(link)
@@ -106,7 +128,7 @@ public:
             pending_ = true;
         }
         const int i = index + 1;
-        if (v.isNull()) {
+        if (isNullValue(v)) {
             sqlite3_bind_null(st_, i);
             return;
         }

@@ -1,4 +1,5 @@
 #include "platform/data/Connection.h"
+#include "platform/data/PreparedStatement.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,62 @@ TEST_F(ConnectionTest, ReadsOfOneReadTransactionSeeOneStateOfTheFile)
     EXPECT_EQ(filas(), 2);
     EXPECT_TRUE(Dialect::forEngine(Engine::SQLite)->lockPerStatement());
     EXPECT_FALSE(Dialect::forEngine(Engine::SQLServer)->lockPerStatement());
+}
+
+// Values go to the engine and come back as they were: the layer binds them by position itself.
+TEST_F(ConnectionTest, PreparedStatementsKeepEveryValueAndReportRefusals)
+{
+    Connection c;
+    c.open(sqlite(path));
+    c.exec("CREATE TABLE v (x)");
+    PreparedStatement ins(c, "INSERT INTO v (x) VALUES (?)");
+    PreparedStatement sel(c, "SELECT x FROM v WHERE rowid = :id OR -rowid = :ID");
+    struct Caso {
+        QVariant dado, leido;
+    };
+    const QByteArray bytes("a\0b", 3);
+    const Caso casos[] = {
+        {qlonglong(9007199254740993LL), qlonglong(9007199254740993LL)},
+        {-7, qlonglong(-7)},
+        {2.5, 2.5},
+        {true, qlonglong(1)},
+        {QStringLiteral("Peña Ñúñez – “comillas”"), QStringLiteral("Peña Ñúñez – “comillas”")},
+        {QString(), QVariant()},
+        {QVariant(), QVariant()},
+        {bytes, bytes},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.dado.toString().toStdString());
+        ins.bind(0, k.dado);
+        ASSERT_TRUE(ins.exec()) << ins.errorText().toStdString();
+        EXPECT_EQ(ins.rowsAffected(), 1);
+        const QVariant id = ins.lastInsertId();
+        sel.bind(QStringLiteral("id"), id);
+        ASSERT_TRUE(sel.exec());
+        ASSERT_TRUE(sel.next());
+        EXPECT_EQ(sel.value(0), k.leido);
+        EXPECT_FALSE(sel.next());
+    }
+
+    // A refused run says why and leaves the statement usable.
+    c.exec("CREATE TABLE u (x TEXT NOT NULL)");
+    PreparedStatement u(c, "INSERT INTO u (x) VALUES (?)");
+    u.bind(0, QVariant());
+    EXPECT_FALSE(u.exec());
+    EXPECT_TRUE(u.errorText().contains("NOT NULL")) << u.errorText().toStdString();
+    u.bind(0, QStringLiteral("a"));
+    EXPECT_TRUE(u.exec()) << u.errorText().toStdString();
+    EXPECT_THROW(PreparedStatement(c, "SELECT nada FROM ninguna"), EDatabaseError);
+
+    // Closed and opened again, a statement of before no longer runs; a new one does.
+    c.close();
+    EXPECT_FALSE(u.belongsTo(c));
+    EXPECT_FALSE(u.exec());
+    c.open(sqlite(path));
+    PreparedStatement cuenta(c, "SELECT COUNT(*) FROM u");
+    EXPECT_TRUE(cuenta.belongsTo(c));
+    ASSERT_TRUE(cuenta.exec() && cuenta.next());
+    EXPECT_EQ(cuenta.value(0).toLongLong(), 1);
 }
 
 TEST_F(ConnectionTest, ConnectsOnFirstUseAfterFailedOpen)
