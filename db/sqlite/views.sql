@@ -5,11 +5,14 @@ SELECT 0 AS Status, 'Inactivo' AS Status_Texto
 UNION ALL SELECT 1, 'Activo'
 UNION ALL SELECT 2, 'Suspendido';
 
--- The users' names are read by subqueries, not joins: a count or a page that needs no name then reads only
--- an index of Pedidos (SQLite keeps a view's LEFT JOINs in a count even when no joined column is used).
+-- The client's and users' texts are read by subqueries, not joins: a count or a page that needs none of them
+-- then reads only an index of Pedidos (SQLite keeps a view's LEFT JOINs in a count even when no joined
+-- column is used: a tenth of a second per hundred thousand orders).
 CREATE VIEW vw_listaPedidos AS
 SELECT p.id_pedido, p.id_cliente, p.UID, p.Status, p.Fecha, p.Folio,
-       c.Razon_Social, p.Total, p.Saldo, p.Observaciones, c.Contacto,
+       (SELECT c.Razon_Social FROM Clientes c WHERE c.id_cliente = p.id_cliente) AS Razon_Social,
+       p.Total, p.Saldo, p.Observaciones,
+       (SELECT c.Contacto FROM Clientes c WHERE c.id_cliente = p.id_cliente) AS Contacto,
        CASE p.Status WHEN 0 THEN 'Nuevo' WHEN 1 THEN 'Autorizado' WHEN 2 THEN 'Entregado'
                      WHEN 3 THEN 'Cerrado' WHEN 9 THEN 'Cancelado' ELSE '' END AS StatusTexto,
        p.Es_Comercializacion,
@@ -22,8 +25,7 @@ SELECT p.id_pedido, p.id_cliente, p.UID, p.Status, p.Fecha, p.Folio,
        p.Total_Pagos, p.Sufijo, p.Pago_1, p.Pago_2, p.Pago_3, p.Pago_4, p.Pago_5,
        COALESCE(CAST(p.Folio AS TEXT), '')
            || CASE WHEN TRIM(COALESCE(p.Sufijo, '')) <> '' THEN '-' || TRIM(p.Sufijo) ELSE '' END AS FolioSufijo
-FROM Pedidos p
-LEFT JOIN Clientes c ON c.id_cliente = p.id_cliente;
+FROM Pedidos p;
 
 CREATE VIEW vw_lista_pedidosembarque AS
 SELECT e.id_pedido_embarque, e.id_pedido, e.Folio, e.Fecha, e.Transporte, e.Placas, e.Conductor,

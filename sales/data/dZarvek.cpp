@@ -666,7 +666,15 @@ void TdmZarvek::AbrirListaPedidos(bool AActivos, qint64 APropio)
     smqListaPedidos.close();
     fdqListaPedidos.close();
     FListaActivos = AActivos;
-    FPedidoPropio = AActivos ? APropio : 0;
+    FPedidoPropio = 0;
+    // The screen's own order joins the authorised ones only when it is not one of them: a condition
+    // on two columns would cost the list its index.
+    if (AActivos && APropio != 0 &&
+        fdcMain()
+                .scalar(QStringLiteral("select Status from Pedidos where id_pedido = :id"),
+                        {{QStringLiteral("id"), APropio}})
+                .toInt() != 1)
+        FPedidoPropio = APropio;
     if (!AActivos)
         smqListaPedidos.setBaseSelect(kListaPedidos);
     else if (FPedidoPropio == 0)
