@@ -29,6 +29,7 @@ void CamposPermiso(Dataset& ds)
     ds.addField(QStringLiteral("Opcion"), FieldType::String, 50);
     ds.addField(QStringLiteral("Permiso"), FieldType::Boolean);
     ds.setUpdateTable(QStringLiteral("Usuarios_Permisos"));
+    ds.setDescription(QStringLiteral("Permisos del usuario"));
 }
 
 const QString kPermisoRepetido = QStringLiteral(
@@ -126,6 +127,7 @@ TdmUsuariosPermisos::TdmUsuariosPermisos(QObject* AOwner) : QObject(AOwner)
     fdqPerfil.addField(QStringLiteral("EMail"), FieldType::String, 100);
     fdqPerfil.addField(QStringLiteral("Celular"), FieldType::String, 20);
     fdqPerfil.setUpdateTable(QStringLiteral("Usuarios"));
+    fdqPerfil.setDescription(QStringLiteral("Perfil del usuario"));
     fdqPerfil.setCanInsert(false);
     fdqPerfil.setCanDelete(false);
     dtsPerfil.setDataset(&fdqPerfil);

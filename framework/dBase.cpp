@@ -3,6 +3,8 @@
 #include "foundation/Kavro.Mensajes.h"
 #include "foundation/Kavro.VersionInfo.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/ModuleUi.h"
+#include "platform/ui/Translations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,12 +99,15 @@ TdmBase::TdmBase(QObject* AOwner)
     // Screens made while the module runs show Spanish (Mexico) calendars, month and day names whatever
     // the workstation's locale; the host's own locale comes back when the module is freed.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
+    FModuleUi = std::make_unique<zv::ui::ModuleUi>();
 
     // The standard dialogs speak Spanish when Qt's translation is there; without it the module goes
     // on in English after saying so once.
-    FlocMain = std::make_unique<QTranslator>();
+    auto espanol = std::make_unique<zv::ui::SpanishTranslator>();
     const QString traduccion = ArchivoTraduccion();
-    if (QFileInfo::exists(traduccion) && FlocMain->load(traduccion))
+    const bool cargada = QFileInfo::exists(traduccion) && espanol->loadQtTranslation(traduccion);
+    FlocMain = std::move(espanol);
+    if (cargada)
         QCoreApplication::installTranslator(FlocMain.get());
     else
         KavroMsg.ShowMsgError(QStringLiteral("No se encontro el archivo de traducción."));
@@ -125,6 +130,7 @@ TdmBase::~TdmBase()
     FDatosBase.reset();
     if (FlocMain)
         QCoreApplication::removeTranslator(FlocMain.get());
+    FModuleUi.reset();
     QLocale::setDefault(FLocaleEstacion);
 }
 

@@ -16,6 +16,10 @@
 
 class QTranslator;
 
+namespace zv::ui {
+class ModuleUi;
+}
+
 // A named look of grid cells: background, and text colour and font where the style sets them.
 struct TEstiloGrid {
     QColor Fondo;
@@ -73,6 +77,7 @@ public:
 private:
     zv::data::Connection FfdcMain;
     std::unique_ptr<QTranslator> FlocMain;
+    std::unique_ptr<zv::ui::ModuleUi> FModuleUi;
     // The workstation's default locale, given back when the module is done.
     QLocale FLocaleEstacion;
     zv::data::Dataset* FfdqBitacora = nullptr;

@@ -64,7 +64,7 @@ public:
 
     // Definition (fluent, for catalogue builders).
     Field& setSize(int size);
-    Field& setScale(int decimals); // Decimal: decimals kept (at most 4)
+    Field& setScale(int decimals);   // Decimal: decimals kept (at most 4)
     Field& setPrecision(int digits); // Decimal: digits of the column in all, 0 for no limit
     Field& setRequired(bool on = true);
     Field& setReadOnly(bool on = true);
@@ -217,6 +217,10 @@ public:
     ~Dataset() override;
 
     QString name() const { return objectName(); }
+    // What the rows are in the user's words ("Partidas del pedido"): a refused save names them so, never
+    // by the dataset's name.
+    void setDescription(const QString& d) { description_ = d; }
+    const QString& description() const { return description_; }
     void setConnection(Connection* c) { conn_ = c; }
     Connection* connection() const { return conn_; }
 
@@ -412,6 +416,7 @@ private:
     void checkRequiredFields();
 
     Connection* conn_ = nullptr;
+    QString description_;
     QStringList sql_;
     std::vector<Param> params_;
     std::vector<std::unique_ptr<Field>> fields_;

@@ -343,7 +343,9 @@ QString Field::displayText() const
         h(*this, t, true);
         return t;
     }
-    if (type_ == FieldType::Memo || type_ == FieldType::String || type_ == FieldType::Guid)
+    if (type_ == FieldType::Guid)
+        return detail::normalizeGuid(value().toString()); // braced, as read back from the database
+    if (type_ == FieldType::Memo || type_ == FieldType::String)
         return value().toString();
     return Formats::format(value(), displayFormat_);
 }

@@ -266,7 +266,8 @@ void SchemaAdapter::Run::failOrLost(PreparedStatement& q, Dataset* d, Row* r)
 void SchemaAdapter::Run::fail(Dataset* d, Row* r, const QString& message, bool stop)
 {
     r->error = message;
-    sa_.errors_ << QStringLiteral("%1: %2").arg(d->name(), message);
+    sa_.errors_ << (d->description().isEmpty() ? message
+                                               : QStringLiteral("%1: %2").arg(d->description(), message));
     ++failures_;
     if (stop)
         stop_ = maxErrors_ >= 0 && failures_ > maxErrors_;

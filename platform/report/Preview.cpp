@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -84,7 +85,12 @@ PreviewDialog::PreviewDialog(Report& report, std::shared_ptr<const PreparedRepor
     setWindowTitle(QStringLiteral("Vista previa - %1").arg(pages_->title));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     buildControls();
-    resize(1000, 760);
+    // Its frame and title bar within the screen's free area: at 1366 x 768 the bottom stays in sight.
+    const QScreen* pantalla =
+        parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect libre = pantalla ? pantalla->availableGeometry() : QRect(0, 0, 1000, 800);
+    constexpr int kMarco = 40;
+    resize(std::min(1000, libre.width() - kMarco / 2), std::min(760, libre.height() - kMarco));
     setZoom(zoom_ > 0 ? zoom_ : 1.0);
     showPage(0);
 }

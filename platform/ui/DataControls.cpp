@@ -15,9 +15,11 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFocusRect>
 #include <QTimer>
 
 using zv::data::Dataset;
@@ -607,11 +609,74 @@ void DBCheckBox::nextCheckState()
     reset();
 }
 
-DBToggleSwitch::DBToggleSwitch(QWidget* parent) : DBCheckBox(parent)
+DBToggleSwitch::DBToggleSwitch(QWidget* parent)
+    : DBCheckBox(parent), on_(QStringLiteral("Sí")), off_(QStringLiteral("No"))
 {
-    setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 34px; height: 18px; border-radius: 9px; }"
-                                 "QCheckBox::indicator:unchecked { background: #b8bdc1; image: none; }"
-                                 "QCheckBox::indicator:checked { background: #27ae60; image: none; }"));
+}
+
+void DBToggleSwitch::setStateTexts(const QString& on, const QString& off)
+{
+    on_ = on;
+    off_ = off;
+    updateGeometry();
+    update();
+}
+
+QRect DBToggleSwitch::track() const
+{
+    const QFontMetrics fm = fontMetrics();
+    const int h = fm.height() + 6;
+    const int w = std::max(fm.horizontalAdvance(on_), fm.horizontalAdvance(off_)) + h + 12;
+    return QRect(1, (height() - h) / 2, w, h);
+}
+
+QSize DBToggleSwitch::sizeHint() const
+{
+    const QFontMetrics fm = fontMetrics();
+    const int h = fm.height() + 8;
+    const int t = std::max(fm.horizontalAdvance(on_), fm.horizontalAdvance(off_)) + h + 10;
+    const int caption = text().isEmpty() ? 0 : 8 + fm.horizontalAdvance(QString(text()).remove(u'&'));
+    return {t + caption + 4, h + 2};
+}
+
+bool DBToggleSwitch::hitButton(const QPoint& pos) const
+{
+    return rect().contains(pos);
+}
+
+void DBToggleSwitch::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect t = track();
+    const bool on = isChecked();
+    QColor fondo = on ? QColor(0x27, 0xAE, 0x60) : QColor(0xB8, 0xBD, 0xC1);
+    if (!isEnabled())
+        fondo = fondo.lighter(130);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fondo);
+    const qreal radio = t.height() / 2.0;
+    p.drawRoundedRect(t, radio, radio);
+    const int d = t.height() - 4;
+    const QRect perilla(on ? t.right() - d - 1 : t.left() + 2, t.top() + 2, d, d);
+    p.setBrush(Qt::white);
+    p.drawEllipse(perilla);
+    const QRect estado = on ? QRect(t.left() + 6, t.top(), t.width() - d - 10, t.height())
+                            : QRect(perilla.right() + 4, t.top(), t.width() - d - 10, t.height());
+    p.setPen(Qt::white);
+    p.drawText(estado, Qt::AlignCenter, stateText());
+    if (!text().isEmpty()) {
+        const QRect leyenda(t.right() + 8, 0, width() - t.right() - 8, height());
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        style()->drawItemText(&p, leyenda, int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextShowMnemonic,
+                              palette(), isEnabled(), text());
+    }
+    if (hasFocus()) {
+        QStyleOptionFocusRect f;
+        f.initFrom(this);
+        f.rect = rect().adjusted(0, 0, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &f, &p, this);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1081,7 +1146,9 @@ DBLabel::DBLabel(QWidget* parent) : QLabel(parent), FieldBinding(this)
 void DBLabel::reset()
 {
     const Field* f = link_.field();
-    setText(f && link_.hasRow() ? f->displayText() : QString());
+    // A document not yet saved has no number of its own: its provisional key (-1, -2...) is not shown.
+    const bool provisional = f && f->autoIncrement() && !f->isNull() && f->asLargeInt() < 0;
+    setText(f && link_.hasRow() && !provisional ? f->displayText() : QString());
 }
 
 } // namespace zv::ui

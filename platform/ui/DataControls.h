@@ -242,11 +242,28 @@ protected:
 private:
 };
 
-// The same drawn as an on/off switch (dtw controls).
+// The same drawn as an on/off switch (dtw controls) that says its state ("Sí" or "No") inside, its
+// caption beside it. Space, Enter or a click anywhere on it switches it.
 class DBToggleSwitch : public DBCheckBox {
     Q_OBJECT
+    Q_PROPERTY(QString stateText READ stateText)
 public:
     explicit DBToggleSwitch(QWidget* parent = nullptr);
+    void setStateTexts(const QString& on, const QString& off);
+    // The text the switch shows now.
+    QString stateText() const { return isChecked() ? on_ : off_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    QRect track() const;
+
+    QString on_;
+    QString off_;
 };
 
 // A date (or date and time) that can be empty: null shows nothing; Delete or Backspace on the

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QBasicTimer>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
@@ -28,9 +29,11 @@
 #include <QMetaProperty>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
@@ -41,6 +44,8 @@ namespace zv::ui {
 namespace {
 
 constexpr int kMaxAutoWidth = 400;
+// How many rows column widths are measured from: never the whole of a large list.
+constexpr int kFitRows = 50;
 
 // Captions of declared columns over the model's own header.
 struct Captions {
@@ -151,13 +156,17 @@ public:
     int cellLineHeight() const { return fontMetrics().height() + 6; }
 
 protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QTableView::resizeEvent(e);
+        grid_->fitColumns();
+    }
     void paintEvent(QPaintEvent* e) override
     {
         QTableView::paintEvent(e);
         if (preview_.isEmpty() || !model())
             return;
         QPainter p(viewport());
-        p.setPen(palette().color(QPalette::Link));
         const int first = std::max(0, rowAt(0));
         int last = rowAt(viewport()->height());
         if (last < 0)
@@ -165,6 +174,9 @@ protected:
         for (int r = first; r <= last; ++r) {
             const int top = rowViewportPosition(r) + cellLineHeight();
             const QRect line(6, top, viewport()->width() - 10, rowHeight(r) - cellLineHeight());
+            // A note under the chosen row is written in the selection's own text colour.
+            const bool chosen = selectionModel() && selectionModel()->isRowSelected(r, QModelIndex());
+            p.setPen(palette().color(chosen ? QPalette::HighlightedText : QPalette::Link));
             const QString text = grid_->cellText(r, preview_).simplified();
             p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
                        fontMetrics().elidedText(text, Qt::ElideRight, line.width()));
@@ -177,21 +189,49 @@ protected:
             editor_ = nullptr;
         QTableView::closeEditor(editor, hint);
     }
-    // The click that brings the focus into the grid only chooses the cell; a second click on it edits.
+    // The click that brings the focus into the grid only chooses the cell; a second click on it edits,
+    // once the time of a double click has passed. Keys typed before then edit the cell with those keys:
+    // nothing typed right after a click is lost, however fast the typist.
     void mousePressEvent(QMouseEvent* e) override
     {
+        secondClick_.stop();
         // The press has already given the focus: the focus-in said whether it came with this click.
-        focusedBeforeClick_ = !focusedByClick_;
+        const bool focusedBefore = !focusedByClick_;
         focusedByClick_ = false;
+        const QModelIndex at = indexAt(e->position().toPoint());
+        pressedSelected_ = editable_ && focusedBefore && e->button() == Qt::LeftButton && at.isValid() &&
+                                   selectionModel()->isSelected(at)
+                               ? QPersistentModelIndex(at)
+                               : QPersistentModelIndex();
         QTableView::mousePressEvent(e);
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
-        const EditTriggers triggers = editTriggers();
-        if (!focusedBeforeClick_)
-            setEditTriggers(triggers & ~SelectedClicked);
         QTableView::mouseReleaseEvent(e);
-        setEditTriggers(triggers);
+        if (pressedSelected_.isValid() && indexAt(e->position().toPoint()) == pressedSelected_ &&
+            state() != EditingState)
+            secondClick_.start(QApplication::doubleClickInterval(), this);
+        pressedSelected_ = QPersistentModelIndex();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        secondClick_.stop();
+        QTableView::mouseDoubleClickEvent(e);
+    }
+    void timerEvent(QTimerEvent* e) override
+    {
+        if (e->timerId() != secondClick_.timerId()) {
+            QTableView::timerEvent(e);
+            return;
+        }
+        secondClick_.stop();
+        if (hasFocus() && state() != EditingState && currentIndex().isValid())
+            edit(currentIndex());
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        secondClick_.stop();
+        QTableView::focusOutEvent(e);
     }
 
     void focusInEvent(QFocusEvent* e) override
@@ -211,6 +251,8 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override
     {
+        // A key right after a second click acts at once; the click's edit is not waited for.
+        secondClick_.stop();
         const int key = e->key();
         const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
         if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (mods & Qt::ControlModifier)) {
@@ -273,8 +315,9 @@ protected:
 private:
     DataGrid* grid_;
     bool focusing_ = false;
-    bool focusedBeforeClick_ = false;
     bool focusedByClick_ = false;
+    QPersistentModelIndex pressedSelected_;
+    QBasicTimer secondClick_;
 };
 
 namespace {
@@ -712,6 +755,29 @@ private:
     GridView* view_;
 };
 
+// A caption wider than its column ends in an ellipsis, instead of being cut at both sides.
+class GridHeader : public QHeaderView {
+public:
+    explicit GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        // As the table view's own header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, option, this) +
+                           (option->sortIndicator != QStyleOptionHeader::None
+                                ? style()->pixelMetric(QStyle::PM_HeaderMarkSize, option, this)
+                                : 0);
+        option->text =
+            option->fontMetrics.elidedText(option->text, Qt::ElideRight, sectionSize(logicalIndex) - margin);
+    }
+};
+
 struct NavSpec {
     NavButton button;
     const char* name;
@@ -796,6 +862,7 @@ DataGrid::DataGrid(QWidget* parent)
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setTextElideMode(Qt::ElideRight);
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+    view_->setHorizontalHeader(new GridHeader(view_));
     view_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     view_->horizontalHeader()->setSectionsMovable(true);
     connect(view_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
@@ -804,6 +871,14 @@ DataGrid::DataGrid(QWidget* parent)
         if (const GridColumn* c = columnOfModelColumn(section))
             emit headerClicked(c->name);
     });
+    connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) {
+                // A width the user dragged stays; the other columns fit around it.
+                if (!fitWidth_ || fitting_ || QGuiApplication::mouseButtons() == Qt::NoButton)
+                    return;
+                userWidth_.insert(section, size);
+                fitColumns();
+            });
     connect(view_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
 
@@ -813,6 +888,7 @@ DataGrid::DataGrid(QWidget* parent)
     findTimer_->setInterval(300);
     connect(findTimer_, &QTimer::timeout, this, &DataGrid::findTextChanged);
     connect(find_, &QLineEdit::textChanged, this, [this] { findTimer_->start(); });
+    find_->installEventFilter(this);
     updateInfo();
 }
 
@@ -841,6 +917,9 @@ void DataGrid::setModel(QAbstractItemModel* model)
         disconnect(c);
     source_ = model;
     columnCache_.clear();
+    natural_.clear();
+    whole_.clear();
+    userWidth_.clear();
     view_->setModel(nullptr);
     proxy_.reset();
     shown_ = nullptr;
@@ -872,18 +951,28 @@ void DataGrid::setModel(QAbstractItemModel* model)
         modelConns_[0] =
             connect(ds, &zv::data::Dataset::currentChanged, this, [this](int i) { modelFocusedRow(i); });
         modelConns_[4] = connect(ds, &zv::data::Dataset::stateChanged, this, [this] { updateNavigator(); });
-    }
-    else if (hasMethod(model, "focusedRowChanged(int)"))
+    } else if (hasMethod(model, "focusedRowChanged(int)"))
         modelConns_[0] = connect(model, SIGNAL(focusedRowChanged(int)), this, SLOT(onModelFocusedRow(int)));
     modelConns_[1] = connect(model, &QAbstractItemModel::modelReset, this, [this] {
         // A model whose columns changed (a dataset reopened with other fields) is mapped again.
         if (source_ && source_->columnCount() != mappedColumns_) {
             columnCache_.clear();
+            natural_.clear();
             applyColumns();
         }
         updateInfo();
+        fitColumns(true);
     });
-    modelConns_[2] = connect(model, &QAbstractItemModel::rowsInserted, this, [this] { updateInfo(); });
+    modelConns_[2] =
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
+            updateInfo();
+            if (first < kFitRows)
+                fitColumns(true);
+        });
+    modelConns_[5] = connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
+        if (fitWidth_ && from.row() < kFitRows)
+            fitColumns(true);
+    });
     modelConns_[3] = connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { updateInfo(); });
     applyColumns();
     int focused = -1;
@@ -1015,6 +1104,7 @@ void DataGrid::applyColumns()
         if (!declared[m])
             view_->setColumnHidden(int(m), true);
     emit shown_->headerDataChanged(Qt::Horizontal, 0, shown_->columnCount() - 1);
+    fitColumns(true);
 }
 
 void DataGrid::setColumnVisible(const QString& name, bool visible)
@@ -1025,6 +1115,7 @@ void DataGrid::setColumnVisible(const QString& name, bool visible)
     const int m = modelColumn(name);
     if (m >= 0)
         view_->setColumnHidden(m, !visible);
+    fitColumns(true);
 }
 
 bool DataGrid::columnVisible(const QString& name) const
@@ -1109,6 +1200,30 @@ void DataGrid::findTextChanged()
     updateInfo();
 }
 
+bool DataGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != find_ || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    const int key = k->key();
+    const bool moves =
+        key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!moves && !enter)
+        return false;
+    // What was typed is found before the key acts, however fast it came.
+    if (findTimer_->isActive()) {
+        findTimer_->stop();
+        findTextChanged();
+    }
+    if (!moves)
+        return false;
+    // The arrows of the find box move the list; the typing stays in the box.
+    QKeyEvent copy(k->type(), key, k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
+    QCoreApplication::sendEvent(view_, &copy);
+    return true;
+}
+
 void DataGrid::setNavigatorVisible(bool on)
 {
     navigator_->setVisible(on);
@@ -1164,8 +1279,7 @@ void DataGrid::clickNavigator(int button)
         if (zv::data::Dataset* ds = dataset()) {
             if (!ds->isEmpty())
                 onDataset([&] { ds->edit(); });
-        }
-        else if (hasMethod(source_, "edit()"))
+        } else if (hasMethod(source_, "edit()"))
             QMetaObject::invokeMethod(source_, "edit");
         break;
     case NavButton::Post:
@@ -1376,9 +1490,10 @@ int DataGrid::fieldOccurrence(const GridColumn& c) const
 void DataGrid::setEditable(bool on)
 {
     view_->editable_ = on;
-    view_->setEditTriggers(on ? QAbstractItemView::EditTriggers(
-                                    QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed)
+    // A second click on a cell edits it through the view's own timer, which a key typed meanwhile stops.
+    view_->setEditTriggers(on ? QAbstractItemView::EditTriggers(QAbstractItemView::DoubleClicked |
+                                                                QAbstractItemView::EditKeyPressed |
+                                                                QAbstractItemView::AnyKeyPressed)
                               : QAbstractItemView::EditTriggers(QAbstractItemView::NoEditTriggers));
     view_->setTabKeyNavigation(true);
     view_->setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
@@ -1630,7 +1745,7 @@ void DataGrid::restoreLayout(const QString& registryPath)
         s->beginGroup(name);
         order.emplace_back(s->value(QStringLiteral("Index"), h->visualIndex(m)).toInt(), m);
         const int w = s->value(QStringLiteral("Width"), 0).toInt();
-        if (w > 0)
+        if (w > 0 && !fitWidth_)
             view_->setColumnWidth(m, w);
         setColumnVisible(columnOfModelColumn(m)->name, s->value(QStringLiteral("Visible"), true).toBool());
         s->endGroup();
@@ -1647,7 +1762,150 @@ void DataGrid::restoreLayout(const QString& registryPath)
 
 void DataGrid::setColumnsFitWidth(bool on)
 {
-    view_->horizontalHeader()->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
+    fitWidth_ = on;
+    userWidth_.clear();
+    QHeaderView* h = view_->horizontalHeader();
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    h->setStretchLastSection(false);
+    fitColumns(true);
+}
+
+namespace {
+
+// A column whose values are not texts (dates, numbers, amounts, flags) is never cut.
+bool wholeValue(const QVariant& v)
+{
+    const int t = v.userType();
+    return t != QMetaType::QString && t != QMetaType::QByteArray;
+}
+
+} // namespace
+
+void DataGrid::fitColumns(bool measure)
+{
+    if (!fitWidth_ || !shown_ || fitting_)
+        return;
+    QHeaderView* h = view_->horizontalHeader();
+    std::vector<int> shownColumns;
+    for (int v = 0; v < h->count(); ++v)
+        if (!view_->isColumnHidden(h->logicalIndex(v)))
+            shownColumns.push_back(h->logicalIndex(v));
+    if (shownColumns.empty())
+        return;
+    const QFontMetrics fm = view_->fontMetrics();
+    const QFontMetrics hfm = h->fontMetrics();
+    std::vector<int> floors(shownColumns.size());
+    auto* delegate = static_cast<GridDelegate*>(view_->itemDelegate());
+    const int rows = std::min(kFitRows, shown_->rowCount());
+    for (size_t i = 0; i < shownColumns.size(); ++i) {
+        const int m = shownColumns[i];
+        const int header = hfm.horizontalAdvance(shown_->headerData(m, Qt::Horizontal).toString()) + 24;
+        floors[i] = std::min(header, fm.averageCharWidth() * 4 + 16);
+        if (!measure && natural_.contains(m))
+            continue;
+        // Widths only grow, so a find or a reload does not make the columns jump about.
+        int w = std::max(natural_.value(m), header);
+        const GridColumn* c = columnOfModelColumn(
+            static_cast<QAbstractProxyModel*>(shown_)->mapToSource(shown_->index(0, m)).column());
+        bool whole = c && (c->editor == CellEditor::CheckBox || c->editor == CellEditor::Spin ||
+                           c->editor == CellEditor::Currency);
+        bool typed = whole || (c && (c->editor == CellEditor::Lookup || c->editor == CellEditor::Button));
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex at = shown_->index(r, m);
+            w = std::max(w, fm.horizontalAdvance(delegate->shownText(at)) + 16);
+            if (!typed) {
+                const QVariant v = at.data(Qt::EditRole);
+                if (v.isValid() && !v.isNull()) {
+                    whole = wholeValue(v);
+                    typed = true;
+                }
+            }
+        }
+        natural_.insert(m, w);
+        if (whole)
+            whole_.insert(m);
+        else if (typed)
+            whole_.remove(m);
+    }
+
+    // Whole columns (and those the user sized) take what they ask; the texts share what is left.
+    const int available = view_->viewport()->width();
+    if (available <= 0)
+        return;
+    std::vector<int> widths(shownColumns.size());
+    std::vector<size_t> texts;
+    int fixed = 0;
+    for (size_t i = 0; i < shownColumns.size(); ++i) {
+        const int m = shownColumns[i];
+        if (userWidth_.contains(m) || whole_.contains(m)) {
+            widths[i] = userWidth_.value(m, natural_.value(m));
+            fixed += widths[i];
+        } else {
+            widths[i] = natural_.value(m);
+            texts.push_back(i);
+        }
+    }
+    if (texts.empty()) {
+        // Nothing to cut: when there is room, every column takes a share of it.
+        for (size_t i = 0; i < shownColumns.size(); ++i)
+            texts.push_back(i);
+        fixed = 0;
+    }
+    int room = available - fixed;
+    int asked = 0;
+    for (size_t i : texts)
+        asked += widths[i];
+    if (asked <= room) {
+        // Spare width in proportion to each column's own width (its declared one, when it has one).
+        std::vector<int> weight(texts.size());
+        int total = 0;
+        for (size_t k = 0; k < texts.size(); ++k) {
+            const GridColumn* c =
+                columnOfModelColumn(static_cast<QAbstractProxyModel*>(shown_)
+                                        ->mapToSource(shown_->index(0, shownColumns[texts[k]]))
+                                        .column());
+            weight[k] = c && c->width > 0 ? c->width : widths[texts[k]];
+            total += weight[k];
+        }
+        const int extra = room - asked;
+        int given = 0;
+        for (size_t k = 0; k < texts.size() && total > 0; ++k) {
+            const int more = k + 1 == texts.size() ? extra - given : int(qint64(extra) * weight[k] / total);
+            widths[texts[k]] += more;
+            given += more;
+        }
+    } else {
+        // The longest texts are cut to one level, the shorter ones stay whole; none below its header.
+        std::vector<int> asks;
+        for (size_t i : texts)
+            asks.push_back(widths[i]);
+        std::sort(asks.begin(), asks.end());
+        int left = std::max(0, room);
+        int cap = asks.back();
+        for (size_t k = 0; k < asks.size(); ++k) {
+            const int remaining = int(asks.size() - k);
+            if (qint64(asks[k]) * remaining > left) {
+                cap = left / remaining;
+                break;
+            }
+            left -= asks[k];
+        }
+        int used = 0;
+        std::vector<size_t> cut;
+        for (size_t i : texts) {
+            if (widths[i] > cap)
+                cut.push_back(i);
+            widths[i] = std::max(floors[i], std::min(widths[i], cap));
+            used += widths[i];
+        }
+        // The pixels the division left go to the cut columns, one each.
+        for (size_t k = 0; used < room && !cut.empty(); ++used, k = (k + 1) % cut.size())
+            ++widths[cut[k]];
+    }
+    QScopedValueRollback<bool> busy(fitting_, true);
+    for (size_t i = 0; i < shownColumns.size(); ++i)
+        if (view_->columnWidth(shownColumns[i]) != widths[i])
+            view_->setColumnWidth(shownColumns[i], widths[i]);
 }
 
 void DataGrid::setPreviewColumn(const QString& name)

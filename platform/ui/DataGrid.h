@@ -12,6 +12,7 @@
 
 #include <QAbstractItemModel>
 #include <QPointer>
+#include <QSet>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QWidget>
@@ -219,8 +220,12 @@ public:
     // The dataset holds a new row that nothing was typed into.
     bool untouchedNewRow() const;
     void setSortingAllowed(bool on);
-    // Columns share the grid's width instead of keeping their own.
+    // Columns share the grid's width instead of keeping their own, sized from the header and the first
+    // rows: short columns, dates and numbers whole; when the width is short only the longest texts are
+    // cut, alike; spare width goes to the texts. A width the user drags is kept. Stored widths do not
+    // apply.
     void setColumnsFitWidth(bool on);
+    bool columnsFitWidth() const { return fitWidth_; }
     // A declared column shown as a line of its own under each row (a note); empty for none.
     void setPreviewColumn(const QString& name);
     QString previewColumn() const;
@@ -244,6 +249,9 @@ signals:
     void currentRowChanged(int row);
     void rowDoubleClicked(int row);
     void headerClicked(const QString& columnName);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void onModelFocusedRow(int row) { modelFocusedRow(row); }
@@ -269,6 +277,9 @@ private:
     // declared columns share the field.
     int fieldOccurrence(const GridColumn& c) const;
     void focusChanged(QWidget* old, QWidget* now);
+    // Fits the columns to the view's width (columns fitted to the width only); `measure` reads the
+    // first rows again.
+    void fitColumns(bool measure = false);
     void dropUntouchedRow();
     void updateNavigator();
     // Esc without a cell editor: true when it cancelled something.
@@ -293,7 +304,14 @@ private:
     bool allowInsert_ = false;
     bool confirmDelete_ = false;
     bool syncing_ = false;
-    QMetaObject::Connection modelConns_[5];
+    bool fitWidth_ = false;
+    bool fitting_ = false;
+    // By model column: the width its header and first rows ask (never less than once seen), whether
+    // it must show whole, and what the user dragged it to.
+    QHash<int, int> natural_;
+    QSet<int> whole_;
+    QHash<int, int> userWidth_;
+    QMetaObject::Connection modelConns_[6];
 };
 
 } // namespace zv::ui

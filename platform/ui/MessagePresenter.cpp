@@ -1,10 +1,11 @@
 #include "platform/ui/MessagePresenter.h"
 
+#include "platform/log/Log.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BusyCursor.h"
-#include "platform/log/Log.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -91,11 +92,26 @@ QString textOf(int result)
     }
 }
 
+// The box's texts are the module's own: the language change that the module's translation going away
+// sends (at the end of a call, while an error box may be open) would give its buttons Qt's English.
+class SpanishBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::LanguageChange)
+            return true;
+        return QMessageBox::event(e);
+    }
+};
+
 class QtPresenter final : public MessagePresenter {
 public:
     int show(const MessageRequest& r) override
     {
-        QMessageBox box(dialogParent());
+        SpanishBox box(dialogParent());
         box.setWindowTitle(r.caption);
         box.setText(r.text);
         switch (r.style & 0xF0) {

@@ -171,6 +171,7 @@ void TdmZarvekMovimientos::DefinirEntregas()
         QStringLiteral("select * from Pedidos_Embarques where id_pedido_embarque = :id_pedido_embarque"));
     e.addParam(QStringLiteral("id_pedido_embarque"), ParamType::Int64);
     e.setUpdateTable(QStringLiteral("Pedidos_Embarques"));
+    e.setDescription(QStringLiteral("Entrega o salida"));
     e.setCachedUpdates(true);
     identidad(e, QStringLiteral("id_pedido_embarque"));
     e.addField(QStringLiteral("id_pedido"), FieldType::Int64);
@@ -193,6 +194,7 @@ void TdmZarvekMovimientos::DefinirEntregas()
         "select * from Pedidos_EmbarquesDetalle where id_pedido_embarque = :id_pedido_embarque"));
     d.addParam(QStringLiteral("id_pedido_embarque"), ParamType::Int64);
     d.setUpdateTable(QStringLiteral("Pedidos_EmbarquesDetalle"));
+    d.setDescription(QStringLiteral("Partidas de la entrega o salida"));
     d.setCachedUpdates(true);
     identidad(d, QStringLiteral("id_pedido_embarquedetalle"));
     d.addField(QStringLiteral("id_pedido_embarque"), FieldType::Int64);
@@ -237,6 +239,7 @@ void TdmZarvekMovimientos::DefinirInternas()
     s.setSql(QStringLiteral("select * from Salidas_Internas where id_salidainterna = :id_salidainterna"));
     s.addParam(QStringLiteral("id_salidainterna"), ParamType::Int64);
     s.setUpdateTable(QStringLiteral("Salidas_Internas"));
+    s.setDescription(QStringLiteral("Salida o entrada interna"));
     s.setCachedUpdates(true);
     identidad(s, QStringLiteral("id_salidainterna"));
     s.addField(QStringLiteral("UID"), FieldType::Guid);
@@ -261,6 +264,7 @@ void TdmZarvekMovimientos::DefinirInternas()
         QStringLiteral("select * from Salidas_InternasDetalle where id_salidainterna = :id_salidainterna"));
     d.addParam(QStringLiteral("id_salidainterna"), ParamType::Int64);
     d.setUpdateTable(QStringLiteral("Salidas_InternasDetalle"));
+    d.setDescription(QStringLiteral("Partidas de la salida o entrada interna"));
     d.setCachedUpdates(true);
     identidad(d, QStringLiteral("id_salidainternadetalle"));
     d.addField(QStringLiteral("id_salidainterna"), FieldType::Int64);
@@ -281,6 +285,7 @@ void TdmZarvekMovimientos::DefinirCalendario()
     c.setSql(QStringLiteral("select * from calendario_servicios where id_calendarioservicio = :id"));
     c.addParam(QStringLiteral("id"), ParamType::Int64);
     c.setUpdateTable(QStringLiteral("calendario_servicios"));
+    c.setDescription(QStringLiteral("Evento del calendario"));
     c.setCachedUpdates(true);
     identidad(c, QStringLiteral("id_calendarioservicio"));
     c.addField(QStringLiteral("id_usuario"), FieldType::Int64);
@@ -300,6 +305,7 @@ void TdmZarvekMovimientos::DefinirCalendario()
     p.setSql(QStringLiteral("select * from Calendario_Servicios_Personal where id_calendarioservicio = :id"));
     p.addParam(QStringLiteral("id"), ParamType::Int64);
     p.setUpdateTable(QStringLiteral("Calendario_Servicios_Personal"));
+    p.setDescription(QStringLiteral("Personal del evento"));
     p.setCachedUpdates(true);
     identidad(p, QStringLiteral("id_calendariopersonal"));
     p.addField(QStringLiteral("id_calendarioservicio"), FieldType::Int64);
@@ -322,6 +328,7 @@ void TdmZarvekMovimientos::DefinirComisiones()
 {
     auto& c = fdqComisiones;
     c.setUpdateTable(QStringLiteral("Pedidos"));
+    c.setDescription(QStringLiteral("Comisión del pedido"));
     c.setCachedUpdates(true);
     c.setCanInsert(false);
     c.setCanDelete(false);

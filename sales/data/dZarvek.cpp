@@ -196,6 +196,7 @@ void TdmZarvek::CrearCatalogo()
     // A. Order document.
     {
         Dataset& d = fdqPedidos;
+        d.setDescription(QStringLiteral("Pedido"));
         d.setSql(QStringLiteral("select * from Pedidos WITH (NOLOCK) where id_pedido = :ID"));
         d.addParam(QStringLiteral("ID"), ParamType::Int64);
         d.setCachedUpdates(true);
@@ -280,6 +281,7 @@ void TdmZarvek::CrearCatalogo()
     }
     {
         Dataset& d = fdqElementos;
+        d.setDescription(QStringLiteral("Elementos del pedido"));
         d.setSql(
             QStringLiteral("select * from Pedidos_Elementos WITH (NOLOCK) where id_pedido = :id_pedido "));
         d.addParam(QStringLiteral("id_pedido"), ParamType::Int64);
@@ -298,6 +300,7 @@ void TdmZarvek::CrearCatalogo()
     }
     {
         Dataset& d = fdqDetalle;
+        d.setDescription(QStringLiteral("Partidas del pedido"));
         d.setSql(QStringLiteral("select * from Pedidos_Detalle where id_pedido = :id_pedido "));
         d.addParam(QStringLiteral("id_pedido"), ParamType::Int64);
         d.setCachedUpdates(true);
@@ -330,6 +333,7 @@ void TdmZarvek::CrearCatalogo()
     }
     {
         Dataset& d = fdqSubpartidas;
+        d.setDescription(QStringLiteral("Subpartidas del pedido"));
         d.setSql({QStringLiteral("select * from Pedidos_Subpartidas WITH (NOLOCK) where id_pedidodetalle = "
                                  ":id_pedidodetalle"),
                   QStringLiteral(" ")});

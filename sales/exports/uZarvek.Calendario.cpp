@@ -17,6 +17,7 @@ namespace {
 
 const QString kErrorAgenda = QStringLiteral("Error el editar la agenda");
 const QString kErrorAutorizar = QStringLiteral("Error al autorizar el evento");
+const QString kErrorDenegar = QStringLiteral("Error al denegar el evento");
 
 Exportacion<TdmZarvek> exportacion(const QString& textoError)
 {
@@ -34,27 +35,28 @@ void postearSiEdita(zv::data::Dataset& d)
 
 // Approving (1) and denying (2) show the event read-only under the accept button's new caption; the
 // state is written only once the user accepts.
-bool CambiarEstadoEvento(ZvVentana ventana, int32_t usuario, int64_t id, int AEstado, const QString& ABoton)
+bool CambiarEstadoEvento(ZvVentana ventana, int32_t usuario, int64_t id, int AEstado, const QString& ABoton,
+                         const QString& AError)
 {
-    auto e = exportacion(kErrorAutorizar);
+    auto e = exportacion(AError);
     e.abrir = [id](TdmZarvek& dm) {
         // 0 would start a new event: only one that exists can be approved or denied.
         if (id == 0)
             throw EDocumentoNoEncontrado(kEventoNoEncontrado.arg(id));
         dm.AbrirCalendario(id);
     };
-    e.pantalla = [AEstado, ABoton](TdmZarvek& dm, bool& flag) {
+    e.pantalla = [AEstado, ABoton, AError](TdmZarvek& dm, bool& flag) {
         TfrmEditarCalendario pantalla(zv::ui::ownerWindow());
         pantalla.Habilitar(false);
         pantalla.btnAceptar()->setText(ABoton);
         // A refused save shows why and the event again, to try once more or leave.
-        flag = zv::sales::MostrarHastaGuardar(pantalla, dm.fdcMain(), kErrorAutorizar, [&dm, AEstado] {
+        flag = zv::sales::MostrarHastaGuardar(pantalla, dm.fdcMain(), AError, [&dm, AEstado, AError] {
             postearSiEdita(dm.fdqCalendarioPersonal);
             if (!dm.fdqCalendario.isEditing())
                 dm.fdqCalendario.edit();
             dm.fdqCalendario[QStringLiteral("State")].setAsInteger(AEstado);
             dm.fdqCalendario.post();
-            return zv::sales::GuardarDocumento(dm.fdcMain(), dm.fsaCalendario, kErrorAutorizar);
+            return zv::sales::GuardarDocumento(dm.fdcMain(), dm.fsaCalendario, AError);
         });
         if (!flag)
             dm.fsaCalendario.cancelUpdates();
@@ -98,10 +100,11 @@ ZV_EXPORT bool EditarCalendarioServicios(ZvVentana ventana, int32_t usuario, int
 
 ZV_EXPORT bool AprobarCalendarioServicios(ZvVentana ventana, int32_t usuario, int64_t id)
 {
-    return CambiarEstadoEvento(ventana, usuario, id, 1, QStringLiteral("Autorizar"));
+    return CambiarEstadoEvento(ventana, usuario, id, 1, QStringLiteral("Autorizar"), kErrorAutorizar);
 }
 
 ZV_EXPORT bool DenegarCalendarioServicios(ZvVentana ventana, int32_t usuario, int64_t id)
 {
-    return CambiarEstadoEvento(ventana, usuario, id, 2, QStringLiteral("Denegar"));
+    // A denial's failure says so (the approval's text would tell the user the wrong action failed).
+    return CambiarEstadoEvento(ventana, usuario, id, 2, QStringLiteral("Denegar"), kErrorDenegar);
 }

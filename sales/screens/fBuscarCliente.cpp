@@ -23,7 +23,6 @@ TfrmBuscarCliente::TfrmBuscarCliente(QWidget* AOwner)
     grid->addColumn(Columna("Tipo_Texto").withCaption(QStringLiteral("Tipo")));
     grid->addColumn(Columna("Status_Texto").withCaption(QStringLiteral("Status")));
     grid->setColumnsFitWidth(true);
-    AjustarAnchos();
     grid->view()->setMouseTracking(true);
     FijarColumnas();
 }

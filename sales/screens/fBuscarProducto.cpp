@@ -23,7 +23,6 @@ TfrmBuscarProducto::TfrmBuscarProducto(QWidget* AOwner)
     grid->addColumn(Columna("Precio_USD").hidden().fixed());
     grid->addColumn(Columna("Especificaciones").hidden().fixed());
     grid->setColumnsFitWidth(true);
-    AjustarAnchos();
     grid->view()->setMouseTracking(true);
     FijarColumnas();
     ElegirConDobleClic();

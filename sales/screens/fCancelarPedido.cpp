@@ -1,7 +1,7 @@
 #include "sales/screens/fCancelarPedido.h"
 
 #include "platform/ui/DataControls.h"
-#include "platform/ui/EnterPress.h"
+#include "platform/ui/ModuleUi.h"
 #include "sales/data/dZarvek.h"
 #include "sales/screens/uPedidoAcciones.h"
 #include "ui_fCancelarPedido.h"

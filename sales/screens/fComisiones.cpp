@@ -11,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QStyle>
 #include <QTableView>
 
@@ -45,8 +46,10 @@ TfrmComisiones::TfrmComisiones(TdmZarvek& dm, QWidget* parent)
     grid->addColumn(columna("Folio").notEditable());
     grid->addColumn(columna("Nombre"));
     grid->addColumn(columna("Razon_Social").withCaption(QStringLiteral("Razon Social")).notEditable());
-    grid->addColumn(
-        columna("Es_Comercializacion").withCaption(QStringLiteral("Comercializacion")).checkBox().notEditable());
+    grid->addColumn(columna("Es_Comercializacion")
+                        .withCaption(QStringLiteral("Comercializacion"))
+                        .checkBox()
+                        .notEditable());
     grid->addColumn(columna("Total").currency().notEditable());
     grid->addColumn(columna("Saldo").currency().notEditable());
     grid->addColumn(columna("Moneda").notEditable());
@@ -54,13 +57,15 @@ TfrmComisiones::TfrmComisiones(TdmZarvek& dm, QWidget* parent)
         columna("Porcentaje_Comision").withCaption(QStringLiteral("Porcentaje Comision")).spin(0, 100, false),
         dm.styFondoAzulContenido));
     grid->addColumn(ConEstilo(columna("Comision").currency(), dm.styFondoVerdeContenido));
-    grid->addColumn(ConEstilo(columna("Comision_Pagada").withCaption(QStringLiteral("Comision Pagada")).checkBox(),
-                              dm.styFondoAzulContenido));
+    grid->addColumn(
+        ConEstilo(columna("Comision_Pagada").withCaption(QStringLiteral("Comision Pagada")).checkBox(),
+                  dm.styFondoAzulContenido));
     grid->setEditable(true);
     grid->setAllowInsert(false);
     grid->setNavigatorButtons({NavButton::Post, NavButton::Cancel});
     grid->setNavigatorVisible(true);
     grid->setFindPanelVisible(true);
+    grid->findPanel()->setClearButtonEnabled(false);
     // Rows are neither added nor removed here: Insert and Delete do nothing.
     grid->onNavigatorClick = [](int boton) {
         return boton == int(NavButton::Insert) || boton == int(NavButton::Delete);
@@ -76,7 +81,8 @@ TfrmComisiones::TfrmComisiones(TdmZarvek& dm, QWidget* parent)
         motivoRechazo_ = motivo;
         celdaRechazada_ = ui->grdComisiones->view()->currentIndex();
         if (!entregando_)
-            QMetaObject::invokeMethod(this, [this, motivo] { MostrarRechazo(motivo); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, motivo] { MostrarRechazo(motivo); }, Qt::QueuedConnection);
     });
 }
 
@@ -100,7 +106,8 @@ void TfrmComisiones::AjustarColumnas()
         int ancho = 0;
         for (const QString& palabra : grid->column(columna)->caption.split(u' '))
             ancho = std::max(ancho, h->fontMetrics().horizontalAdvance(palabra) + 24);
-        vista->setColumnWidth(m, std::max(ancho, vista->fontMetrics().horizontalAdvance(QStringLiteral("100 %")) + 16));
+        vista->setColumnWidth(
+            m, std::max(ancho, vista->fontMetrics().horizontalAdvance(QStringLiteral("100 %")) + 16));
     }
     const int vendedor = grid->modelColumn(QStringLiteral("grdComisionesDBTVNombre"));
     const int razon = grid->modelColumn(QStringLiteral("grdComisionesDBTVRazon_Social"));
@@ -111,7 +118,8 @@ void TfrmComisiones::AjustarColumnas()
         if (!vista->isColumnHidden(m) && m != vendedor && m != razon)
             fijas += vista->columnWidth(m);
     const int disponible = width() - vista->verticalHeader()->sizeHint().width() -
-                           vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2 * vista->frameWidth() - 2;
+                           vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2 * vista->frameWidth() -
+                           2;
     const int resto = std::max(200, disponible - fijas);
     vista->setColumnWidth(vendedor, std::min(vista->columnWidth(vendedor), resto * 2 / 5));
     // The business name takes the rest, also when the screen is made wider.

@@ -10,8 +10,8 @@
 #include "platform/ui/ControlText.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/EnterPress.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ModuleUi.h"
 #include "platform/ui/RecordEditForm.h"
 #include "sales/data/dZarvek.h"
 #include "sales/screens/EstiloColumna.h"
@@ -279,12 +279,12 @@ void TfrmEditarPedido::CrearColumnas()
     const TEstiloGrid& verde = dm().styFondoVerdeContenido;
     // Amounts up to tens of millions show whole at the default size.
     const int ancho = d->fontMetrics().horizontalAdvance(QStringLiteral("$ 99,999,999.00")) + 20;
-    d->addColumn(
-        ConEstilo(GridColumn(QStringLiteral("grdDetalleDBTVPrecio_Unitario"), QStringLiteral("Precio_Unitario"))
-                      .currency()
-                      .withCaption(QStringLiteral("P. U."))
-                      .withWidth(ancho),
-                  verde));
+    d->addColumn(ConEstilo(
+        GridColumn(QStringLiteral("grdDetalleDBTVPrecio_Unitario"), QStringLiteral("Precio_Unitario"))
+            .currency()
+            .withCaption(QStringLiteral("P. U."))
+            .withWidth(ancho),
+        verde));
     d->addColumn(ConEstilo(GridColumn(QStringLiteral("grdDetalleDBTVPorcentaje_Descuento"),
                                       QStringLiteral("Porcentaje_Descuento"))
                                .spin(0, 100, false)
@@ -388,6 +388,8 @@ void TfrmEditarPedido::ActualizarDataSource()
     enlazar(ui->dbtFormapago, "Forma_Pago");
     enlazar(ui->dmmNotas, "Observaciones");
     enlazar(ui->dceDescuentos, "DESCUENTO");
+    // The sum of the lines' discounts, written again by every save: nothing typed here would stay.
+    ui->dceDescuentos->setReadOnlyControl(true);
     enlazar(ui->dcePorcentajeIVA, "Porcentaje_IVA");
     ui->dcePorcentajeIVA->setDisplayFormat(QStringLiteral("0%"));
     enlazar(ui->dbtIVA, "IVA");

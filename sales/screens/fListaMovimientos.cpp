@@ -20,7 +20,9 @@
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
@@ -76,6 +78,7 @@ void TfrmListaMovimientos::IniciarLista(zv::ui::DataGrid* AGrid, const QString& 
     FRegistro = ARegistro;
     FDocumento = std::move(ADocumento);
     FGrid->setEditable(false);
+    FGrid->setColumnsFitWidth(true);
     FGrid->setFindPanelVisible(true);
     FGrid->setNavigatorVisible(false);
     FGrid->setSortingAllowed(true);
@@ -276,12 +279,13 @@ struct TAlTerminar {
 
 bool TfrmListaMovimientos::CambiarStatus(const TCambioStatus& ACambio)
 {
+    // An empty list has no status: refused with the same warning as a wrong one.
     const qint64 id = IDFocused();
-    if (id == 0 || (ACambio.boton && !Permitido(ACambio.boton)))
+    if (ACambio.boton && !Permitido(ACambio.boton))
         return false;
     const bool administrador = FDatos.Usuario().Administrador();
     const std::optional<int> status = StatusFocused();
-    if (!status || !ACambio.permite(*status, administrador)) {
+    if (id == 0 || !status || !ACambio.permite(*status, administrador)) {
         KavroMsg.ShowMsgWarning(ACambio.rechazo);
         return false;
     }
@@ -510,9 +514,19 @@ void TfrmListaMovimientos::Exportar()
     fsdExportar.setFileMode(QFileDialog::AnyFile);
     fsdExportar.setNameFilter(QStringLiteral("Libro de Microsoft Excel (*.xlsx)"));
     fsdExportar.setDefaultSuffix(QStringLiteral("xlsx"));
-    if (zv::ui::execModal(fsdExportar) != QDialog::Accepted || fsdExportar.selectedFiles().isEmpty())
-        return;
-    const QString ruta = fsdExportar.selectedFiles().constFirst();
+    QString ruta;
+    for (;;) {
+        if (zv::ui::execModal(fsdExportar) != QDialog::Accepted || fsdExportar.selectedFiles().isEmpty())
+            return;
+        ruta = fsdExportar.selectedFiles().constFirst();
+        // The folder must exist: the workbook is never written somewhere the user did not choose.
+        const QFileInfo archivo(ruta);
+        if (archivo.absoluteDir().exists())
+            break;
+        KavroMsg.ShowMsgError(QStringLiteral("La carpeta \"%1\" no existe. Elija una carpeta que exista.")
+                                  .arg(QDir::toNativeSeparators(archivo.absolutePath())));
+        fsdExportar.selectFile(archivo.fileName());
+    }
     if (zv::ui::exportarHojaCalculo(this, *FGrid, ruta))
         QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
 }

@@ -2,7 +2,7 @@
 
 #include "platform/ui/ControlText.h"
 #include "platform/ui/DataControls.h"
-#include "platform/ui/EnterPress.h"
+#include "platform/ui/ModuleUi.h"
 #include "sales/data/dZarvek.h"
 #include "sales/screens/fPedidoDomicilio.h"
 #include "ui_fPedidoDatosCliente.h"

@@ -326,14 +326,15 @@ void TfrmPedidosSalidas::lbtCancelarClick()
 
 void TfrmPedidosSalidas::lbtPreverClick()
 {
-    if (IDEntrega() == 0 || !PuedeImprimir(kNoImprimible))
+    // An empty list has nothing authorised to show: the same box as a wrong status.
+    if (!PuedeImprimir(kNoImprimible))
         return;
     Prever(false);
 }
 
 void TfrmPedidosSalidas::lbtImprimirClick()
 {
-    if (!Permitido(ui->lbtImprimir) || IDEntrega() == 0)
+    if (!Permitido(ui->lbtImprimir))
         return;
     ImprimirFocused(kNoImprimible);
 }

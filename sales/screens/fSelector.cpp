@@ -11,8 +11,6 @@
 #include <QShowEvent>
 #include <QTableView>
 
-#include <algorithm>
-
 TfrmSelector::TfrmSelector(QWidget* AOwner) : QDialog(AOwner) {}
 
 TfrmSelector::~TfrmSelector()
@@ -84,69 +82,6 @@ void TfrmSelector::FijarColumnas()
     FGrid->view()->horizontalHeader()->setSectionsMovable(false);
 }
 
-void TfrmSelector::AjustarAnchos()
-{
-    FAjustarAnchos = true;
-}
-
-namespace {
-
-// Widths of the shown columns within `disponible`: each as its widest text, the widest ones capped at
-// one level when they do not fit, the spare width shared in proportion when they do.
-void repartir(QTableView* v, int disponible)
-{
-    QAbstractItemModel* m = v->model();
-    const QFontMetrics fm = v->fontMetrics();
-    const QFontMetrics hfm = v->horizontalHeader()->fontMetrics();
-    const int filas = std::min(200, m->rowCount());
-    QList<int> columnas;
-    QList<int> anchos;
-    for (int c = 0; c < m->columnCount(); ++c) {
-        if (v->isColumnHidden(c))
-            continue;
-        int w = hfm.horizontalAdvance(m->headerData(c, Qt::Horizontal).toString()) + 24;
-        for (int r = 0; r < filas; ++r)
-            w = std::max(w, fm.horizontalAdvance(m->index(r, c).data().toString()) + 16);
-        columnas << c;
-        anchos << w;
-    }
-    int total = 0;
-    for (int w : anchos)
-        total += w;
-    if (columnas.isEmpty() || disponible <= 0)
-        return;
-    if (total > disponible) {
-        QList<int> orden = anchos;
-        std::sort(orden.begin(), orden.end());
-        int resto = disponible;
-        int tope = orden.last();
-        for (int i = 0; i < orden.size(); ++i) {
-            const int quedan = int(orden.size()) - i;
-            if (orden[i] * quedan > resto) {
-                tope = resto / quedan;
-                break;
-            }
-            resto -= orden[i];
-        }
-        for (int& w : anchos)
-            w = std::min(w, tope);
-    } else if (total > 0) {
-        const int extra = disponible - total;
-        int dado = 0;
-        for (int i = 0; i < anchos.size(); ++i) {
-            const int mas = i + 1 == anchos.size() ? extra - dado : extra * anchos[i] / total;
-            anchos[i] += mas;
-            dado += mas;
-        }
-    }
-    v->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    v->horizontalHeader()->setStretchLastSection(false);
-    for (int i = 0; i < columnas.size(); ++i)
-        v->setColumnWidth(columnas[i], anchos[i]);
-}
-
-} // namespace
-
 int TfrmSelector::FilaElegida() const
 {
     if (!FGrid || (!FDataset && !FModeloLista))
@@ -187,10 +122,12 @@ void TfrmSelector::Actualizar()
 void TfrmSelector::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous())
-        Actualizar();
-    if (FAjustarAnchos && FGrid && !e->spontaneous())
-        repartir(FGrid->view(), FGrid->view()->viewport()->width());
+    if (e->spontaneous())
+        return;
+    Actualizar();
+    // Arrows and typing work on the list from the start; Enter then takes the row they moved to.
+    if (FGrid)
+        FGrid->view()->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmSelector::done(int r)

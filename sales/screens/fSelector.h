@@ -43,9 +43,6 @@ protected:
     void ElegirConDobleClic();
     // The user may not drag the columns into another order.
     void FijarColumnas();
-    // Columns fitted to the grid's width from their texts when shown: short columns whole, and when
-    // the width is short only the longest texts are cut, equally.
-    void AjustarAnchos();
 
     // The dataset or list row behind the focused visible row, -1 when there is none.
     int FilaElegida() const;
@@ -69,5 +66,4 @@ private:
     std::unique_ptr<zv::data::ServerListSource> FLista;
     std::unique_ptr<zv::data::ServerListModel> FModeloLista;
     QString FVista;
-    bool FAjustarAnchos = false;
 };

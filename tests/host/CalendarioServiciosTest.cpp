@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -151,7 +152,7 @@ void vaciarFecha(QWidget* w, const char* fecha)
 // Picks a person in the open look-up cell by typing the start of the name.
 void elegirPersona(const QString& inicio)
 {
-    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QComboBox*>(QApplication::focusWidget()); }));
     teclear(inicio);
 }
 
@@ -195,7 +196,6 @@ TEST(EditarCalendarioServicios, NewEventWithStaffTypedByKeysIsSavedWithTheStaffK
             inicio = w->findChild<QDateTimeEdit*>("ddeFechaInicio")->text();
             fin = w->findChild<QDateTimeEdit*>("ddeFechaFin")->text();
             tecla(Qt::Key_Escape);
-            QTest::qWait(20);
             abiertoTrasEscape = w->isVisible();
 
             escribirEn(w, "dbtTitulo", QStringLiteral("Instalación de prensa"));
@@ -290,7 +290,6 @@ TEST(EditarCalendarioServicios, StaffGridFromTheKeyboard)
             tecla(Qt::Key_Escape);
             filasAhora();
             tecla(Qt::Key_Escape);
-            QTest::qWait(20);
             abiertoTrasEscape = w->isVisible();
             // Two people, the second's note closed with Escape and opened again with F2.
             QTest::keyClick(vista, Qt::Key_Insert);
@@ -456,7 +455,6 @@ TEST_P(EstadoCalendario, ReadOnlyEventUnderItsButtonWritesOnlyTheState)
                     deshabilitados << QString::fromLatin1(n);
             EXPECT_TRUE(hijo(w, "btnCancelar")->isEnabled());
             tecla(Qt::Key_Escape);
-            QTest::qWait(20);
             abiertoTrasEscape = w->isVisible();
             if (c.acepta) {
                 mensajes = clicConMensajes(w, "btnAceptar");
@@ -559,10 +557,10 @@ TEST_P(EventoDesconocido, IsRefusedByItsNumberAndNothingIsWritten)
 
 const CasoDesconocido kDesconocidos[] = {
     {"Aprobar", "AprobarCalendarioServicios", 987654, "Error al autorizar el evento"},
-    {"Denegar", "DenegarCalendarioServicios", 987654, "Error al autorizar el evento"},
+    {"Denegar", "DenegarCalendarioServicios", 987654, "Error al denegar el evento"},
     // 0 would be a new event: there is nothing to approve or deny.
     {"AprobarCero", "AprobarCalendarioServicios", 0, "Error al autorizar el evento"},
-    {"DenegarCero", "DenegarCalendarioServicios", 0, "Error al autorizar el evento"},
+    {"DenegarCero", "DenegarCalendarioServicios", 0, "Error al denegar el evento"},
     {"AprobarNegativo", "AprobarCalendarioServicios", -7, "Error al autorizar el evento"},
     {"Editar", "EditarCalendarioServicios", 987654, "Error el editar la agenda"},
     {"EditarNegativo", "EditarCalendarioServicios", -7, "Error el editar la agenda"},
@@ -823,14 +821,14 @@ TEST(CalendarioCapturas, Capturas)
     int64_t id = evento;
     alAparecer(
         [&](QWidget* w) {
-            QTest::qWait(300);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
             capturar(w, "fEditarCalendario");
             auto* inicio = qobject_cast<QDateTimeEdit*>(hijo(w, "ddeFechaInicio"));
             inicio->setFocus(Qt::TabFocusReason);
             QTRY_VERIFY(inicio->hasFocus());
             tecla(Qt::Key_F4);
-            QTest::qWait(300);
-            if (QWidget* mes = inicio->findChild<QWidget*>("CalendarPopup"); mes && mes->isVisible()) {
+            QWidget* mes = inicio->findChild<QWidget*>("CalendarPopup");
+            if (mes && QTest::qWaitFor([mes] { return mes->isVisible(); })) {
                 capturar(mes, "fEditarCalendario-mes");
                 tecla(Qt::Key_Escape);
             }
@@ -841,7 +839,7 @@ TEST(CalendarioCapturas, Capturas)
     EXPECT_TRUE(mostrado);
     alAparecer(
         [&](QWidget* w) {
-            QTest::qWait(300);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
             capturar(w, "fEditarCalendario-autorizar");
             QTest::mouseClick(qobject_cast<QAbstractButton*>(hijo(w, "btnCancelar")), Qt::LeftButton);
         },
@@ -851,7 +849,7 @@ TEST(CalendarioCapturas, Capturas)
     id = 0;
     alAparecer(
         [&](QWidget* w) {
-            QTest::qWait(300);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
             capturar(w, "fEditarCalendario-nuevo");
             QTest::mouseClick(qobject_cast<QAbstractButton*>(hijo(w, "btnCancelar")), Qt::LeftButton);
         },

@@ -87,14 +87,7 @@ private:
 // Lets events run until `listo` holds (false after some seconds). QTRY_* report to QTest, not here.
 bool esperar(const std::function<bool()>& listo)
 {
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!listo()) {
-        if (reloj.elapsed() > 5000)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
+    return QTest::qWaitFor(listo, 5000);
 }
 
 // The shown screen, driven as a person does.
@@ -129,9 +122,12 @@ struct Pantalla {
         ASSERT_TRUE(i.isValid()) << titulo;
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
         ASSERT_EQ(v->currentIndex(), i);
-        // A click on the cell already chosen opens its editor after the double-click time: a person
-        // pauses there before typing.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
+    }
+    // A second click on the chosen cell opens its editor once the double-click time has passed.
+    void segundoClic(const char* titulo) const
+    {
+        clic(titulo);
+        EXPECT_TRUE(esperar([] { return editor() != QStringLiteral("<sin editor>"); }));
     }
     bool enCelda(const char* titulo) const { return v->currentIndex().column() == columna(titulo); }
     static void tecla(Qt::Key k)
@@ -172,12 +168,14 @@ bool llamarComisiones(ExportHarness& host, int usuario, std::function<void(Panta
     cuandoAparezca(porNombre(kPantalla), [&](QWidget* w) {
         visto = true;
         Pantalla p = pantalla(w);
+        // Keys go where a click put the focus only once the screen is the active window.
+        w->activateWindow();
+        EXPECT_TRUE(
+            esperar([w] { return QApplication::activeWindow() == w && QApplication::focusWidget(); }));
         if (p.v)
             accion(p);
-        for (int i = 0; i < 3 && w->isVisible(); ++i) {
+        for (int i = 0; i < 3 && w->isVisible(); ++i)
             w->close();
-            QTest::qWait(50);
-        }
     });
     const bool r = f(host.window(), usuario);
     if (mostrado)
@@ -223,6 +221,18 @@ const Caso kCasos[] = {
      {}},
     {"MontoTecleadoBorraElPorcentaje",
      [](P& p) {
+         p.clic("Comision");
+         teclear("80");
+         P::tecla(Qt::Key_Return);
+     },
+     0,
+     80,
+     0,
+     {}},
+    // Typed at once after a second click on the chosen amount: the keys edit the cell, none is lost.
+    {"TecleoInmediatoTrasElSegundoClic",
+     [](P& p) {
+         p.clic("Comision");
          p.clic("Comision");
          teclear("80");
          P::tecla(Qt::Key_Return);
@@ -384,8 +394,7 @@ const Caso kCasos[] = {
      [](P& p) {
          p.clic("Folio");
          p.clic("Comision");
-         if (P::editor() == "<sin editor>")
-             p.clic("Comision");
+         p.segundoClic("Comision");
          EXPECT_EQ(P::editor(), "30");
          P::tecla(Qt::Key_Return);
      },
@@ -401,7 +410,6 @@ const Caso kCasos[] = {
          P::tecla(Qt::Key_Insert);
          P::tecla(Qt::Key_Delete);
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
-         QTest::qWait(50);
          EXPECT_EQ(p.v->model()->rowCount(), filas);
      },
      3,
@@ -514,6 +522,11 @@ TEST(Comisiones, SellerSeesOwnOrdersReadOnlyAndNothingIsWritten)
     Contestador cajas;
     QStringList folios;
     EXPECT_TRUE(llamarComisiones(host, kVendedora, [&](Pantalla& p) {
+        // The find panel has no clear button.
+        auto* buscar = p.w->findChild<QLineEdit*>("findPanel");
+        ASSERT_NE(buscar, nullptr);
+        EXPECT_TRUE(buscar->isVisible());
+        EXPECT_FALSE(buscar->isClearButtonEnabled());
         for (int r = 0; r < p.v->model()->rowCount(); ++r)
             folios << p.texto(r, "Folio");
         for (const char* col : {"Porcentaje Comision", "Comision", "Comision Pagada"}) {

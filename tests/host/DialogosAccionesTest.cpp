@@ -258,7 +258,7 @@ TEST(AccionesPedidoCapturas, Capturas)
         llamar(
             host, d.exportacion, id.toInt(), d.dialogo,
             [&](QWidget* w) {
-                QTest::qWait(300);
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
                 capturar(w, QString::fromLatin1(d.archivo));
                 QTest::keyClick(w, Qt::Key_Escape);
             },

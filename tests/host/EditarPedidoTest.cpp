@@ -77,9 +77,8 @@ void cuandoAparezca(std::function<bool(QWidget*)> es, std::function<void(QWidget
             accion(m);
             return;
         }
-        if (auto* caja = qobject_cast<QMessageBox*>(m); caja && caja->isVisible()) {
-            caja->defaultButton() ? caja->defaultButton()->click() : caja->buttons().first()->click();
-        }
+        if (auto* caja = qobject_cast<QMessageBox*>(m); caja && caja->isVisible())
+            QTest::keyClick(caja, Qt::Key_Return);
         if (reloj->elapsed() < 20000)
             QTimer::singleShot(5, [siguiente = yo.lock()] { (*siguiente)(); });
     };
@@ -101,7 +100,49 @@ auto cajaConTexto(const char* texto)
 
 void responder(QWidget* caja, QMessageBox::StandardButton boton)
 {
-    qobject_cast<QMessageBox*>(caja)->button(boton)->click();
+    QTest::mouseClick(qobject_cast<QMessageBox*>(caja)->button(boton), Qt::LeftButton);
+}
+
+void clic(QWidget* w, const char* nombre)
+{
+    auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(nombre));
+    ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << nombre;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The navigator's Insert of a grid, pressed with the mouse.
+void insertar(QWidget* editor, const char* grid)
+{
+    auto* g = editor->findChild<QWidget*>(QString::fromLatin1(grid));
+    ASSERT_NE(g, nullptr) << grid;
+    clic(g, "navInsert");
+}
+
+QWidget* foco()
+{
+    return QApplication::focusWidget();
+}
+
+void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    ASSERT_NE(foco(), nullptr);
+    QTest::keyClick(foco(), k, m);
+}
+
+// The screen is the active window and holds the focus: where a person starts typing.
+void activa(QWidget* w)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w && foco(); }));
+}
+
+// Puts the focus on a control of the screen, the way Tab reaches it.
+void enfocar(QWidget* w, const char* control)
+{
+    auto* c = w->findChild<QWidget*>(QString::fromLatin1(control));
+    ASSERT_NE(c, nullptr) << control;
+    c->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([c] { return c->hasFocus() || c->isAncestorOf(foco()); })) << control;
 }
 
 int columna(QTableView* v, const QString& titulo)
@@ -113,24 +154,38 @@ int columna(QTableView* v, const QString& titulo)
     return -1;
 }
 
-// Clicks the button of the elements grid's "Por cotizar" cell in `fila`, where the product search
-// of the sibling library opens; `buscar` is typed there and the first result taken, then the items
-// question is answered.
-void agregarElemento(QWidget* editor, int fila, const char* buscar, QMessageBox::StandardButton partidas)
+// A click on a cell of a grid of the screen, as a person puts the focus on it.
+void clicCelda(QWidget* editor, const char* grid, int fila, const char* titulo)
 {
-    auto* grid = editor->findChild<QWidget*>("grdElementos");
-    auto* v = grid->findChild<QTableView*>();
-    const QModelIndex celda = v->model()->index(fila, columna(v, "Por cotizar"));
-    v->setCurrentIndex(celda);
-    v->edit(celda);
-    QLineEdit* ed = nullptr;
-    for (auto* l : v->viewport()->findChildren<QLineEdit*>())
-        if (l->isVisible() && !l->actions().isEmpty())
-            ed = l;
-    ASSERT_NE(ed, nullptr);
+    auto* v = editor->findChild<QWidget*>(QString::fromLatin1(grid))->findChild<QTableView*>();
+    const QModelIndex celda = v->model()->index(fila, columna(v, QString::fromUtf8(titulo)));
+    ASSERT_TRUE(celda.isValid()) << titulo;
+    v->scrollTo(celda);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(celda).center());
+}
+
+// Types into a cell of a grid: a click on it, the text, Enter.
+void escribirCelda(QWidget* editor, const char* grid, int fila, const char* titulo, const QString& texto)
+{
+    clicCelda(editor, grid, fila, titulo);
+    zv::test::acciones::teclear(texto);
+    tecla(Qt::Key_Return);
+}
+
+// A new element: Insert on the elements grid opens its "Por cotizar" cell, whose button (Ctrl+Enter)
+// opens the sibling library's product search; `buscar` is typed there and the first result taken, then
+// the items question is answered with the mouse.
+void agregarElemento(QWidget* editor, const char* buscar, QMessageBox::StandardButton partidas)
+{
+    // Back from a dialog, the screen is the active window again.
+    activa(editor);
+    insertar(editor, "grdElementos");
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(foco()) != nullptr; }));
     bool pregunta = false;
     cuandoAparezca(porNombre("frmBuscarPernox"), [&](QWidget* w) {
-        w->findChild<QLineEdit*>("edtBuscar")->setText(QString::fromUtf8(buscar));
+        activa(w);
+        enfocar(w, "edtBuscar");
+        zv::test::acciones::teclear(QString::fromUtf8(buscar));
         cuandoAparezca(cajaConTexto("¿Deseas cargar las partidas del producto?"), [&](QWidget* c) {
             pregunta = true;
             responder(c, partidas);
@@ -138,12 +193,12 @@ void agregarElemento(QWidget* editor, int fila, const char* buscar, QMessageBox:
         auto* aceptar = w->findChild<QAbstractButton*>("btnAceptar");
         if (!QTest::qWaitFor([&] { return aceptar->isEnabled(); }, 5000)) {
             ADD_FAILURE() << "la búsqueda no encontró " << buscar;
-            w->findChild<QAbstractButton*>("btnCancelar")->click();
+            clic(w, "btnCancelar");
             return;
         }
-        aceptar->click();
+        clic(w, "btnAceptar");
     });
-    ed->actions().first()->trigger();
+    tecla(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(pregunta);
 }
 
@@ -189,48 +244,45 @@ qint64 nuevaCotizacion(ExportHarness& host, std::function<void(QWidget*)> alAcep
     cuandoAparezca(porNombre("TfrmEditarPedido"), [&](QWidget* w) {
         mostrado = true;
         EXPECT_EQ(w->windowTitle(), "Editar cotización / pedido");
-        // Client.
-        auto* cliente = w->findChild<QComboBox*>("dlcCliente");
-        const int i = cliente->findText("Aceros del Norte");
-        ASSERT_GE(i, 0);
-        cliente->setCurrentIndex(i);
-        emit cliente->activated(i);
-        auto* vigencia = w->findChild<QLineEdit*>("dbeVigencia");
-        vigencia->setFocus();
-        QTest::keyClicks(vigencia, "30 dias");
-        QTest::keyClick(vigencia, Qt::Key_Return);
+        activa(w);
+        // The client, chosen by typing the start of its name.
+        enfocar(w, "dlcCliente");
+        zv::test::acciones::teclear("Aceros");
+        EXPECT_EQ(w->findChild<QComboBox*>("dlcCliente")->currentText(), "Aceros del Norte");
+        enfocar(w, "dbeVigencia");
+        zv::test::acciones::teclear("30 dias");
+        tecla(Qt::Key_Return);
         // Two elements: the machine with its standard items, and a part whose items are declined.
-        auto* insertar = w->findChild<QWidget*>("grdElementos")->findChild<QAbstractButton*>("navInsert");
-        insertar->click();
-        agregarElemento(w, 0, "Maquina dobladora", QMessageBox::Yes);
-        insertar->click();
-        agregarElemento(w, 1, "Refaccion", QMessageBox::No);
+        agregarElemento(w, "Maquina dobladora", QMessageBox::Yes);
+        agregarElemento(w, "Refaccion", QMessageBox::No);
         // A line typed under the part, with a 10% discount.
         auto* detalle = w->findChild<QWidget*>("grdDetalle");
         ASSERT_TRUE(detalle->isEnabled());
-        detalle->findChild<QAbstractButton*>("navInsert")->click();
+        activa(w);
+        insertar(w, "grdDetalle");
         auto* v = detalle->findChild<QTableView*>();
         const int fila = v->model()->rowCount() - 1;
         EXPECT_EQ(fila, 2);
-        auto* m = v->model();
-        m->setData(m->index(fila, columna(v, "Cantidad")), 3);
-        m->setData(m->index(fila, columna(v, "Descripcion")), "Banda de hule");
-        m->setData(m->index(fila, columna(v, "P. U.")), "10");
-        m->setData(m->index(fila, columna(v, "Porc desc")), "10");
+        // The new line opens on its quantity.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return detalle->isAncestorOf(foco()) && foco() != v; }));
+        zv::test::acciones::teclear("3");
+        tecla(Qt::Key_Return);
+        escribirCelda(w, "grdDetalle", fila, "Descripcion", "Banda de hule");
+        escribirCelda(w, "grdDetalle", fila, "P. U.", "10");
+        escribirCelda(w, "grdDetalle", fila, "Porc desc", "10");
         if (alAceptar) {
             alAceptar(w);
-            w->findChild<QAbstractButton*>("btnAceptar")->click();
+            clic(w, "btnAceptar");
             return;
         }
         // A refusal would leave the screen open: it fails the test and closes the screen.
         cuandoAparezca([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
                        [w](QWidget* m) {
                            ADD_FAILURE() << qobject_cast<QMessageBox*>(m)->text().toStdString();
-                           qobject_cast<QMessageBox*>(m)->buttons().first()->click();
-                           QTimer::singleShot(
-                               0, w, [w] { w->findChild<QAbstractButton*>("btnCancelar")->click(); });
+                           QTest::keyClick(m, Qt::Key_Return);
+                           QTimer::singleShot(0, w, [w] { clic(w, "btnCancelar"); });
                        });
-        w->findChild<QAbstractButton*>("btnAceptar")->click();
+        clic(w, "btnAceptar");
     });
     int64_t id = 0;
     EXPECT_EQ(editar(host.window(), 1, &id), !alAceptar);
@@ -306,14 +358,14 @@ TEST(EditarPedido, EditingAnOrderAndCancellingChangesNothing)
     bool mostrado = false;
     cuandoAparezca(porNombre("TfrmEditarPedido"), [&](QWidget* w) {
         mostrado = true;
+        activa(w);
         auto* folio = w->findChild<QLineEdit*>("dbtFolio");
         EXPECT_FALSE(folio->text().isEmpty());
-        auto* entrega = w->findChild<QLineEdit*>("dbtTiempoEntrega");
-        entrega->setFocus();
-        QTest::keyClicks(entrega, "Inmediato");
+        enfocar(w, "dbtTiempoEntrega");
+        zv::test::acciones::teclear("Inmediato");
         auto* v = w->findChild<QWidget*>("grdDetalle")->findChild<QTableView*>();
         EXPECT_EQ(v->model()->rowCount(), 3);
-        v->model()->setData(v->model()->index(0, columna(v, "Cantidad")), 7);
+        escribirCelda(w, "grdDetalle", 0, "Cantidad", "7");
         // Changes are thrown away only after the question, answered Sí.
         EXPECT_EQ(zv::test::acciones::clicConMensajes(w, "btnCancelar", true),
                   QStringList{"¿Descartar los cambios?"});
@@ -374,7 +426,9 @@ TEST(EditarPedido, ARefusedSaveShowsWhyAndReopensTheScreenWithWhatWasTyped)
                 return c && c->text().contains("partida rechazada");
             },
             [&](QWidget* caja) {
-                razon = qobject_cast<QMessageBox*>(caja)->text().startsWith("Error el editar la requisicion");
+                const QString texto = qobject_cast<QMessageBox*>(caja)->text();
+                razon = texto.startsWith("Error el editar la requisicion") &&
+                        texto.contains("Partidas del pedido: partida rechazada") && !texto.contains("fdq");
                 cuandoAparezca(porNombre("TfrmEditarPedido"), [&](QWidget* w) {
                     reabierta = true;
                     EXPECT_EQ(w->findChild<QLineEdit*>("dbeVigencia")->text(), "30 dias");
@@ -385,7 +439,7 @@ TEST(EditarPedido, ARefusedSaveShowsWhyAndReopensTheScreenWithWhatWasTyped)
                     EXPECT_EQ(zv::test::acciones::clicConMensajes(w, "btnCancelar", true),
                               QStringList{"¿Descartar los cambios?"});
                 });
-                qobject_cast<QMessageBox*>(caja)->buttons().first()->click();
+                QTest::keyClick(caja, Qt::Key_Return);
             });
     });
     EXPECT_EQ(id, 0);
@@ -411,7 +465,7 @@ TEST(EditarPedido, UnknownOrderIsRefusedAndANullPointerReturnsFalse)
         },
         [&](QWidget* w) {
             caja = true;
-            qobject_cast<QMessageBox*>(w)->defaultButton()->click();
+            QTest::keyClick(w, Qt::Key_Return);
         });
     int64_t pedido = 4242;
     EXPECT_FALSE(editar(host.window(), 1, &pedido));
@@ -452,11 +506,11 @@ TEST(EditarPedido, IdsPast32BitsOpenAndSaveTheirOwnOrder)
         QString folio;
         cuandoAparezca(porNombre("TfrmEditarPedido"), [&](QWidget* w) {
             folio = w->findChild<QLineEdit*>("dbtFolio")->text();
-            auto* entrega = w->findChild<QLineEdit*>("dbtTiempoEntrega");
-            entrega->setFocus();
-            QTest::keyClick(entrega, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(entrega, QStringLiteral("Entrega %1").arg(id));
-            w->findChild<QAbstractButton*>("btnAceptar")->click();
+            activa(w);
+            enfocar(w, "dbtTiempoEntrega");
+            tecla(Qt::Key_A, Qt::ControlModifier);
+            zv::test::acciones::teclear(QStringLiteral("Entrega %1").arg(id));
+            clic(w, "btnAceptar");
         });
         int64_t pedido = id;
         EXPECT_TRUE(editar(host.window(), 1, &pedido));
@@ -489,9 +543,9 @@ TEST(EditarPedido, CapturaDelEditor)
     cuandoAparezca(porNombre("TfrmEditarPedido"), [&](QWidget* w) {
         if (!qEnvironmentVariableIsSet("ZV_CAPTURA_TAMANO_INICIAL"))
             w->resize(1200, 820);
-        QTest::qWait(300);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         guardada = w->grab().save(destino);
-        w->findChild<QAbstractButton*>("btnCancelar")->click();
+        clic(w, "btnCancelar");
     });
     int64_t id = pedidos.first().toLongLong();
     host.exportFn<EditarFn>("EditarPedido")(host.window(), 1, &id);

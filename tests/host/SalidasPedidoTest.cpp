@@ -169,10 +169,18 @@ TEST(SalidasPedido, ASaveRefusedByAnotherWorkstationShowsWhyAndWritesNothing)
         w->activateWindow();
         buscar->setFocus();
         QTRY_VERIFY(buscar->hasFocus());
+        const int todas = v->model()->rowCount();
         teclear(folio);
         const int columna = columnaDe(v, "Folio");
-        // The find runs after a pause in the typing.
-        QTest::qWait(QApplication::keyboardInputInterval() + 400);
+        // The find runs after a pause in the typing: the list then shows fewer rows, the delivery among them.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            if (v->model()->rowCount() >= todas)
+                return false;
+            for (int i = 0; i < v->model()->rowCount(); ++i)
+                if (v->model()->index(i, columna).data().toString() == folio)
+                    return true;
+            return false;
+        }));
         for (int i = 0; i < v->model()->rowCount() && !encontrada; ++i)
             if (v->model()->index(i, columna).data().toString() == folio) {
                 QTest::mouseClick(v->viewport(), Qt::LeftButton, {},

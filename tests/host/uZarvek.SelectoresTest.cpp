@@ -186,8 +186,8 @@ TEST_F(PickerExports, ANullVariableIsRefusedWithoutShowingAnything)
     for (const char* nombre : {"SeleccionarPedido", "SeleccionarPedidoAutorizados"}) {
         SCOPED_TRACE(nombre);
         ModalDriver driver(ModalDriver::reject(), 300);
+        // A screen would have been shown, and acted on, inside the call.
         EXPECT_FALSE(exportacion(nombre)(host.window(), 1, nullptr));
-        QTest::qWait(350);
         EXPECT_FALSE(driver.ran());
     }
 }

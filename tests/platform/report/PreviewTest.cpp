@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -414,6 +415,18 @@ TEST(PreviewPrinting, TheTemplatesPaperIsAskedOfThePrinter)
     ASSERT_TRUE(m.hasMatch());
     // 10 mm of margin and the text's 2-pixel gap, in points, unscaled.
     EXPECT_NEAR(m.captured(1).toDouble(), 10 * 72 / 25.4 + 2 * 0.75, 0.3);
+}
+
+// The preview with its title bar fits the screen's free area, whatever the screen's size.
+TEST_F(PreviewTest, FitsTheScreen)
+{
+    QRect libre, ventana;
+    mostrar(SinImprimir, [&](PreviewDialog* v) {
+        libre = v->screen()->availableGeometry();
+        ventana = v->geometry().adjusted(0, -32, 0, 0); // room for a title bar over it
+    });
+    EXPECT_LE(ventana.height(), libre.height());
+    EXPECT_LE(ventana.width(), libre.width());
 }
 
 } // namespace

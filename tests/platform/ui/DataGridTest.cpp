@@ -606,6 +606,73 @@ TEST(DataGrid, DatasetCellsOpenOnTheirValueAndTwoColumnsOnOneFieldStayApart)
     }
 }
 
+// Keys typed at once after a click are never lost: the cell edits with them, whatever the click did.
+// A second click on the selected cell opens its editor only once the double-click time has passed, and
+// a key typed before then takes over.
+TEST(DataGrid, KeysTypedRightAfterAClickEditTheCell)
+{
+    struct Caso {
+        const char* nombre;
+        int fila;  // the row clicked; row 0 holds the focus and its price is selected before
+        int clics; // 2: a double click
+        const char* tecleado;
+        const char* guardado;
+    };
+    const Caso casos[] = {
+        {"clic en la celda elegida y teclear", 0, 1, "80", "80"},
+        {"clic en otra fila y teclear", 1, 1, "80", "80"},
+        {"doble clic y teclear", 0, 2, "80", "80"},
+        {"clic en la celda elegida y F2", 0, 1, "", "30"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Dataset d("fdqLineas");
+        d.addField("id", FieldType::Int64).setKey();
+        d.addField("Descripcion", FieldType::String, 20);
+        d.addField("Precio", FieldType::Currency);
+        d.open();
+        for (int i = 1; i <= 2; ++i) {
+            d.append();
+            d["id"].setAsLargeInt(i);
+            d["Descripcion"].setAsString(QStringLiteral("Linea %1").arg(i));
+            d["Precio"].setValue("30");
+            d.post();
+        }
+        d.first();
+        DatasetModel m(&d);
+        DataGrid grid;
+        grid.setModel(&m);
+        grid.addColumn(GridColumn("descripcion", "Descripcion"));
+        grid.addColumn(GridColumn("precio", "Precio").currency());
+        grid.setEditable(true);
+        zv::test::showActive(grid);
+        QTableView* v = grid.view();
+        v->setFocus();
+        v->setCurrentIndex(v->model()->index(0, grid.modelColumn("precio")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v->hasFocus(); }));
+
+        const QModelIndex celda = v->model()->index(c.fila, grid.modelColumn("precio"));
+        const QPoint centro = v->visualRect(celda).center();
+        if (c.clics == 2)
+            QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, centro);
+        else
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, centro);
+        if (*c.tecleado == 0)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        for (const QChar ch : QString::fromLatin1(c.tecleado))
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch),
+                                Qt::NoModifier);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "no cell editor took the keys";
+        // Past the double-click time the cell is not opened again on its old value.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        d.moveTo(c.fila);
+        EXPECT_EQ(d["Precio"].asCurrency().toShortString(), c.guardado);
+    }
+}
+
 } // namespace
 
 #include "DataGridTest.moc"

@@ -110,9 +110,9 @@ TEST(DataSourceBinding, RefusedRowChangeKeepsTheGridOnTheDatasetRow)
     data.pedidos.beforePost = [](Dataset&) { throw zv::Exception("Indique la cantidad solicitada"); };
     zv::test::RecordingPresenter boxes;
     grid.setCurrentRow(1);
-    QTest::qWait(10);
+    // The grid goes back to the dataset's row once the refusal is handled.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.currentRow() == 0; }));
     EXPECT_EQ(data.pedidos.currentIndex(), 0);
-    EXPECT_EQ(grid.currentRow(), 0);
     ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown[0].text, "Indique la cantidad solicitada");
     data.pedidos.beforePost = nullptr;

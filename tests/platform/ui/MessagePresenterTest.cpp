@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 using namespace zv::ui;
 
@@ -58,6 +59,32 @@ TEST(QtMessagePresenter, QuestionBoxHasNoAsDefaultAndMapsResults)
         EXPECT_FALSE(textos.isEmpty());
     }
     QLocale::setDefault(estacion);
+}
+
+// The module's translation goes away at the end of a call while a box may still be open (an unknown
+// order, a failed save): the language change that brings must leave the buttons in Spanish.
+TEST(QtMessagePresenter, ButtonsStaySpanishThroughALanguageChange)
+{
+    for (const int style :
+         {mb::Ok | mb::IconError, mb::YesNo | mb::IconWarning | mb::DefButton2, int(mb::OkCancel)}) {
+        SCOPED_TRACE(style);
+        QStringList textos;
+        zv::test::ModalDriver driver([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            QEvent cambio(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(box, &cambio);
+            for (QAbstractButton* b : box->buttons())
+                textos << b->text().remove('&');
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        const int r = messagePresenter().show({style, "Título", "Texto"});
+        EXPECT_TRUE(driver.ran());
+        EXPECT_EQ(r, style & mb::YesNo ? mr::No : (style & mb::OkCancel ? mr::Cancel : mr::Ok));
+        for (const QString& t : textos)
+            EXPECT_TRUE(QStringList({"Aceptar", "Cancelar", "Sí", "No"}).contains(t)) << t.toStdString();
+        EXPECT_FALSE(textos.isEmpty());
+    }
 }
 
 } // namespace

@@ -513,6 +513,8 @@ TEST_P(EditorMovimientoTest, ALineTypedBelongsToItsDocument)
     escribir("1");
     tecla(Qt::Key_Tab);
     escribir("4");
+    // A new document has no number yet: its footer shows none, never its provisional key.
+    EXPECT_EQ(texto(entrega() ? "dbtIDPedido" : "dbtIDSalidaInterna"), QString());
     QTest::mouseClick(control("btnAceptar"), Qt::LeftButton);
     ASSERT_EQ(frm->result(), QDialog::Accepted);
     ASSERT_EQ(d().recordCount(), 1);
@@ -524,7 +526,8 @@ TEST_P(EditorMovimientoTest, ALineTypedBelongsToItsDocument)
         EXPECT_EQ(d()["UID"].asString(), e()["UID"].asString());
         EXPECT_EQ(e()["UID"].asString().size(), 36);
         EXPECT_EQ(e()["Es_Entrada"].asBoolean(), GetParam() == Documento::Entrada);
-        EXPECT_EQ(texto("dbtUID"), e()["UID"].asString());
+        // Shown braced, as a stored movement's UID reads back.
+        EXPECT_EQ(texto("dbtUID"), u'{' + e()["UID"].asString() + u'}');
     }
     zv::test::capturar(frm.get(), QStringLiteral("EditorMovimiento-%1").arg(int(GetParam())));
 }

@@ -10,6 +10,8 @@
 #include "tests/support/ScreenshotCompare.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -143,6 +145,80 @@ TEST_F(ClientProductPickers, OnlyTheProductPickerChoosesOnDoubleClick)
         });
         EXPECT_EQ(c.picker.buscar(), c.id);
         EXPECT_EQ(abierto, c.id == 0);
+    }
+}
+
+// The pickers open with the focus on their list, so the arrows move it and Enter takes the row they
+// moved to; Ctrl+F goes to the find box, whose arrows move the list too.
+TEST_F(ClientProductPickers, OpenOnTheListAndTakeTheRowTheKeysMovedTo)
+{
+    sql("insert into Clientes (id_cliente, Status, Codigo, Razon_Social, Razon_Comercial, RFC) values "
+        "(21, 1, 'C21', 'Delta Uno SA', 'Delta Uno', 'DUN'), (22, 1, 'C22', 'Delta Dos SA', 'Delta Dos', "
+        "'DDO'), "
+        "(23, 1, 'C23', 'Delta Tres SA', 'Delta Tres', 'DTR'), (24, 1, 'C24', 'Epsilon SA', 'Epsilon', "
+        "'EPS')");
+    sql("insert into Productos (id_producto, Descripcion, Tipo, Precio) values "
+        "(21, 'Delta uno', 'PT', 1), (22, 'Delta dos', 'PT', 1), (23, 'Delta tres', 'PT', 1), "
+        "(24, 'Epsilon', 'PT', 1)");
+    dm->fdqClientes.close();
+    dm->fdqClientes.open();
+    dm->fdqComercializacion.close();
+    dm->fdqComercializacion.open();
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    const auto abajo = [&](int veces) {
+        for (int i = 0; i < veces; ++i)
+            tecla(Qt::Key_Down);
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void(QWidget*)> teclas;
+        bool enBusqueda; // the find box holds the focus when Enter is pressed
+    };
+    const Caso casos[] = {
+        {"abajo cuatro veces", [&](QWidget*) { abajo(4); }, false},
+        {"Ctrl+F, Delta y abajo",
+         [&](QWidget*) {
+             tecla(Qt::Key_F, Qt::ControlModifier);
+             QTest::keyClicks(QApplication::focusWidget(), "Delta");
+             abajo(1);
+         },
+         true},
+        {"abajo, Ctrl+F, Delta y abajo dos veces",
+         [&](QWidget*) {
+             abajo(1);
+             tecla(Qt::Key_F, Qt::ControlModifier);
+             QTest::keyClicks(QApplication::focusWidget(), "Delta");
+             abajo(2);
+         },
+         true},
+    };
+    for (const Picker* p : {&kCliente, &kProducto}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(p->nombre) + ", " + c.nombre);
+            bool enLista = false, enBusqueda = false;
+            qint64 mostrado = -1;
+            ModalDriver driver([&](QWidget* w) {
+                zv::ui::DataGrid* g = grid(w, *p);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }));
+                enLista = QApplication::focusWidget() == g->view();
+                c.teclas(w);
+                enBusqueda = QApplication::focusWidget() == g->findPanel();
+                const QString clave = p == &kCliente ? QStringLiteral("id_cliente") : QStringLiteral("ID");
+                const int columna = g->modelColumn(g->view()->objectName() + clave);
+                mostrado =
+                    g->model()->index(g->modelRow(g->currentRow()), columna).data(Qt::EditRole).toLongLong();
+                tecla(Qt::Key_Return);
+            });
+            const qint64 elegido = p->buscar();
+            EXPECT_TRUE(driver.ran());
+            EXPECT_TRUE(enLista);
+            EXPECT_EQ(enBusqueda, c.enBusqueda);
+            EXPECT_GT(mostrado, 0);
+            EXPECT_EQ(elegido, mostrado);
+        }
     }
 }
 

@@ -73,7 +73,10 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
     }
 
-    DataGrid* grid(const char* nombre) const { return frm->findChild<DataGrid*>(QString::fromLatin1(nombre)); }
+    DataGrid* grid(const char* nombre) const
+    {
+        return frm->findChild<DataGrid*>(QString::fromLatin1(nombre));
+    }
     DataGrid* lineas() const { return grid("grdDetalle"); }
     QModelIndex celda(DataGrid* g, const char* columna, int fila) const
     {
@@ -590,21 +593,24 @@ TEST_F(fEditarPedidoTeclado, AQuotationTypedEntirelyFromTheKeyboardIsSavedWithIt
     ASSERT_TRUE(zv::sales::GuardarDocumento(dm->fdcMain(), dm->fsaPedidos, QStringLiteral("Guardar")));
 
     const QVariant id = p()["id_pedido"].value();
-    EXPECT_EQ(scalar("select count(*) from Pedidos_Elementos where id_pedido = :id", {{"id", id}}).toInt(), 1);
-    EXPECT_EQ(scalar("select group_concat(Cantidad || ' ' || Descripcion || ' ' || Precio_Unitario || ' ' || "
-                     "coalesce(Porcentaje_Descuento, 0) || ' ' || Importe, '; ') from (select * from Pedidos_Detalle "
-                     "where id_pedido = :id order by id_pedidodetalle)",
-                     {{"id", id}})
-                  .toString(),
-              "5 Tablero de control 40 10 180; 2 Clemas 12.5 0 25");
-    EXPECT_EQ(Currency::fromText(scalar("select Subtotal from Pedidos where id_pedido = :id", {{"id", id}})
-                                     .toString()),
+    EXPECT_EQ(scalar("select count(*) from Pedidos_Elementos where id_pedido = :id", {{"id", id}}).toInt(),
+              1);
+    EXPECT_EQ(
+        scalar(
+            "select group_concat(Cantidad || ' ' || Descripcion || ' ' || Precio_Unitario || ' ' || "
+            "coalesce(Porcentaje_Descuento, 0) || ' ' || Importe, '; ') from (select * from Pedidos_Detalle "
+            "where id_pedido = :id order by id_pedidodetalle)",
+            {{"id", id}})
+            .toString(),
+        "5 Tablero de control 40 10 180; 2 Clemas 12.5 0 25");
+    EXPECT_EQ(Currency::fromText(
+                  scalar("select Subtotal from Pedidos where id_pedido = :id", {{"id", id}}).toString()),
               Currency::fromDouble(205));
-    EXPECT_EQ(Currency::fromText(scalar("select DESCUENTO from Pedidos where id_pedido = :id", {{"id", id}})
-                                     .toString()),
+    EXPECT_EQ(Currency::fromText(
+                  scalar("select DESCUENTO from Pedidos where id_pedido = :id", {{"id", id}}).toString()),
               Currency::fromDouble(20));
-    EXPECT_EQ(Currency::fromText(scalar("select Total from Pedidos where id_pedido = :id", {{"id", id}})
-                                     .toString()),
+    EXPECT_EQ(Currency::fromText(
+                  scalar("select Total from Pedidos where id_pedido = :id", {{"id", id}}).toString()),
               Currency::fromDouble(205) + iva);
 }
 
@@ -824,6 +830,26 @@ TEST_F(fEditarPedidoTeclado, NumberAndMoneyCellsTakeWhatTheGridShows)
     EXPECT_TRUE(boxes.shown.empty()) << textos().join('\n').toStdString();
     EXPECT_EQ(valor("Precio_Unitario"), "8750");
     EXPECT_EQ(valor("Importe"), "17500");
+}
+
+// "Descuentos" is the sum of the lines' discounts, written again by every save: it shows the sum and
+// takes no typing, so nothing typed there can be lost at the save.
+TEST_F(fEditarPedidoTeclado, DescuentosShowsTheLinesSumAndTakesNoTyping)
+{
+    abrir();
+    auto* descuentos = frm->findChild<QLineEdit*>("dceDescuentos");
+    ASSERT_NE(descuentos, nullptr);
+    const QString antes = descuentos->text();
+    const QString campo = p()["DESCUENTO"].asCurrency().toShortString();
+    descuentos->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return foco() == descuentos; }));
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    escribir("500");
+    tecla(Qt::Key_Tab);
+    EXPECT_TRUE(descuentos->isReadOnly());
+    EXPECT_EQ(descuentos->text(), antes);
+    EXPECT_EQ(p()["DESCUENTO"].asCurrency().toShortString(), campo);
+    EXPECT_TRUE(boxes.shown.empty()) << textos().join('\n').toStdString();
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -339,7 +340,10 @@ TEST_F(fPedidosSalidas, ARefusedSaveShowsTheReasonAndLeavesNothingBehind)
     clic("lbtAutorizar");
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_TRUE(boxes.shown[1].text.startsWith("No se pudo guardar la entrega o salida."));
-    EXPECT_TRUE(boxes.shown[1].text.contains("la entrega está en uso en otra estación"));
+    // What was refused in the user's words, with the server's reason; no internal name.
+    EXPECT_TRUE(boxes.shown[1].text.contains("Entrega o salida: la entrega está en uso en otra estación"))
+        << boxes.shown[1].text.toStdString();
+    EXPECT_FALSE(boxes.shown[1].text.contains("fdq")) << boxes.shown[1].text.toStdString();
     EXPECT_FALSE(dm->fsaEntregas.updatesPending());
     EXPECT_FALSE(dm->fdcMain().inTransaction());
     sql("drop trigger bloqueo");
@@ -347,14 +351,15 @@ TEST_F(fPedidosSalidas, ARefusedSaveShowsTheReasonAndLeavesNothingBehind)
     EXPECT_EQ(status(101), 0);
 }
 
-TEST_F(fPedidosSalidas, NoFocusedRowMeansNoAction)
+// Editing and the note need a delivery: on an empty list they do nothing (the status actions say why,
+// ActionsOnAnEmptyListSayWhy).
+TEST_F(fPedidosSalidas, NoFocusedRowMeansNoEditOrNote)
 {
     sql("delete from Pedidos_EmbarquesDetalle");
     sql("delete from Pedidos_Embarques");
     abrir(11, kAdmin);
     EXPECT_EQ(pantalla->IDEntrega(), 0);
-    for (const char* boton :
-         {"lbtEditar", "bbtNota", "lbtAutorizar", "lbtCancelar", "lbtPrever", "lbtImprimir"})
+    for (const char* boton : {"lbtEditar", "bbtNota"})
         clic(boton);
     EXPECT_TRUE(boxes.shown.empty()) << textos().join(" | ").toStdString();
     EXPECT_EQ(scalar("select count(*) from Pedidos_Embarques").toInt(), 0);
@@ -932,6 +937,177 @@ TEST_F(fPedidosSalidas, TheScreenIsWorkedFromTheKeyboard)
     EXPECT_EQ(textos(), QStringList{"El embarque ya fue impreso y no puede ser cancelado"});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(pantalla->isVisible());
+}
+
+// An empty list (nothing found) gives every action on a delivery its refusal, pressed with the mouse
+// or with Enter on the focused button; nothing is written.
+TEST_F(fPedidosSalidas, ActionsOnAnEmptyListSayWhy)
+{
+    const QString noImprimible = "No puede imprimir una salida no autorizada";
+    struct Caso {
+        const char* boton;
+        bool conEnter;
+        int icono;
+        QString caja;
+    };
+    const Caso casos[] = {
+        {"lbtAutorizar", false, zv::ui::mb::IconWarning,
+         "El embarque ya fue impreso o cancelado y no puede ser autorizado"},
+        {"lbtCancelar", true, zv::ui::mb::IconWarning, "El embarque ya fue impreso y no puede ser cancelado"},
+        {"lbtPrever", false, 0, noImprimible},
+        {"lbtImprimir", true, 0, noImprimible},
+    };
+    abrir(0);
+    const QString antes =
+        scalar("select group_concat(Status || ':' || coalesce(Notas, ''), ',') from Pedidos_Embarques")
+            .toString();
+    pantalla->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vista()->hasFocus(); }));
+    // Ctrl+F from the list reaches the find box.
+    QTest::keyClick(vista(), Qt::Key_F, Qt::ControlModifier);
+    QLineEdit* buscar = pantalla->Grid()->findPanel();
+    ASSERT_EQ(QApplication::focusWidget(), buscar);
+    QTest::keyClicks(buscar, "ninguna entrega dice esto");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modelo()->rowCount() == 0; }));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.boton);
+        boxes.shown.clear();
+        auto* b = w<QAbstractButton>(c.boton);
+        if (c.conEnter) {
+            b->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == b; }));
+            QTest::keyClick(b, Qt::Key_Return);
+        } else {
+            clic(c.boton);
+        }
+        ASSERT_EQ(boxes.shown.size(), 1u) << textos().join(" | ").toStdString();
+        EXPECT_EQ(boxes.shown[0].text, c.caja);
+        EXPECT_EQ(boxes.shown[0].style & 0xF0, c.icono);
+    }
+    EXPECT_EQ(scalar("select group_concat(Status || ':' || coalesce(Notas, ''), ',') from Pedidos_Embarques")
+                  .toString(),
+              antes);
+}
+
+// The columns share the list's width: none off the right edge, dates and numbers whole, and a wider
+// screen gives the texts the room. A width the user drags stays, the others fit around it.
+TEST_F(fPedidosSalidas, ColumnsFitTheWidthWithDatesWhole)
+{
+    sql("update Pedidos_Embarques set Fecha_Autorizacion = '2026-03-02 16:45:00.000', Conductor = "
+        "'Maria de los Angeles Gutierrez Villarreal', Destinatario = 'Almacen general de refacciones norte', "
+        "Notas = 'Entregar por la puerta trasera del almacen'");
+    struct Caso {
+        qint64 pedido;
+        int ancho;
+    };
+    const auto ocupado = [this] {
+        int total = 0;
+        for (const QString& columna : pantalla->Grid()->visibleColumns())
+            total += pantalla->Grid()->columnWidth(columna);
+        return total;
+    };
+    for (const Caso& c : {Caso{0, 904}, Caso{11, 904}, Caso{0, 1366}}) {
+        SCOPED_TRACE(QStringLiteral("pedido %1, %2 px").arg(c.pedido).arg(c.ancho).toStdString());
+        abrir(c.pedido);
+        pantalla->resize(c.ancho, 641);
+        zv::ui::DataGrid* g = pantalla->Grid();
+        // Once the screen's layout has given the list its width, the columns fill it exactly.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return g->width() > c.ancho - 40 && ocupado() == vista()->viewport()->width(); }));
+        QStringList enteras = {"grdEntregasSMBTVFecha", "grdEntregasSMBTVFecha_Autorizacion",
+                               "grdEntregasSMBTVFolio"};
+        if (c.pedido == 0)
+            enteras << "grdEntregasSMBTVFolioPedido";
+        for (const QString& entera : enteras) {
+            const QString texto = g->cellText(0, entera);
+            EXPECT_FALSE(texto.isEmpty()) << entera.toStdString();
+            EXPECT_GE(g->columnWidth(entera), vista()->fontMetrics().horizontalAdvance(texto) + 8)
+                << entera.toStdString() << " " << texto.toStdString();
+        }
+        pantalla.reset();
+    }
+
+    abrir(0);
+    zv::ui::DataGrid* g = pantalla->Grid();
+    QHeaderView* h = vista()->horizontalHeader();
+    const int conductor = g->modelColumn("grdEntregasSMBTVConductor");
+    const int borde = h->sectionViewportPosition(conductor) + h->sectionSize(conductor) - 1;
+    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, QPoint(borde, h->height() / 2));
+    QTest::mouseMove(h->viewport(), QPoint(borde + 60, h->height() / 2));
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, QPoint(borde + 60, h->height() / 2));
+    const int arrastrado = g->columnWidth("grdEntregasSMBTVConductor");
+    EXPECT_GT(arrastrado, h->sectionSize(conductor) - 1);
+    pantalla->resize(1000, 641);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return g->width() > 960 && ocupado() == vista()->viewport()->width(); }));
+    EXPECT_EQ(g->columnWidth("grdEntregasSMBTVConductor"), arrastrado);
+}
+
+// The note under the chosen row is written in the selection's text colour, not in blue on its blue.
+TEST_F(fPedidosSalidas, TheNoteUnderTheChosenRowReadsOnTheSelection)
+{
+    abrir(11);
+    enfocar(101);
+    const int fila = vista()->currentIndex().row();
+    ASSERT_GE(fila, 0);
+    const int linea = vista()->fontMetrics().height() + 6;
+    const QRect nota(0, vista()->rowViewportPosition(fila) + linea, vista()->viewport()->width(),
+                     vista()->rowHeight(fila) - linea);
+    const QImage imagen = vista()->viewport()->grab().toImage();
+    const QColor texto = vista()->palette().color(QPalette::HighlightedText);
+    int claros = 0;
+    for (int y = nota.top(); y <= nota.bottom(); ++y)
+        for (int x = nota.left(); x <= nota.right(); ++x) {
+            const QColor c = imagen.pixelColor(x, y);
+            if (std::abs(c.red() - texto.red()) + std::abs(c.green() - texto.green()) +
+                    std::abs(c.blue() - texto.blue()) <
+                60)
+                ++claros;
+        }
+    EXPECT_GT(claros, 20) << "the note of the chosen row does not show in its selection's text colour";
+}
+
+// A workbook in a folder that does not exist is refused with a message and the dialog comes back with
+// the name typed; nothing is written or opened.
+TEST_F(fPedidosSalidas, TheExportRefusesAFolderThatDoesNotExist)
+{
+    abrir(11);
+    Abridor abridor;
+    QStringList nombres;
+    int vistas = 0;
+    auto vivo = std::make_shared<bool>(true);
+    std::function<void()> vigilar = [&, vivo] {
+        if (!*vivo)
+            return;
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (d && d->isVisible()) {
+            ++vistas;
+            auto* nombre = d->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(nombre, nullptr);
+            nombres << nombre->text();
+            if (vistas == 1) {
+                d->activateWindow();
+                nombre->setFocus();
+                ASSERT_TRUE(QTest::qWaitFor([nombre] { return nombre->hasFocus(); }));
+                QTest::keyClicks(nombre, "/no/existe/entregas.xlsx");
+                QTest::keyClick(nombre, Qt::Key_Return);
+            } else {
+                QTest::keyClick(d, Qt::Key_Escape);
+                return;
+            }
+        }
+        QTimer::singleShot(5, vigilar);
+    };
+    QTimer::singleShot(0, vigilar);
+    clic("lbtExportar");
+    *vivo = false;
+    EXPECT_EQ(vistas, 2);
+    ASSERT_EQ(boxes.shown.size(), 1u) << textos().join(" | ").toStdString();
+    EXPECT_EQ(boxes.shown[0].text, "La carpeta \"/no/existe\" no existe. Elija una carpeta que exista.");
+    ASSERT_EQ(nombres.size(), 2);
+    EXPECT_EQ(nombres[1], "entregas.xlsx");
+    EXPECT_TRUE(abridor.abiertos.isEmpty());
+    EXPECT_FALSE(QFile::exists("/no/existe/entregas.xlsx"));
 }
 
 TEST_F(fPedidosSalidas, TheExportAsksWhereToSaveTheWorkbook)

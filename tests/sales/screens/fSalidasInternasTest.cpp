@@ -414,7 +414,7 @@ TEST_F(fSalidasInternas, EditWithNoRowOpensNothing)
     auto* buscar = pantalla->Grid()->findPanel();
     buscar->setFocus();
     QTest::keyClicks(buscar, "nadie");
-    QTRY_COMPARE(modelo()->rowCount(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modelo()->rowCount() == 0; }));
     const int antes = scalar("select count(*) from Salidas_Internas").toInt();
     ModalDriver driver(ModalDriver::reject(), 500);
     clic("lbtEditar");
@@ -422,6 +422,54 @@ TEST_F(fSalidasInternas, EditWithNoRowOpensNothing)
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(scalar("select count(*) from Salidas_Internas").toInt(), antes);
     sinNadaAbierto();
+}
+
+// On an empty list (nothing found) every action on a movement says why it does nothing, in both kinds,
+// and nothing is written.
+TEST_F(fSalidasInternas, ActionsOnAnEmptyListSayWhy)
+{
+    struct Caso {
+        const char* boton;
+        int icono;
+        const char* salida;
+        const char* entrada;
+    };
+    const Caso casos[] = {
+        {"lbtAutorizar", zv::ui::mb::IconWarning,
+         "La salida ya fue impresa o cancelada y no puede ser autorizada",
+         "La entrada ya fue impresa o cancelada y no puede ser autorizada"},
+        {"lbtCancelar", zv::ui::mb::IconWarning,
+         "La salida ya fue impresa o cancelada y no puede ser cancelada",
+         "La entrada ya fue impresa o cancelada y no puede ser cancelada"},
+        {"lbtPrever", zv::ui::mb::IconError, "No se encontro la entrega o salida",
+         "No se encontro la entrega o salida"},
+        {"lbtImprimir", 0, "No puede imprimir sino se encuentra autorizada",
+         "No puede imprimir sino se encuentra autorizada"},
+    };
+    const QString antes =
+        scalar("select group_concat(Status || ':' || coalesce(Folio, ''), ',') from Salidas_Internas")
+            .toString();
+    for (const bool entrada : {false, true}) {
+        abrir(entrada);
+        pantalla->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vista()->hasFocus(); }));
+        QTest::keyClick(vista(), Qt::Key_F, Qt::ControlModifier);
+        ASSERT_EQ(QApplication::focusWidget(), pantalla->Grid()->findPanel());
+        QTest::keyClicks(QApplication::focusWidget(), "nadie");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return modelo()->rowCount() == 0; }));
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.boton) + (entrada ? " entrada" : " salida"));
+            boxes.shown.clear();
+            clic(c.boton);
+            ASSERT_EQ(boxes.shown.size(), 1u) << textos().join(" | ").toStdString();
+            EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(entrada ? c.entrada : c.salida));
+            EXPECT_EQ(boxes.shown[0].style & 0xF0, c.icono);
+        }
+        sinNadaAbierto();
+    }
+    EXPECT_EQ(scalar("select group_concat(Status || ':' || coalesce(Folio, ''), ',') from Salidas_Internas")
+                  .toString(),
+              antes);
 }
 
 TEST_F(fSalidasInternas, AMissingFolioCounterIsReportedBeforeTheEditorOpens)
