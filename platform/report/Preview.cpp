@@ -95,7 +95,15 @@ PreviewDialog::PreviewDialog(Report& report, std::shared_ptr<const PreparedRepor
     showPage(0);
 }
 
-PreviewDialog::~PreviewDialog() = default;
+PreviewDialog::~PreviewDialog()
+{
+    // The zoom box's edit loses the focus while the children are destroyed, and the box then reports a
+    // choice to a dialog that is no longer there.
+    if (zoomBox_)
+        zoomBox_->disconnect(this);
+    if (zoomBox_ && zoomBox_->lineEdit())
+        zoomBox_->lineEdit()->disconnect(this);
+}
 
 void PreviewDialog::buildControls()
 {

@@ -338,7 +338,9 @@ TEST_P(BloqueoBase, LosArchivosDeLaCarpetaDeLaBaseNoSueltanSuBloqueo)
         QTest::keyClick(w, Qt::Key_Escape);
     });
     EXPECT_GT(antes, 0);
-    EXPECT_EQ(despues, antes) << "the module's lock on the database was dropped";
+    // A read that runs meanwhile (a preview preparing its pages) adds locks of its own; a dropped lock takes
+    // every one the process held.
+    EXPECT_GE(despues, antes) << "the module's lock on the database was dropped";
     EXPECT_TRUE(otro.contains("escrita")) << otro.toStdString();
     EXPECT_EQ(ejecutar(base, "pragma integrity_check").toStdString(), "ok");
     const auto campo = [&](const char* columna, qint64 id) {

@@ -75,7 +75,7 @@ void poll(std::shared_ptr<ModalDriver::State> state)
     if (!state->alive || state->ran)
         return;
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal->isVisible()) {
+    if (modal && modal->isVisible() && (!state->which || state->which(modal))) {
         state->ran = true;
         state->title = modal->windowTitle();
         runAction(state, modal);
@@ -94,6 +94,12 @@ ModalDriver::ModalDriver(Action action, int timeoutMs) : state_(std::make_shared
     state_->timeoutMs = timeoutMs;
     state_->clock.start();
     QTimer::singleShot(0, [state = state_] { poll(state); });
+}
+
+ModalDriver::ModalDriver(std::function<bool(QWidget*)> which, Action action, int timeoutMs)
+    : ModalDriver(std::move(action), timeoutMs)
+{
+    state_->which = std::move(which);
 }
 
 ModalDriver::~ModalDriver()

@@ -18,6 +18,8 @@ public:
     // test against a modal that never opens: the driver then gives up and `ran()` stays false. A check
     // that fails inside the action (ASSERT or EXPECT) fails the test and closes the modal.
     explicit ModalDriver(Action action, int timeoutMs = 10000);
+    // Acts on the first modal `which` accepts; others (a progress window on a slow machine) are passed by.
+    ModalDriver(std::function<bool(QWidget*)> which, Action action, int timeoutMs = 10000);
     ~ModalDriver();
 
     bool ran() const { return state_->ran; }
@@ -38,6 +40,7 @@ public:
     // Shared with the timers that poll for the modal, which may outlive the driver.
     struct State {
         Action action;
+        std::function<bool(QWidget*)> which;
         int timeoutMs = 0;
         QElapsedTimer clock;
         bool alive = true;

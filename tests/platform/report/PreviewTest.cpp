@@ -146,7 +146,9 @@ protected:
     void mostrar(PreviewButtons buttons, std::function<void(PreviewDialog*)> action)
     {
         report.setPreviewButtons(buttons);
-        ModalDriver driver([action](QWidget* w) {
+        // A slow build shows the preparation's progress window first.
+        const auto esVista = [](QWidget* w) { return qobject_cast<PreviewDialog*>(w) != nullptr; };
+        ModalDriver driver(esVista, [action](QWidget* w) {
             auto* preview = qobject_cast<PreviewDialog*>(w);
             ASSERT_NE(preview, nullptr);
             ASSERT_TRUE(enfocada(preview));

@@ -352,7 +352,8 @@ TEST(ExportAbandoned, TheNextExportClearsWhatAKilledOneLeftAndNotARunningOnes)
     const QStringList suyo = temporales();
     ASSERT_TRUE(exportarHojaCalculo(nullptr, grid, path));
     EXPECT_EQ(temporales(), suyo);
-    ASSERT_TRUE(vivo.waitForFinished(120000));
+    // Some 15 s here; a sanitizer build takes ten times longer.
+    ASSERT_TRUE(vivo.waitForFinished(600000));
     EXPECT_TRUE(vivo.readAllStandardOutput().contains("exportada"))
         << vivo.readAllStandardError().toStdString();
     EXPECT_EQ(temporales(), QStringList{});
