@@ -58,6 +58,13 @@ enum class FieldType {
     Guid
 };
 
+// Whole numbers, amounts and decimals: shown to the right, typed as numbers.
+constexpr bool isNumberType(FieldType t)
+{
+    return t == FieldType::Int16 || t == FieldType::Int32 || t == FieldType::Int64 ||
+           t == FieldType::Currency || t == FieldType::Decimal || t == FieldType::Float;
+}
+
 class Field {
 public:
     Field(Dataset& dataset, int index, QString name, FieldType type, int size);

@@ -165,17 +165,9 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return row->values[size_t(f->index())];
     case Qt::TextAlignmentRole:
-        switch (f->type()) {
-        case FieldType::Int16:
-        case FieldType::Int32:
-        case FieldType::Int64:
-        case FieldType::Currency:
-        case FieldType::Decimal:
-        case FieldType::Float:
+        if (isNumberType(f->type()))
             return int(Qt::AlignRight | Qt::AlignVCenter);
-        default:
-            return {};
-        }
+        return {};
     default:
         return {};
     }

@@ -25,6 +25,7 @@
 using zv::data::Dataset;
 using zv::data::Field;
 using zv::data::FieldType;
+using zv::data::isNumberType;
 
 namespace zv::ui {
 
@@ -33,21 +34,6 @@ namespace {
 bool isTextType(FieldType t)
 {
     return t == FieldType::String || t == FieldType::Memo || t == FieldType::Guid;
-}
-
-bool isNumberType(FieldType t)
-{
-    switch (t) {
-    case FieldType::Int16:
-    case FieldType::Int32:
-    case FieldType::Int64:
-    case FieldType::Currency:
-    case FieldType::Decimal:
-    case FieldType::Float:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // The label a control's messages name: its caption on screen, else the field's.

@@ -123,6 +123,21 @@ struct CasoTexto {
     QString mensaje;
 };
 
+// Types the case's text into the control, then Tab: taken, it shows as the case says and Aceptar saves
+// it; refused, as rechazado() says.
+void escribirYAceptar(QWidget* w, const char* control, const CasoTexto& c)
+{
+    reemplazar(w, control, QString::fromUtf8(c.escrito));
+    if (!c.mostrado) {
+        rechazado(w, control, QString::fromUtf8(c.escrito), c.mensaje);
+        return;
+    }
+    EXPECT_EQ(t(tecleando(Qt::Key_Tab)), t(QStringList()));
+    EXPECT_EQ(texto(w, control), QString::fromUtf8(c.mostrado));
+    EXPECT_EQ(t(clicConMensajes(w, "btnAceptar")), t(QStringList()));
+    cerrar(w);
+}
+
 // "Costo:" of the parcel dialog: shown in the money form, taken in every form people write it, and
 // refused (with its label) when it is no amount or the column cannot hold it.
 TEST(ValoresImporte, CostoDeLaPaqueteria)
@@ -151,15 +166,7 @@ TEST(ValoresImporte, CostoDeLaPaqueteria)
         QString antes;
         const bool r = llamar(host, "PaqueteriaPedido", id, "TfrmPedidoEditarPaqueteria", [&](QWidget* w) {
             antes = texto(w, "dceCostoPaqueteria");
-            reemplazar(w, "dceCostoPaqueteria", QString::fromUtf8(c.escrito));
-            if (!c.mostrado) {
-                rechazado(w, "dceCostoPaqueteria", QString::fromUtf8(c.escrito), c.mensaje);
-                return;
-            }
-            EXPECT_EQ(t(tecleando(Qt::Key_Tab)), t(QStringList()));
-            EXPECT_EQ(texto(w, "dceCostoPaqueteria"), QString::fromUtf8(c.mostrado));
-            EXPECT_EQ(t(clicConMensajes(w, "btnAceptar")), t(QStringList()));
-            cerrar(w);
+            escribirYAceptar(w, "dceCostoPaqueteria", c);
         });
         EXPECT_EQ(antes, "$ 5,100.00");
         EXPECT_EQ(r, c.mostrado != nullptr);
@@ -217,19 +224,9 @@ TEST(ValoresNumero, NumeroDeIncidencias)
     for (const CasoTexto& c : casos) {
         SCOPED_TRACE(c.escrito);
         ejecutar(path, "update Pedidos set Numero_Incidencias = 3 where id_pedido = 5150");
-        const bool r =
-            llamar(porOrdinal(host, 3, "EditarPedidoIncidencias"), host, qint32(id),
-                   "TfrmEditarPedidoIncidencias", [&](QWidget* w) {
-                       reemplazar(w, "dseNumeroIncidencias", QString::fromUtf8(c.escrito));
-                       if (!c.mostrado) {
-                           rechazado(w, "dseNumeroIncidencias", QString::fromUtf8(c.escrito), c.mensaje);
-                           return;
-                       }
-                       EXPECT_EQ(t(tecleando(Qt::Key_Tab)), t(QStringList()));
-                       EXPECT_EQ(texto(w, "dseNumeroIncidencias"), QString::fromUtf8(c.mostrado));
-                       EXPECT_EQ(t(clicConMensajes(w, "btnAceptar")), t(QStringList()));
-                       cerrar(w);
-                   });
+        const bool r = llamar(porOrdinal(host, 3, "EditarPedidoIncidencias"), host, qint32(id),
+                              "TfrmEditarPedidoIncidencias",
+                              [&](QWidget* w) { escribirYAceptar(w, "dseNumeroIncidencias", c); });
         EXPECT_EQ(r, c.mostrado != nullptr);
         EXPECT_EQ(ejecutar(path, "select Numero_Incidencias from Pedidos where id_pedido = 5150"),
                   QString::fromUtf8(c.guardado));
