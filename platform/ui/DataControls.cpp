@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -781,6 +782,7 @@ CalendarPopup* DBDateEdit::popupWidget()
 {
     if (!popup_) {
         popup_ = new CalendarPopup(this);
+        popup_->calendar()->setMinimumDate(kFirstDate);
         popup_->setNowVisible(timeShown_);
         connect(popup_, &CalendarPopup::datePicked, this, [this](const QDate& d) {
             // A day keeps the time the control holds.

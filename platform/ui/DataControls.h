@@ -146,6 +146,8 @@ public:
     bool modified() const { return modified_; }
     // The control's own display format, shown while it has no focus; empty: the field's.
     void setDisplayFormat(const QString& format);
+    // What a number typed here may be, on top of what its field holds.
+    void setNumberLimits(const NumberLimits& limits) { limits_ = limits; }
 
     void commitValue() override;
     // Shows the field again, dropping an edit not handed over.

@@ -748,6 +748,8 @@ private:
         }
         NumberLimits money;
         money.money = true;
+        if (!c->allowNegative)
+            money.minimum = zv::Currency();
         return readNumber(qobject_cast<QLineEdit*>(editor)->text(), fieldOf(index, c), caption, money);
     }
 

@@ -62,9 +62,11 @@ struct GridColumn {
         memoLines = lines;
         return *this;
     }
-    GridColumn& currency()
+    // Without `negative`, an amount below zero is refused (a unit price).
+    GridColumn& currency(bool negative = true)
     {
         editor = CellEditor::Currency;
+        allowNegative = negative;
         return *this;
     }
     GridColumn& lookup(zv::data::Dataset* l, const QString& key, const QString& shown)
@@ -131,6 +133,7 @@ struct GridColumn {
     double minimum = 0;
     double maximum = 0;
     bool spinButtons = true;
+    bool allowNegative = true;
     int decimals = 4;
     int memoLines = 0;
     QPointer<zv::data::Dataset> list;

@@ -279,12 +279,12 @@ void TfrmEditarPedido::CrearColumnas()
     const TEstiloGrid& verde = dm().styFondoVerdeContenido;
     // Amounts up to tens of millions show whole at the default size.
     const int ancho = d->fontMetrics().horizontalAdvance(QStringLiteral("$ 99,999,999.00")) + 20;
-    d->addColumn(ConEstilo(
-        GridColumn(QStringLiteral("grdDetalleDBTVPrecio_Unitario"), QStringLiteral("Precio_Unitario"))
-            .currency()
-            .withCaption(QStringLiteral("P. U."))
-            .withWidth(ancho),
-        verde));
+    d->addColumn(
+        ConEstilo(GridColumn(QStringLiteral("grdDetalleDBTVPrecio_Unitario"), QStringLiteral("Precio_Unitario"))
+                      .currency(false)
+                      .withCaption(QStringLiteral("P. U."))
+                      .withWidth(ancho),
+                  verde));
     d->addColumn(ConEstilo(GridColumn(QStringLiteral("grdDetalleDBTVPorcentaje_Descuento"),
                                       QStringLiteral("Porcentaje_Descuento"))
                                .spin(0, 100, false)
@@ -392,6 +392,12 @@ void TfrmEditarPedido::ActualizarDataSource()
     ui->dceDescuentos->setReadOnlyControl(true);
     enlazar(ui->dcePorcentajeIVA, "Porcentaje_IVA");
     ui->dcePorcentajeIVA->setDisplayFormat(QStringLiteral("0%"));
+    // Shown without decimals: a rate with them would be saved other than shown.
+    zv::ui::NumberLimits iva;
+    iva.decimals = 0;
+    iva.minimum = zv::Currency();
+    iva.maximum = zv::Currency::fromInt(100);
+    ui->dcePorcentajeIVA->setNumberLimits(iva);
     enlazar(ui->dbtIVA, "IVA");
     enlazar(ui->dbtSubtotal, "Subtotal");
     enlazar(ui->dbtTotal, "Total");

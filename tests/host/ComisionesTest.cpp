@@ -207,6 +207,19 @@ void PrintTo(const Caso& c, std::ostream* os)
 
 using P = Pantalla;
 
+// Types `texto` into the amount and Enter: refused, the cell is back as typed once the box is answered.
+std::function<void(P&)> montoRechazado(const char* texto)
+{
+    return [=](P& p) {
+        p.clic("Comision");
+        teclear(QString::fromLatin1(texto));
+        P::tecla(Qt::Key_Return);
+        p.w->activateWindow();
+        EXPECT_TRUE(esperar([=] { return P::editor() == QLatin1String(texto); }));
+        P::tecla(Qt::Key_Escape);
+    };
+}
+
 // Order 9101: total 1000, 3 % and 30 when the screen opens.
 const Caso kCasos[] = {
     {"PorcentajeDaElMonto",
@@ -318,6 +331,30 @@ const Caso kCasos[] = {
      999.99,
      0,
      {}},
+    // The amount typed as the grid shows it.
+    {"MontoComoSeMuestra",
+     [](P& p) {
+         p.clic("Comision");
+         teclear("$ 900.50");
+         P::tecla(Qt::Key_Return);
+     },
+     0,
+     900.5,
+     0,
+     {}},
+    // What is no amount, or more than an amount holds, is refused as typed; Esc drops it.
+    {"MontoEnNotacionCientificaRechazado",
+     montoRechazado("1e2"),
+     3,
+     30,
+     0,
+     {QStringLiteral("\"1e2\" no es un importe válido para Comision; escríbalo como 1,500.50 o $ 1,500.50")}},
+    {"MontoDemasiadoGrandeRechazado",
+     montoRechazado("99999999999999999999"),
+     3,
+     30,
+     0,
+     {QStringLiteral("Comision admite valores de -$ 922,337,203,685,477.5807 a $ 922,337,203,685,477.5807")}},
     // The percentage keeps to 0..100: 150 is refused as typed, never cut to 15; Esc drops it.
     {"PorcentajeNoPasaDeCien",
      [](P& p) {

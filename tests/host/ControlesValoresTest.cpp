@@ -13,9 +13,11 @@
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 #include <functional>
+#include <vector>
 
 namespace zv::test::acciones {
 namespace {
@@ -97,16 +99,23 @@ void cerrar(QWidget* w)
 }
 
 // A refused text: one message on Tab and the focus back on the control, still showing the text; one
-// message on Enter, the dialog still open; Esc then puts the stored value back, and the dialog is
-// cancelled.
+// message on each Enter, however often it is pressed, and on Aceptar, the dialog still open with the
+// focus on the control; Esc then puts the stored value back, and the dialog is cancelled.
 void rechazado(QWidget* w, const char* control, const QString& escrito, const QString& mensaje)
 {
     EXPECT_EQ(t(tecleando(Qt::Key_Tab)), t(QStringList{mensaje}));
     hastaQue([&] { return conFoco(w) == QLatin1String(control); }, control);
     EXPECT_EQ(texto(w, control), escrito);
-    EXPECT_EQ(t(tecleando(Qt::Key_Return)), t(QStringList{mensaje}));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t(tecleando(Qt::Key_Return)), t(QStringList{mensaje}));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(conFoco(w), QString::fromLatin1(control));
+        EXPECT_EQ(texto(w, control), escrito);
+    }
+    EXPECT_EQ(t(clicConMensajes(w, "btnAceptar")), t(QStringList{mensaje}));
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(conFoco(w), QString::fromLatin1(control));
+    hastaQue([&] { return conFoco(w) == QLatin1String(control); }, control);
     EXPECT_EQ(texto(w, control), escrito);
     tecla(Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible());
@@ -123,13 +132,20 @@ struct CasoTexto {
     QString mensaje;
 };
 
-// Types the case's text into the control, then Tab: taken, it shows as the case says and Aceptar saves
-// it; refused, as rechazado() says.
-void escribirYAceptar(QWidget* w, const char* control, const CasoTexto& c)
+// Types the case's text into the control. Taken: Tab shows it as the case says and Aceptar saves it,
+// or with `conEnter` Enter in the control hands it over and accepts the dialog. Refused: as
+// rechazado() says.
+void escribirYAceptar(QWidget* w, const char* control, const CasoTexto& c, bool conEnter = false)
 {
     reemplazar(w, control, QString::fromUtf8(c.escrito));
     if (!c.mostrado) {
         rechazado(w, control, QString::fromUtf8(c.escrito), c.mensaje);
+        return;
+    }
+    if (conEnter) {
+        EXPECT_EQ(t(conMensajes([] { tecla(Qt::Key_Return); })), t(QStringList()));
+        hastaQue([w] { return !w->isVisible(); }, "el diálogo aceptado");
+        cerrar(w);
         return;
     }
     EXPECT_EQ(t(tecleando(Qt::Key_Tab)), t(QStringList()));
@@ -138,8 +154,8 @@ void escribirYAceptar(QWidget* w, const char* control, const CasoTexto& c)
     cerrar(w);
 }
 
-// "Costo:" of the parcel dialog: shown in the money form, taken in every form people write it, and
-// refused (with its label) when it is no amount or the column cannot hold it.
+// "Costo:" of the parcel dialog and of the authorisation: shown in the money form, taken in every form
+// people write it, and refused (with its label) when it is no amount or the column cannot hold it.
 TEST(ValoresImporte, CostoDeLaPaqueteria)
 {
     const CasoTexto casos[] = {
@@ -156,23 +172,35 @@ TEST(ValoresImporte, CostoDeLaPaqueteria)
         {"99999999999999999999", nullptr, "5100",
          QStringLiteral("Costo admite valores de $ 0.00 a $ 922,337,203,685,477.5807")},
     };
+    // The parcel dialog is accepted with Aceptar after Tab, the authorisation with Enter in the cost.
+    const struct {
+        const char* exportacion;
+        const char* dialogo;
+        bool conEnter;
+    } dialogos[] = {{"PaqueteriaPedido", "TfrmPedidoEditarPaqueteria", false},
+                    {"AutorizarPedido", "TfrmPedidoAutorizar", true}};
     ExportHarness host;
     const QString path = host.databasePath();
     const qint64 id = pedidoDePrueba(path);
-    for (const CasoTexto& c : casos) {
-        SCOPED_TRACE(c.escrito);
-        ejecutar(path, "update Pedidos set Modo_Entrega = 'Transporte propio', Costo_Paqueteria = 5100 "
-                       "where id_pedido = 5150");
-        QString antes;
-        const bool r = llamar(host, "PaqueteriaPedido", id, "TfrmPedidoEditarPaqueteria", [&](QWidget* w) {
-            antes = texto(w, "dceCostoPaqueteria");
-            escribirYAceptar(w, "dceCostoPaqueteria", c);
-        });
-        EXPECT_EQ(antes, "$ 5,100.00");
-        EXPECT_EQ(r, c.mostrado != nullptr);
-        EXPECT_EQ(ejecutar(path, "select Costo_Paqueteria from Pedidos where id_pedido = 5150"),
-                  QString::fromUtf8(c.guardado));
-    }
+    for (const auto& d : dialogos)
+        for (const CasoTexto& c : casos) {
+            SCOPED_TRACE(std::string(d.exportacion) + " " + c.escrito);
+            ejecutar(path,
+                     "update Pedidos set Status = 0, Fecha_Entrega = '2026-12-20 15:45:00.000', "
+                     "Condiciones_Pago = 'Contado', Fecha_Promesa_Pago = '2026-12-01 00:00:00.000', "
+                     "Modo_Entrega = 'Transporte propio', Costo_Paqueteria = 5100 where id_pedido = 5150");
+            QString antes;
+            const bool r = llamar(host, d.exportacion, id, d.dialogo, [&](QWidget* w) {
+                antes = texto(w, "dceCostoPaqueteria");
+                escribirYAceptar(w, "dceCostoPaqueteria", c, d.conEnter);
+            });
+            EXPECT_EQ(antes, "$ 5,100.00");
+            EXPECT_EQ(r, c.mostrado != nullptr);
+            EXPECT_EQ(ejecutar(path, "select Costo_Paqueteria from Pedidos where id_pedido = 5150"),
+                      QString::fromUtf8(c.guardado));
+            EXPECT_EQ(ejecutar(path, "select Status from Pedidos where id_pedido = 5150"),
+                      QLatin1String(d.conEnter && c.mostrado ? "1" : "0"));
+        }
 }
 
 // The authorisation with a cost it cannot take is not made; mended, the order is authorised with it.
@@ -254,6 +282,34 @@ std::function<void(QWidget*)> conElMes(Qt::Key abrir, Qt::KeyboardModifiers m, Q
         EXPECT_EQ(mes->yearShown(), mesEsperado.year());
         EXPECT_EQ(mes->monthShown(), mesEsperado.month());
         tecla(Qt::Key_Return);
+        hastaQue([mes] { return !mes->isVisible(); }, "el mes cerrado");
+    };
+}
+
+// Opens the month of an empty date with F4 and clicks day `dia` of the month it shows.
+std::function<void(QWidget*)> clicEnElDia(int dia)
+{
+    return [=](QWidget*) {
+        tecla(Qt::Key_F4);
+        QCalendarWidget* mes = mesAbierto();
+        ASSERT_NE(mes, nullptr);
+        auto* dias = mes->findChild<QTableView*>();
+        ASSERT_NE(dias, nullptr);
+        // The month's own days start at its 1; the days before it are the month before.
+        QModelIndex celda;
+        bool enElMes = false;
+        for (int f = 0; f < dias->model()->rowCount() && !celda.isValid(); ++f)
+            for (int c = 0; c < dias->model()->columnCount() && !celda.isValid(); ++c) {
+                const QModelIndex i = dias->model()->index(f, c);
+                bool esNumero = false;
+                const int n = i.data().toInt(&esNumero);
+                if (esNumero && c > 0 && n == 1)
+                    enElMes = true;
+                if (enElMes && esNumero && n == dia && c > 0)
+                    celda = i;
+            }
+        ASSERT_TRUE(celda.isValid());
+        QTest::mouseClick(dias->viewport(), Qt::LeftButton, {}, dias->visualRect(celda).center());
         hastaQue([mes] { return !mes->isVisible(); }, "el mes cerrado");
     };
 }
@@ -397,22 +453,102 @@ TEST(ValoresFecha, FechasDeLosDialogosDelPedido)
          entrega,
          {QStringLiteral("Fecha de entrega admite fechas desde el 01/01/1900")}},
     };
+    // Every promise date, empty: its month opens on today's, and a day clicked there is of that month.
+    std::vector<CasoFecha> todos(std::begin(casos), std::end(casos));
+    for (int k = 1; k <= 5; ++k) {
+        static const char* const columnas[] = {"Fecha_Promesa_Pago", "Fecha_Promesa_Pago_2",
+                                               "Fecha_Promesa_Pago_3", "Fecha_Promesa_Pago_4",
+                                               "Fecha_Promesa_Pago_5"};
+        todos.push_back(
+            {"empty promise, month opened",
+             "PromesaPago",
+             "TfrmPedidoPromesaPago",
+             columnas[k - 1],
+             nullptr,
+             k % 2 ? conElMes(Qt::Key_F4, Qt::NoModifier, hoy) : conElMes(Qt::Key_Down, Qt::AltModifier, hoy),
+             hoyGuardado,
+             {}});
+    }
+    const QString dia8 = QDate(hoy.year(), hoy.month(), 8).toString("yyyy-MM-dd") + " 00:00:00.000";
+    todos.push_back({"empty, a day clicked",
+                     "AutorizarPedido",
+                     "TfrmPedidoAutorizar",
+                     "Fecha_Entrega",
+                     nullptr,
+                     clicEnElDia(8),
+                     dia8,
+                     {}});
+    todos.push_back({"empty exit date, a day clicked",
+                     "EntregarPedido",
+                     "TfrmEntregarPedido",
+                     "Fecha_Salida",
+                     nullptr,
+                     clicEnElDia(8),
+                     dia8,
+                     {}});
+    todos.push_back({"empty, Tab and Shift+Tab leave",
+                     "PromesaPago",
+                     "TfrmPedidoPromesaPago",
+                     "Fecha_Promesa_Pago_3",
+                     nullptr,
+                     [](QWidget* w) {
+                         tecla(Qt::Key_Tab);
+                         EXPECT_NE(conFoco(w), "ddeFechaPromesaPago3");
+                         tecla(Qt::Key_Backtab);
+                         EXPECT_EQ(conFoco(w), "ddeFechaPromesaPago3");
+                         tecla(Qt::Key_Backtab);
+                         EXPECT_NE(conFoco(w), "ddeFechaPromesaPago3");
+                     },
+                     QString(),
+                     {}});
+    todos.push_back({"the month before 1900 is not offered",
+                     "AutorizarPedido",
+                     "TfrmPedidoAutorizar",
+                     "Fecha_Entrega",
+                     "1900-01-15 15:45:00.000",
+                     [](QWidget*) {
+                         tecla(Qt::Key_F4);
+                         ASSERT_NE(mesAbierto(), nullptr);
+                         tecla(Qt::Key_PageUp);
+                         EXPECT_EQ(t(conMensajes([] { tecla(Qt::Key_Return); })), "");
+                         hastaQue([] { return !mesAbierto(); }, "el mes cerrado");
+                     },
+                     "1900-01-01 15:45:00.000",
+                     {}});
+    todos.push_back({"empty, the whole date typed",
+                     "AutorizarPedido",
+                     "TfrmPedidoAutorizar",
+                     "Fecha_Entrega",
+                     nullptr,
+                     teclas("15012027"),
+                     "2027-01-15 00:00:00.000",
+                     {}});
+    todos.push_back({"empty promise, a day clicked",
+                     "PromesaPago",
+                     "TfrmPedidoPromesaPago",
+                     "Fecha_Promesa_Pago_4",
+                     nullptr,
+                     clicEnElDia(8),
+                     dia8,
+                     {}});
     ExportHarness host;
     const QString path = host.databasePath();
     const qint64 id = pedidoDePrueba(path);
-    for (const CasoFecha& c : casos) {
-        SCOPED_TRACE(c.nombre);
+    for (const CasoFecha& c : todos) {
+        SCOPED_TRACE(std::string(c.nombre) + " " + c.columna);
         const QString valor =
             c.antes ? QStringLiteral("'%1'").arg(QLatin1String(c.antes)) : QStringLiteral("null");
         ejecutar(path,
                  QStringLiteral("update Pedidos set Status = 0, Condiciones_Pago = 'Credito', "
                                 "Modo_Entrega = 'Cliente recoge en planta', Numero_Salida = 'S-1', "
-                                "Total_Pagos = 2, Fecha_Promesa_Pago = '2026-12-01 00:00:00.000', "
+                                "Total_Pagos = 5, Fecha_Promesa_Pago = '2026-12-01 00:00:00.000', "
                                 "Fecha_Entrega = null, Fecha_Salida = null, Fecha_Promesa_Pago_2 = null, "
-                                "%1 = %2 where id_pedido = 5150")
+                                "Fecha_Promesa_Pago_3 = null, Fecha_Promesa_Pago_4 = null, "
+                                "Fecha_Promesa_Pago_5 = null, %1 = %2 where id_pedido = 5150")
                      .arg(QLatin1String(c.columna), valor));
-        const QString control = QString::fromLatin1(c.columna) == "Fecha_Promesa_Pago_2"
-                                    ? QStringLiteral("ddeFechaPromesaPago2")
+        const QString columna = QString::fromLatin1(c.columna);
+        const QString control = columna.startsWith("Fecha_Promesa_Pago")
+                                    ? QStringLiteral("ddeFechaPromesaPago") + columna.mid(19)
                                     : QStringLiteral("ddeFecha");
         QStringList mensajes;
         const bool r = llamar(host, c.exportacion, id, c.dialogo, [&](QWidget* w) {
@@ -449,6 +585,7 @@ TEST(ValoresFechaHora, FechasDelEvento)
         std::function<void(QWidget*)> accion;
         const char* inicio;
         const char* fin;
+        bool finVacio; // the event is stored without its end
     } casos[] = {
         {"Right to the hour", "ddeFechaFin",
          [](QWidget*) {
@@ -456,7 +593,7 @@ TEST(ValoresFechaHora, FechasDelEvento)
                  tecla(Qt::Key_Right);
              teclear("14");
          },
-         "2026-12-10 10:00:00.000", "2026-12-10 14:00:00.000"},
+         "2026-12-10 10:00:00.000", "2026-12-10 14:00:00.000", false},
         {"Right to the minute, Left to the hour", "ddeFechaFin",
          [](QWidget*) {
              for (int i = 0; i < 4; ++i)
@@ -465,19 +602,23 @@ TEST(ValoresFechaHora, FechasDelEvento)
              tecla(Qt::Key_Left);
              teclear("12");
          },
-         "2026-12-10 10:00:00.000", "2026-12-10 12:30:00.000"},
+         "2026-12-10 10:00:00.000", "2026-12-10 12:30:00.000", false},
         {"every section typed, month by number", "ddeFechaFin", teclas("150120271430"),
-         "2026-12-10 10:00:00.000", "2027-01-15 14:30:00.000"},
+         "2026-12-10 10:00:00.000", "2027-01-15 14:30:00.000", false},
         {"Tab leaves the start", "ddeFechaInicio",
          [](QWidget* w) {
              tecla(Qt::Key_Tab);
              EXPECT_EQ(conFoco(w), "ddeFechaFin");
          },
-         "2026-12-10 10:00:00.000", "2026-12-10 11:00:00.000"},
+         "2026-12-10 10:00:00.000", "2026-12-10 11:00:00.000", false},
         {"Alt+Down on the stored month keeps the time", "ddeFechaFin",
          conElMes(Qt::Key_Down, Qt::AltModifier, QDate(2026, 12, 1)), "2026-12-10 10:00:00.000",
-         "2026-12-10 11:00:00.000"},
+         "2026-12-10 11:00:00.000", false},
+        {"empty end, F4 opens today's month", "ddeFechaFin",
+         conElMes(Qt::Key_F4, Qt::NoModifier, QDate::currentDate()), "2026-12-10 10:00:00.000", nullptr,
+         true},
     };
+    const QString hoy = QDate::currentDate().toString("yyyy-MM-dd") + " 00:00:00.000";
     ExportHarness host;
     const QString path = host.databasePath();
     for (const auto& c : casos) {
@@ -488,6 +629,8 @@ TEST(ValoresFechaHora, FechasDelEvento)
                  "Fecha_Fin, EventType, Options, Titulo, Notas, Color, Location, State) values (900, 1, 0, "
                  "'2026-12-10 10:00:00.000', '2026-12-10 11:00:00.000', 0, 0, 'Visita técnica', null, 0, "
                  "'Planta Celaya', 0)");
+        if (c.finVacio)
+            ejecutar(path, "update calendario_servicios set Fecha_Fin = null");
         int64_t id = 900;
         bool mostrado = false;
         QStringList mensajes;
@@ -508,7 +651,7 @@ TEST(ValoresFechaHora, FechasDelEvento)
             QString::fromLatin1(c.inicio));
         EXPECT_EQ(
             ejecutar(path, "select Fecha_Fin from calendario_servicios where id_calendarioservicio = 900"),
-            QString::fromLatin1(c.fin));
+            c.fin ? QString::fromLatin1(c.fin) : hoy);
     }
 }
 

@@ -471,6 +471,53 @@ TEST_P(EditorMovimientoTest, LinesGridKeys)
     }
 }
 
+// The line's number cells take whole numbers as people write them; what the column cannot hold is refused
+// with one message naming the column, on Enter and again on Aceptar, the cell keeping what was typed and
+// the line its value. Nothing is cut, rounded or dropped.
+TEST_P(EditorMovimientoTest, NumberCellsTakeWholeNumbersAsWritten)
+{
+    struct Caso {
+        const char* columna;
+        const char* escrito;
+        const char* guardado; // null: refused, the line keeps its value
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"Cantidad", "1,200", "1200", ""},
+        {"Partida", " 7 ", "7", ""},
+        {"Cantidad", "-5", nullptr, "Cantidad no admite valores negativos"},
+        {"Partida", "-1", nullptr, "Partida no admite valores negativos"},
+        {"Cantidad", "2.5", nullptr, "Cantidad admite solo números enteros"},
+        {"Cantidad", "99999999999", nullptr, "Cantidad admite valores de 0 a 2,147,483,647"},
+        {"Partida", "1e3", nullptr, "\"1e3\" no es un número válido para Partida"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.columna) + " " + c.escrito);
+        abrir(1, QStringLiteral("Ana"));
+        clicCelda(c.columna, 0);
+        escribir(QString::fromUtf8(c.escrito));
+        tecla(Qt::Key_Return);
+        d().first();
+        if (c.guardado) {
+            EXPECT_EQ(textos(), QStringList());
+            EXPECT_EQ(QString::number(d()[QString::fromLatin1(c.columna)].asInteger()), c.guardado);
+            frm.reset();
+            continue;
+        }
+        EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.mensaje)});
+        EXPECT_TRUE(enCelda(c.columna));
+        EXPECT_EQ(editor(), QString::fromUtf8(c.escrito));
+        EXPECT_EQ(d()[QString::fromLatin1(c.columna)].asInteger(), 1);
+        boxes.shown.clear();
+        QTest::mouseClick(control("btnAceptar"), Qt::LeftButton);
+        EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.mensaje)});
+        EXPECT_TRUE(frm->isVisible());
+        EXPECT_EQ(editor(), QString::fromUtf8(c.escrito));
+        EXPECT_EQ(d()[QString::fromLatin1(c.columna)].asInteger(), 1);
+        frm.reset();
+    }
+}
+
 // Inputs stop at the column sizes; nothing longer reaches the cache.
 TEST_P(EditorMovimientoTest, InputsStopAtTheirColumnSizes)
 {

@@ -760,6 +760,52 @@ TEST_F(fEditarPedidoTeclado, ALineChangedElsewhereIsNotDeletedUnseen)
     EXPECT_EQ(scalar("select count(*) from Pedidos_Subpartidas").toInt(), 0);
 }
 
+// "IVA:" is a whole percentage, shown as "16%": what it shows is what is saved. A percentage with decimals
+// (which would show rounded), a negative one or one past 100 is refused with its label, and stays as typed.
+TEST_F(fEditarPedidoTeclado, VatTakesWholePercentagesOnly)
+{
+    struct Caso {
+        const char* escrito;
+        const char* mostrado; // after Tab; null: refused
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"8", "8%", ""},
+        {"16 %", "16%", ""},
+        {"0", "0%", ""},
+        {"16.5", nullptr, "IVA admite solo números enteros"},
+        {"-8", nullptr, "IVA no admite valores negativos"},
+        {"160", nullptr, "IVA admite valores de 0 a 100"},
+        {"x", nullptr, "\"x\" no es un número válido para IVA"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.escrito);
+        abrir();
+        const QString antes = p()["Porcentaje_IVA"].asCurrency().toShortString();
+        auto* iva = frm->findChild<QLineEdit*>("dcePorcentajeIVA");
+        ASSERT_NE(iva, nullptr);
+        QTest::mouseClick(iva, Qt::LeftButton);
+        QTRY_VERIFY(iva->hasFocus());
+        tecla(Qt::Key_A, Qt::ControlModifier);
+        tecla(Qt::Key_Delete);
+        escribir(QString::fromUtf8(c.escrito));
+        tecla(Qt::Key_Tab);
+        if (c.mostrado) {
+            EXPECT_EQ(textos(), QStringList());
+            EXPECT_EQ(p()["Porcentaje_IVA"].asCurrency().toShortString(),
+                      QString::fromUtf8(c.escrito).remove(u'%').trimmed());
+            EXPECT_EQ(iva->text(), QString::fromUtf8(c.mostrado));
+            frm.reset();
+            continue;
+        }
+        EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.mensaje)});
+        QTRY_VERIFY(iva->hasFocus());
+        EXPECT_EQ(iva->text(), QString::fromUtf8(c.escrito));
+        EXPECT_EQ(p()["Porcentaje_IVA"].asCurrency().toShortString(), antes);
+        frm.reset();
+    }
+}
+
 // Amounts and numbers typed into the lines as people write them and as the grid shows them ("$ 8,750.00")
 // are taken; what a cell cannot take is refused with one message naming its column, on Enter and again on
 // Aceptar, while the cell keeps what was typed and the line its value. Nothing is dropped in silence.
@@ -780,6 +826,12 @@ TEST_F(fEditarPedidoTeclado, NumberAndMoneyCellsTakeWhatTheGridShows)
         {"grdDetalleDBTVPrecio_Unitario", "$8750.5", "Precio_Unitario", "8750.5", {}},
         {"grdDetalleDBTVPrecio_Unitario", "8.750,00", "Precio_Unitario", nullptr, importe.arg("8.750,00")},
         {"grdDetalleDBTVPrecio_Unitario", "1e3", "Precio_Unitario", nullptr, importe.arg("1e3")},
+        {"grdDetalleDBTVPrecio_Unitario", "1500.5", "Precio_Unitario", "1500.5", {}},
+        {"grdDetalleDBTVPrecio_Unitario", "-100", "Precio_Unitario", nullptr, "P. U. no admite valores negativos"},
+        {"grdDetalleDBTVPrecio_Unitario", "99999999999999999999", "Precio_Unitario", nullptr,
+         "P. U. admite valores de $ 0.00 a $ 922,337,203,685,477.5807"},
+        {"grdDetalleDBTVPrecio_Unitario", "8,750.123456", "Precio_Unitario", nullptr,
+         "P. U. admite hasta 4 decimales"},
         {"grdDetalleDBTVCantidad", "1,000", "Cantidad", "1000", {}},
         {"grdDetalleDBTVCantidad", "-5", "Cantidad", nullptr, "Cantidad no admite valores negativos"},
         {"grdDetalleDBTVCantidad", "abc", "Cantidad", nullptr, "\"abc\" no es un número válido para Cantidad"},
@@ -789,6 +841,8 @@ TEST_F(fEditarPedidoTeclado, NumberAndMoneyCellsTakeWhatTheGridShows)
          "Porc desc admite hasta 2 decimales"},
         {"grdDetalleDBTVPorcentaje_Descuento", "150", "Porcentaje_Descuento", nullptr,
          "Porc desc admite valores de 0 a 100"},
+        {"grdDetalleDBTVPorcentaje_Descuento", "-5", "Porcentaje_Descuento", nullptr,
+         "Porc desc no admite valores negativos"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.columna) + " " + c.escrito);
