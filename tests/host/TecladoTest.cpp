@@ -2,6 +2,7 @@
 // (the authorisation dialog, reached through its export): buttons and switches. Each row of a table is
 // one key road; what it wrote is read back from the database.
 #include "tests/host/AccionesPedido.h"
+#include "tests/support/ModalDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -172,10 +173,10 @@ TEST(Cajas, BoxesShownAfterTheDataModuleIsFreedSpeakSpanish)
         ExportHarness host;
         QStringList textos, botones;
         auto vivo = std::make_shared<bool>(true);
-        auto vigilar = std::make_shared<std::function<void()>>();
-        *vigilar = [&, vivo, vigilar] {
+        // Only the poller's pending timer holds it: it ends once the call is over.
+        pollUntil([&, vivo] {
             if (!*vivo)
-                return;
+                return true;
             if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 caja && caja->isVisible()) {
                 textos << caja->text();
@@ -183,9 +184,8 @@ TEST(Cajas, BoxesShownAfterTheDataModuleIsFreedSpeakSpanish)
                     botones << b->text().remove(u'&');
                 QTest::keyClick(caja, Qt::Key_Return);
             }
-            QTimer::singleShot(5, [vigilar] { (*vigilar)(); });
-        };
-        QTimer::singleShot(0, [vigilar] { (*vigilar)(); });
+            return false;
+        });
         EXPECT_FALSE(c.llamada(host));
         *vivo = false;
         ASSERT_FALSE(textos.isEmpty());
