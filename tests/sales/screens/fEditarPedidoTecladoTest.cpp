@@ -673,9 +673,9 @@ TEST_F(fEditarPedidoTeclado, DeletingAnElementSaysItTakesItsLinesAndTakesThem)
     EXPECT_EQ(lineasDe("Motor"), 1);
 }
 
-// Picking a line's product again replaces the specification sub-item the product gave: it is never
-// there twice, and a product without one takes the old one away.
-TEST_F(fEditarPedidoTeclado, PickingALinesProductAgainReplacesItsSpecification)
+// Picking a line's product again replaces the sub-item of technical details (Especificacion) the product
+// gave: it is never there twice, and a product without one takes the old one away.
+TEST_F(fEditarPedidoTeclado, PickingALinesProductAgainReplacesItsDetailsSubItem)
 {
     abrir(false);
     DataGrid* g = lineas();
