@@ -231,8 +231,7 @@ QStringList clicConMensajes(QWidget* w, const char* boton, bool si)
 QStringList salirDescartando(QWidget* editor)
 {
     editor->activateWindow();
-    for (int i = 0; i < 500 && !editor->isActiveWindow(); ++i)
-        QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([editor] { return editor->isActiveWindow(); }, 5000));
     return conMensajes(
         [editor] {
             QWidget* f = QApplication::focusWidget();

@@ -34,16 +34,10 @@ QString conFoco(QWidget* w)
 // Waits for a state, as QTRY_VERIFY does, but fails the test when it never comes.
 bool hastaQue(const std::function<bool()>& estado, const char* que)
 {
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!estado()) {
-        if (reloj.elapsed() > 5000) {
-            ADD_FAILURE() << "no llegó: " << que;
-            return false;
-        }
-        QTest::qWait(10);
-    }
-    return true;
+    if (QTest::qWaitFor(estado, 5000))
+        return true;
+    ADD_FAILURE() << "no llegó: " << que;
+    return false;
 }
 
 // Lists compared as text, readable when they differ.

@@ -392,11 +392,7 @@ Guion::Paso porcentaje(const char* valor)
                 columna = c;
         ASSERT_GE(columna, 0);
         const QModelIndex i = v->model()->index(0, columna);
-        const auto esperar = [](const std::function<bool()>& listo) {
-            for (int k = 0; k < 1000 && !listo(); ++k)
-                QTest::qWait(10);
-            return listo();
-        };
+        const auto esperar = [](const std::function<bool()>& listo) { return QTest::qWaitFor(listo, 10000); };
         // Keys go to the active window only: the screen may still be coming up.
         ASSERT_TRUE(esperar([w] { return w->isActiveWindow(); }));
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
