@@ -488,11 +488,19 @@ bool exportarHojaCalculo(QWidget* parent, DataGrid& grid, const QString& ruta)
     removeAbandoned(folder, target.fileName());
     const QString temp = QDir(folder).filePath(temporaryName(target.fileName()));
     // Taken first, so an unwritable folder fails before any row is read and the name is ours; held
-    // open and locked until the end, so no other export takes it for abandoned.
-    QFile reserve(temp);
+    // open and locked until the end, so no other export takes it for abandoned. It is made under a
+    // name no export looks for and given the temporary's name only once locked.
+    QFile reserve(temp + QStringLiteral(".nuevo"));
     if (!reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return finish(ErrorCarpeta.arg(QDir::toNativeSeparators(folder), reserve.errorString()));
     ::flock(reserve.handle(), LOCK_EX | LOCK_NB);
+    // QFile::rename would close it and drop the lock.
+    if (::rename(QFile::encodeName(reserve.fileName()).constData(), QFile::encodeName(temp).constData()) !=
+        0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        reserve.remove();
+        return finish(ErrorCarpeta.arg(QDir::toNativeSeparators(folder), why));
+    }
     struct RemoveTemp {
         QString path;
         bool keep = false;
