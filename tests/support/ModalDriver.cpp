@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -136,7 +137,15 @@ ModalDriver::Action ModalDriver::clickButton(const QString& objectNameOrText)
         const auto buttons = w->findChildren<QAbstractButton*>();
         for (QAbstractButton* b : buttons) {
             if (b->objectName() == objectNameOrText || b->text().remove('&') == objectNameOrText) {
-                b->click();
+                // As a user would: only a button that is shown and enabled can be clicked.
+                if (!QTest::qWaitFor([b] { return b->isVisible() && b->isEnabled(); })) {
+                    ADD_FAILURE() << "Button '" << objectNameOrText.toStdString() << "' on modal '"
+                                  << w->windowTitle().toStdString() << "' is hidden or disabled";
+                    if (auto* d = qobject_cast<QDialog*>(w))
+                        d->reject();
+                    return;
+                }
+                QTest::mouseClick(b, Qt::LeftButton);
                 return;
             }
         }

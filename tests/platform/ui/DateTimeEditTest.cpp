@@ -175,7 +175,8 @@ TEST(DateTimeEdit, AReadOnlyFieldOpensNoMonthAndKeepsItsValue)
     p.fecha->setDataField("Fecha");
     QTest::keyClick(p.fecha, Qt::Key_F4);
     QTest::keyClick(p.fecha, Qt::Key_Delete);
-    QTest::qWait(20);
+    // Whatever the keys queued has run before the month is looked for.
+    QCoreApplication::processEvents();
     EXPECT_FALSE(p.mes()->isVisible());
     EXPECT_FALSE(p.fecha->isNull());
     EXPECT_EQ(p.campo(), QDateTime(QDate(2025, 3, 1), QTime(9, 30)));

@@ -45,7 +45,8 @@ TEST(QtMessagePresenter, QuestionBoxHasNoAsDefaultAndMapsResults)
                 if (!c.click.isEmpty() && b->text().remove('&') == QString(c.click).remove('&'))
                     target = b;
             ASSERT_NE(target, nullptr);
-            target->click();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+            QTest::mouseClick(target, Qt::LeftButton);
         });
         EXPECT_EQ(messagePresenter().show({c.style, "Título", "Texto"}), c.expected) << c.style;
         EXPECT_TRUE(driver.ran());
