@@ -2,70 +2,23 @@
 // Orders for the benchmarks of the screens that list them: clients, sellers and orders written straight
 // with sqlite3 into a database made by zv::db::createDatabase, with the columns a real order fills, and
 // the helpers those benchmarks share.
-#include "platform/ui/MessagePresenter.h"
+#include "bench/BenchComun.h"
 
 #include <sqlite3.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QString>
-#include <QWidget>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <functional>
 #include <stdexcept>
-#include <vector>
 
 namespace pedidos {
 
-using Clock = std::chrono::steady_clock;
-
-inline double segundos(const std::function<void()>& f)
-{
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-inline double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-class SinCajas : public zv::ui::MessagePresenter {
-public:
-    int show(const zv::ui::MessageRequest& r) override { return zv::ui::defaultResultOf(r.style); }
-};
-
-// The offscreen platform reports on every window shown that it cannot propagate size hints.
-inline void sinAvisoDePlataforma(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
-{
-    if (!texto.contains(QLatin1String("propagateSizeHints")))
-        std::fprintf(stderr, "%d: %s\n", int(tipo), qPrintable(texto));
-}
-
-// What the user sees: the window painted, its grids' visible rows included.
-inline void pintar(QWidget& w)
-{
-    QCoreApplication::processEvents();
-    if (w.grab().isNull())
-        throw std::runtime_error("la ventana no se pintó");
-}
-
-// A config.ini in `carpeta` that opens `base`, for a data module made after it.
-inline void configurar(const QString& carpeta, const QString& base)
-{
-    qputenv("ZARVEK_CONFIG_DIR", QFile::encodeName(carpeta));
-    QFile ini(carpeta + QStringLiteral("/config.ini"));
-    if (!ini.open(QIODevice::WriteOnly))
-        throw std::runtime_error("sin config.ini");
-    ini.write("[DB]\nDriver=SQLite\nServidor=\nBase=" + base.toUtf8() + "\n");
-}
+using bench::Aplicacion;
+using bench::configurar;
+using bench::mediana;
+using bench::pintar;
+using bench::segundos;
 
 // Deterministic spread of values without a library generator.
 struct Lcg {

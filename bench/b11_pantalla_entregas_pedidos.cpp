@@ -115,18 +115,11 @@ double abrir(const QString& carpeta, const QString& ruta, qint64 pedido, int& fi
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(pedidos::sinAvisoDePlataforma);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    QApplication app(argc, argv);
-    pedidos::SinCajas sinCajas;
-    zv::ui::setMessagePresenter(&sinCajas);
+    pedidos::Aplicacion app(argc, argv);
     try {
         QTemporaryDir temporal;
         QString carpeta = temporal.path();
-        const QStringList args = app.arguments();
+        const QStringList args = app.argumentos();
         if (const qsizetype at = args.indexOf(QStringLiteral("--dir")); at >= 0 && at + 1 < args.size()) {
             carpeta = QFileInfo(args.at(at + 1)).absoluteFilePath();
             QDir().mkpath(carpeta);
@@ -140,8 +133,8 @@ int main(int argc, char** argv)
             int filasChica = 0, filasGrande = 0;
             // Alternated, so a change in the machine's load falls on both sides alike.
             for (int i = 0; i < 7; ++i) {
-                tChica.push_back(abrir(config.path(), chica, pedido, filasChica));
-                tGrande.push_back(abrir(config.path(), grande, pedido, filasGrande));
+                tChica.push_back(abrir(app.configuracion(), chica, pedido, filasChica));
+                tGrande.push_back(abrir(app.configuracion(), grande, pedido, filasGrande));
             }
             if (filasChica != filasGrande)
                 std::printf("  las listas difieren: %d y %d entregas\n", filasChica, filasGrande);

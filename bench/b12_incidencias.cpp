@@ -3,8 +3,8 @@
 // from building the screen until every thumbnail has been drawn, against reading the same 300 files at
 // thumbnail size one after another on one thread (QImageReader with a scaled size, as the screen asks).
 // Each side is the median of 30 showings, taken in turn. Prints `b12_incidencias: <worst ratio>` last.
+#include "bench/BenchComun.h"
 #include "db/Schema.h"
-#include "platform/ui/MessagePresenter.h"
 #include "sales/data/dZarvek.h"
 #include "sales/screens/fEditarPedidoIncidencias.h"
 
@@ -30,24 +30,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::mediana;
+using bench::segundos;
 constexpr int kFotos = 300;
-
-class SinCajas : public zv::ui::MessagePresenter {
-public:
-    int show(const zv::ui::MessageRequest& r) override { return zv::ui::defaultResultOf(r.style); }
-};
-
-double segundos(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // A photograph as a camera takes it: 4000 by 3000, with detail the encoder cannot flatten.
 bool fotografia(const QString& ruta)
@@ -121,32 +107,16 @@ double decodificar(const QStringList& rutas)
     return segundos(t0, Clock::now());
 }
 
-void sinAvisoDePlataforma(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
-{
-    if (!texto.contains(QLatin1String("propagateSizeHints")))
-        std::fprintf(stderr, "%d: %s\n", int(tipo), qPrintable(texto));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(sinAvisoDePlataforma);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SinCajas sinCajas;
-    zv::ui::setMessagePresenter(&sinCajas);
+    bench::Aplicacion app(argc, argv);
 
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("b12.sqlite"));
     zv::db::createDatabase(base);
-    qputenv("ZARVEK_CONFIG_DIR", dir.path().toUtf8());
-    QFile ini(dir.filePath(QStringLiteral("config.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
-        return 1;
-    ini.write("[DB]\nDriver=SQLite\nBase=" + base.toUtf8() + "\n");
-    ini.close();
+    bench::configurar(dir.path(), base);
 
     auto dm = std::make_unique<TdmZarvek>();
     if (!dm->AbrirDB())

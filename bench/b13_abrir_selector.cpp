@@ -54,14 +54,7 @@ double abrir(Base& b, int& filas)
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(pedidos::sinAvisoDePlataforma);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    QApplication app(argc, argv);
-    pedidos::SinCajas sinCajas;
-    zv::ui::setMessagePresenter(&sinCajas);
+    pedidos::Aplicacion app(argc, argv);
     try {
         Base mil(1'000), cienMil(100'000);
         std::vector<double> tMil, tCienMil;

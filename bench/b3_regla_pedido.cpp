@@ -2,8 +2,8 @@
 // against the same change in an order of 100 lines. The change runs the whole chain: amount rule,
 // line tax (which reads the configured rate), checks before post, running sums, order totals,
 // header tax and total. Prints `b3_regla_pedido: ratio` last.
+#include "bench/BenchComun.h"
 #include "db/Schema.h"
-#include "platform/ui/MessagePresenter.h"
 #include "sales/data/dZarvek.h"
 
 #include <QApplication>
@@ -18,18 +18,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class SinCajas : public zv::ui::MessagePresenter {
-public:
-    int show(const zv::ui::MessageRequest& r) override { return zv::ui::defaultResultOf(r.style); }
-};
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Clock;
+using bench::mediana;
 
 qint64 crearPedido(zv::data::Connection& c, int lineas)
 {
@@ -73,20 +63,12 @@ double porCambio(TdmZarvek& dm, qint64 pedido, int lineas)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SinCajas sinCajas;
-    zv::ui::setMessagePresenter(&sinCajas);
+    bench::Aplicacion app(argc, argv);
 
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("b3.sqlite"));
     zv::db::createDatabase(base);
-    qputenv("ZARVEK_CONFIG_DIR", dir.path().toUtf8());
-    QFile ini(dir.filePath(QStringLiteral("config.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
-        return 1;
-    ini.write("[DB]\nServidor=\nBase=" + base.toUtf8() + "\n");
-    ini.close();
+    bench::configurar(dir.path(), base);
 
     TdmZarvek dm;
     if (!dm.AbrirDB())

@@ -4,6 +4,7 @@
 // painted its first page) / (every row of the screen's list statement in that order read raw with
 // sqlite3 into native values); the target is at most 0.05.
 #include "bench/B4Entregas.h"
+#include "bench/BenchComun.h"
 #include "platform/data/ServerListSource.h"
 #include "platform/ui/DataGrid.h"
 #include "sales/data/dZarvek.h"
@@ -23,31 +24,16 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
-// What the user sees: the whole screen painted, the grid's visible rows included.
-void pintar(QWidget& w)
-{
-    QApplication::processEvents();
-    if (w.grab().isNull())
-        throw std::runtime_error("la pantalla no se pintó");
-}
-
-} // namespace
+using bench::pintar;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("ZARVEK_CONFIG_DIR", QFile::encodeName(config.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    QApplication app(argc, argv);
+    bench::Aplicacion app(argc, argv, nullptr);
     try {
         // `--db FILE` keeps the filled database there and reuses it on the next run.
         QTemporaryDir dir;
         QString path = dir.filePath(QStringLiteral("b4.sqlite"));
-        const QStringList args = app.arguments();
+        const QStringList args = app.argumentos();
         if (const qsizetype at = args.indexOf(QStringLiteral("--db")); at >= 0 && at + 1 < args.size())
             path = QFileInfo(args.at(at + 1)).absoluteFilePath();
         if (!QFileInfo::exists(path)) {
@@ -56,11 +42,7 @@ int main(int argc, char** argv)
             std::fflush(stdout);
             std::printf("  llenado: %.1f s\n", b4::seconds([&] { b4::fill(path); }));
         }
-        QFile ini(config.filePath(QStringLiteral("config.ini")));
-        if (!ini.open(QIODevice::WriteOnly))
-            throw std::runtime_error("sin config.ini");
-        ini.write("[DB]\nDriver=SQLite\nServidor=\nBase=" + path.toUtf8() + "\n");
-        ini.close();
+        bench::configurar(app.configuracion(), path);
 
         TdmZarvek dm;
         dmZarvek = &dm;

@@ -6,8 +6,8 @@
 // Editing: one change of a line's quantity in the shown editor, as its grid makes it, with the screen
 // brought up to date, in an order of 10,000 lines against one of 100 lines. Prints
 // `b5_editor_pedido: <worst ratio>` last.
+#include "bench/BenchComun.h"
 #include "db/Schema.h"
-#include "platform/ui/MessagePresenter.h"
 #include "sales/data/dZarvek.h"
 #include "sales/screens/fEditarPedido.h"
 
@@ -26,23 +26,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class SinCajas : public zv::ui::MessagePresenter {
-public:
-    int show(const zv::ui::MessageRequest& r) override { return zv::ui::defaultResultOf(r.style); }
-};
-
-double segundos(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Clock;
+using bench::mediana;
+using bench::segundos;
 
 qint64 crearPedido(zv::data::Connection& c, qint64 cliente, int lineas)
 {
@@ -178,33 +164,16 @@ double porCambio(TdmZarvek& dm, qint64 pedido, int lineas)
     return t;
 }
 
-// The offscreen platform reports on every window shown that it cannot propagate size hints.
-void sinAvisoDePlataforma(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
-{
-    if (!texto.contains(QLatin1String("propagateSizeHints")))
-        std::fprintf(stderr, "%d: %s\n", int(tipo), qPrintable(texto));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(sinAvisoDePlataforma);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SinCajas sinCajas;
-    zv::ui::setMessagePresenter(&sinCajas);
+    bench::Aplicacion app(argc, argv);
 
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("b5.sqlite"));
     zv::db::createDatabase(base);
-    qputenv("ZARVEK_CONFIG_DIR", dir.path().toUtf8());
-    QFile ini(dir.filePath(QStringLiteral("config.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
-        return 1;
-    ini.write("[DB]\nDriver=SQLite\nBase=" + base.toUtf8() + "\n");
-    ini.close();
+    bench::configurar(dir.path(), base);
 
     auto dm = std::make_unique<TdmZarvek>();
     if (!dm->AbrirDB())

@@ -1,6 +1,7 @@
 // A delivery of 1,000 lines printed from the shipped "Entregas.fr3": prepared and written to PDF (with
 // the metadata pass) against painting the same texts, in the same fonts and places, with QPainter into
 // QPdfWriter directly. Prints `b6_reporte_entrega: <ratio>` last; the target is at most 2.
+#include "bench/BenchComun.h"
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"
 
@@ -88,24 +89,6 @@ QByteArray pintar(const std::vector<std::vector<Texto>>& pages)
     return bytes;
 }
 
-class Recolector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                tiempos[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double mediana(const std::string& nombre)
-    {
-        auto v = tiempos[nombre];
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0 : v[v.size() / 2];
-    }
-    std::map<std::string, std::vector<double>> tiempos;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -151,7 +134,7 @@ int main(int argc, char** argv)
                                  })
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(3);
-    Recolector recolector;
+    bench::Recolector recolector;
     benchmark::RunSpecifiedBenchmarks(&recolector);
     const double reporte = recolector.mediana("reporte");
     const double directo = recolector.mediana("directo");

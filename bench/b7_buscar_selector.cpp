@@ -193,14 +193,7 @@ template <typename F> double medianaDe(F&& f)
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(pedidos::sinAvisoDePlataforma);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    QApplication app(argc, argv);
-    pedidos::SinCajas sinCajas;
-    zv::ui::setMessagePresenter(&sinCajas);
+    pedidos::Aplicacion app(argc, argv);
     double peor = 0;
     try {
         for (int n : {10'000, 100'000}) {

@@ -2,6 +2,7 @@
 // report engine does when preparing, against QTextLayout laying out the same text in the same font and
 // width (breaking anywhere once no word boundary is left). Prints `b9_partir_lineas: <ratio>` last; the
 // target is at most 2.
+#include "bench/BenchComun.h"
 #include "platform/report/TextLayout.h"
 
 #include <benchmark/benchmark.h>
@@ -57,24 +58,6 @@ int conQTextLayout(const QString& texto, const QFont& f)
     return lineas;
 }
 
-class Recolector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                tiempos[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double mediana(const std::string& nombre)
-    {
-        auto v = tiempos[nombre];
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0 : v[v.size() / 2];
-    }
-    std::map<std::string, std::vector<double>> tiempos;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -106,7 +89,7 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(3);
-    Recolector recolector;
+    bench::Recolector recolector;
     benchmark::RunSpecifiedBenchmarks(&recolector);
     const double motor = recolector.mediana("motor");
     const double qt = recolector.mediana("qtextlayout");
