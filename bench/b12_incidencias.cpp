@@ -3,7 +3,7 @@
 // from building the screen until every thumbnail has been drawn, against reading the same 300 files at
 // thumbnail size one after another on one thread (QImageReader with a scaled size, as the screen asks).
 // Each side is the median of 30 showings, taken in turn. Prints `b12_incidencias: <worst ratio>` last.
-#include "bench/BenchComun.h"
+#include "bench/BaseZarvek.h"
 #include "db/Schema.h"
 #include "sales/data/dZarvek.h"
 #include "sales/screens/fEditarPedidoIncidencias.h"
@@ -112,18 +112,11 @@ double decodificar(const QStringList& rutas)
 int main(int argc, char** argv)
 {
     bench::Aplicacion app(argc, argv);
-
-    QTemporaryDir dir;
-    const QString base = dir.filePath(QStringLiteral("b12.sqlite"));
-    zv::db::createDatabase(base);
-    bench::configurar(dir.path(), base);
-
-    auto dm = std::make_unique<TdmZarvek>();
-    if (!dm->AbrirDB())
+    bench::BaseZarvek datos(QStringLiteral("b12.sqlite"));
+    if (!datos.dm)
         return 1;
-    dmZarvek = dm.get();
-    dm->Usuario().SetIDUsuario(1);
-    const QString raiz = dir.filePath(QStringLiteral("Incidencias"));
+    auto& dm = datos.dm;
+    const QString raiz = datos.dir.filePath(QStringLiteral("Incidencias"));
     dm->fdcMain().exec(QStringLiteral("update config set Valor = :r where Categoria = 'Pedidos' and "
                                       "Clave = 'Ruta Incidencias'"),
                        {{QStringLiteral("r"), raiz}});

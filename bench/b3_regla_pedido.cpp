@@ -2,7 +2,7 @@
 // against the same change in an order of 100 lines. The change runs the whole chain: amount rule,
 // line tax (which reads the configured rate), checks before post, running sums, order totals,
 // header tax and total. Prints `b3_regla_pedido: ratio` last.
-#include "bench/BenchComun.h"
+#include "bench/BaseZarvek.h"
 #include "db/Schema.h"
 #include "sales/data/dZarvek.h"
 
@@ -64,16 +64,10 @@ double porCambio(TdmZarvek& dm, qint64 pedido, int lineas)
 int main(int argc, char** argv)
 {
     bench::Aplicacion app(argc, argv);
-
-    QTemporaryDir dir;
-    const QString base = dir.filePath(QStringLiteral("b3.sqlite"));
-    zv::db::createDatabase(base);
-    bench::configurar(dir.path(), base);
-
-    TdmZarvek dm;
-    if (!dm.AbrirDB())
+    bench::BaseZarvek datos(QStringLiteral("b3.sqlite"));
+    if (!datos.dm)
         return 1;
-    dm.Usuario().SetIDUsuario(1);
+    TdmZarvek& dm = *datos.dm;
     const qint64 chico = crearPedido(dm.fdcMain(), 100);
     const qint64 grande = crearPedido(dm.fdcMain(), 10000);
 

@@ -6,7 +6,7 @@
 // Editing: one change of a line's quantity in the shown editor, as its grid makes it, with the screen
 // brought up to date, in an order of 10,000 lines against one of 100 lines. Prints
 // `b5_editor_pedido: <worst ratio>` last.
-#include "bench/BenchComun.h"
+#include "bench/BaseZarvek.h"
 #include "db/Schema.h"
 #include "sales/data/dZarvek.h"
 #include "sales/screens/fEditarPedido.h"
@@ -169,17 +169,10 @@ double porCambio(TdmZarvek& dm, qint64 pedido, int lineas)
 int main(int argc, char** argv)
 {
     bench::Aplicacion app(argc, argv);
-
-    QTemporaryDir dir;
-    const QString base = dir.filePath(QStringLiteral("b5.sqlite"));
-    zv::db::createDatabase(base);
-    bench::configurar(dir.path(), base);
-
-    auto dm = std::make_unique<TdmZarvek>();
-    if (!dm->AbrirDB())
+    bench::BaseZarvek datos(QStringLiteral("b5.sqlite"));
+    if (!datos.dm)
         return 1;
-    dmZarvek = dm.get();
-    dm->Usuario().SetIDUsuario(1);
+    auto& dm = datos.dm;
     const qint64 cliente = dm->fdcMain().insert(
         QStringLiteral("insert into Clientes (Status, Codigo, Razon_Social, Razon_Comercial) values "
                        "(1, 'C1', 'Aceros del Norte SA', 'Aceros')"));
@@ -189,7 +182,7 @@ int main(int argc, char** argv)
     const qint64 diezMil = crearPedido(dm->fdcMain(), cliente, 10000);
 
     sqlite3* crudo = nullptr;
-    sqlite3_open(base.toUtf8().constData(), &crudo);
+    sqlite3_open(datos.base.toUtf8().constData(), &crudo);
     std::vector<double> editorMil, editorDiez, select;
     size_t filasEditor = 0, filasDiez = 0, filasCrudo = 0;
     Fases fases, fasesDiez;
