@@ -100,7 +100,8 @@ void Connection::open()
             fail(QStringLiteral("No se indicó el archivo de la base de datos"), {});
         const QFileInfo file(params_.database);
         if (file.isDir())
-            fail(QStringLiteral("%1 es una carpeta; la base de datos debe ser un archivo").arg(params_.database),
+            fail(QStringLiteral("%1 es una carpeta; la base de datos debe ser un archivo")
+                     .arg(params_.database),
                  {});
         if (!file.isFile())
             fail(QStringLiteral("No existe el archivo de la base de datos %1").arg(params_.database), {});
@@ -117,7 +118,8 @@ void Connection::open()
             fail(QStringLiteral("No se pudo abrir la base de datos %1").arg(params_.database), reason);
         }
         const QVariant handle = db.driver()->handle();
-        if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !installLike(*static_cast<sqlite3* const*>(handle.data()))) {
+        if (qstrcmp(handle.typeName(), "sqlite3*") != 0 ||
+            !installLike(*static_cast<sqlite3* const*>(handle.data()))) {
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name_);
             fail(QStringLiteral("No se pudo preparar la base de datos %1").arg(params_.database), {});
@@ -213,9 +215,10 @@ void Connection::lost(const QString& reason)
         close();
     } catch (...) {
     }
-    const QString what = hadTransaction
-                             ? QStringLiteral("Se perdió la conexión con la base de datos %1; la transacción se deshizo")
-                             : QStringLiteral("Se perdió la conexión con la base de datos %1");
+    const QString what =
+        hadTransaction
+            ? QStringLiteral("Se perdió la conexión con la base de datos %1; la transacción se deshizo")
+            : QStringLiteral("Se perdió la conexión con la base de datos %1");
     QString text = what.arg(params_.describe());
     if (!reason.trimmed().isEmpty())
         text += QStringLiteral(": ") + reason.trimmed();

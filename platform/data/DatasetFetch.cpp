@@ -58,7 +58,8 @@ void Dataset::bindFields(const PreparedStatement& q)
             const QSqlField f = rec.field(i);
             const FieldType t = typeFromMeta(f.metaType().id());
             fields_.push_back(std::make_unique<Field>(*this, i, f.name(), t, 0));
-            // A column nobody declared has no known length: it takes any text, not a declared field's default.
+            // A column nobody declared has no known length: it takes any text, not a declared
+            // field's default.
             if (t == FieldType::String)
                 fields_.back()->size_ = 0;
             fieldIndex_.insert(f.name().toLower(), i);

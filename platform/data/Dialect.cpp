@@ -138,7 +138,8 @@ public:
     bool holdsExactly(Currency amount) const override
     {
         constexpr qint64 exactDigits = 1000000000000000;
-        return amount.raw() % Currency::Scale == 0 || (amount.raw() < exactDigits && amount.raw() > -exactDigits);
+        return amount.raw() % Currency::Scale == 0 ||
+               (amount.raw() < exactDigits && amount.raw() > -exactDigits);
     }
 
     QVariant toDb(const QVariant& value) const override

@@ -107,7 +107,8 @@ QVariant listDateTime(const QVariant& stored)
 
 ServerListSource::ServerListSource(Connection& connection, QString baseSelect, QString keyColumn,
                                    QList<ListColumn> columns, QObject* parent)
-    : QObject(parent), connection_(&connection), keyColumn_(std::move(keyColumn)), columns_(std::move(columns))
+    : QObject(parent), connection_(&connection), keyColumn_(std::move(keyColumn)),
+      columns_(std::move(columns))
 {
     for (qsizetype i = 0; i < columns_.size(); ++i) {
         if (columns_[i].name.trimmed().isEmpty())
@@ -370,9 +371,9 @@ ServerListSource::Where ServerListSource::where() const
         keys.reserve(findKeys_->size());
         for (qint64 k : *findKeys_)
             keys << QString::number(k);
-        conditions << (keys.isEmpty() ? QStringLiteral("1 = 0")
-                                      : quoted(keyColumn_) + QStringLiteral(" IN (") +
-                                            keys.join(u',') + u')');
+        conditions << (keys.isEmpty()
+                           ? QStringLiteral("1 = 0")
+                           : quoted(keyColumn_) + QStringLiteral(" IN (") + keys.join(u',') + u')');
     } else if (!findText_.isEmpty()) {
         QStringList words;
         for (const QString& word : findText_.split(u' ', Qt::SkipEmptyParts)) {
@@ -500,9 +501,9 @@ bool ServerListSource::countFindByKeys()
     if (cap < 1)
         return false;
     const Where w = where();
-    QSqlQuery q = run({QStringLiteral("SELECT TOP %1 ").arg(cap + 1) + quoted(keyColumn_) +
-                           fromClause() + w.sql,
-                       w.params});
+    QSqlQuery q =
+        run({QStringLiteral("SELECT TOP %1 ").arg(cap + 1) + quoted(keyColumn_) + fromClause() + w.sql,
+             w.params});
     QList<qint64> keys;
     while (q.next()) {
         bool ok = false;
@@ -618,7 +619,7 @@ qint64 ServerListSource::locateKey(const QVariant& wanted)
     qint64 index = 0;
     {
         QSqlQuery q = run({connection_->dialect().countRows(QStringLiteral("SELECT 1 AS zv_uno") +
-                                                           fromClause() + w.sql + and_ + before),
+                                                            fromClause() + w.sql + and_ + before),
                            params});
         index = q.next() ? q.value(0).toLongLong() : 0;
     }

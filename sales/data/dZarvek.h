@@ -172,8 +172,8 @@ private:
     // The catalogue row of a line: by id and the kind its Tipo gives, or by id alone when the line has
     // no type yet, which must then name one row.
     bool LocalizarArticuloDeLinea(qint64 AID, const QString& ATipoLinea);
-    // The catalogue's technical-details text (Especificacion) of a line's product; empty when it has none or is
-    // not found.
+    // The catalogue's technical-details text (Especificacion) of a line's product; empty when it has none or
+    // is not found.
     QString EspecificacionDe(const QVariant& AID, const QString& ATipoLinea);
     // The sub-item the product rule gave the current line: the old product's text goes, the new one's
     // is there once.

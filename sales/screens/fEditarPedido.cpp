@@ -279,12 +279,12 @@ void TfrmEditarPedido::CrearColumnas()
     const TEstiloGrid& verde = dm().styFondoVerdeContenido;
     // Amounts up to tens of millions show whole at the default size.
     const int ancho = d->fontMetrics().horizontalAdvance(QStringLiteral("$ 99,999,999.00")) + 20;
-    d->addColumn(
-        ConEstilo(GridColumn(QStringLiteral("grdDetalleDBTVPrecio_Unitario"), QStringLiteral("Precio_Unitario"))
-                      .currency(false)
-                      .withCaption(QStringLiteral("P. U."))
-                      .withWidth(ancho),
-                  verde));
+    d->addColumn(ConEstilo(
+        GridColumn(QStringLiteral("grdDetalleDBTVPrecio_Unitario"), QStringLiteral("Precio_Unitario"))
+            .currency(false)
+            .withCaption(QStringLiteral("P. U."))
+            .withWidth(ancho),
+        verde));
     d->addColumn(ConEstilo(GridColumn(QStringLiteral("grdDetalleDBTVPorcentaje_Descuento"),
                                       QStringLiteral("Porcentaje_Descuento"))
                                .spin(0, 100, false)
