@@ -147,6 +147,24 @@ bool esCaja(QWidget* w)
     return qobject_cast<QMessageBox*>(w) != nullptr;
 }
 
+QString mensaje(const QString& nombre)
+{
+    return QStringLiteral("Debe escribir o seleccionar %1 para poder continuar").arg(nombre);
+}
+
+QString enfocado(QWidget* w)
+{
+    QWidget* f = w->focusWidget();
+    while (f && f != w && f->objectName().isEmpty())
+        f = f->parentWidget();
+    return f ? f->objectName() : QString();
+}
+
+void clic(QWidget* w, const char* boton)
+{
+    QTest::mouseClick(w->findChild<QAbstractButton*>(QString::fromLatin1(boton)), Qt::LeftButton);
+}
+
 void teclear(const QString& texto)
 {
     for (const QChar c : texto) {

@@ -35,6 +35,13 @@ void cuandoAparezca(std::function<bool(QWidget*)> es, std::function<void(QWidget
 std::function<bool(QWidget*)> porNombre(const char* nombre);
 bool esCaja(QWidget* w);
 
+// What a dialog's validator says of the first required control left empty, named by its label.
+QString mensaje(const QString& nombre);
+// The named control of the dialog that holds the focus (a combo's or date's inner edit counts as it).
+QString enfocado(QWidget* w);
+// A mouse click on the dialog's named button.
+void clic(QWidget* w, const char* boton);
+
 // Types `texto` into the focused widget, one key per character (accents included).
 void teclear(const QString& texto);
 // Selects the whole text of the focused control and deletes it, with the keys.

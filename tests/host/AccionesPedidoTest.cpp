@@ -27,11 +27,6 @@ struct Caso {
     QStringList cambiadas;
 };
 
-void clic(QWidget* w, const char* boton)
-{
-    QTest::mouseClick(w->findChild<QAbstractButton*>(QString::fromLatin1(boton)), Qt::LeftButton);
-}
-
 void enter()
 {
     ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -326,6 +321,46 @@ TEST_P(AccionesPedido, ARefusedSaveOpensTheDialogAgainOnWhatWasTyped)
 
 INSTANTIATE_TEST_SUITE_P(Exportaciones, AccionesPedido, ::testing::ValuesIn(kCasos),
                          [](const auto& i) { return std::string(i.param.nombre); });
+
+// Pictures of each dialog on a demo order, for people to look at: written only when ZV_CAPTURAS names a
+// folder (run under xvfb-run with QT_QPA_PLATFORM=xcb for real fonts).
+TEST(AccionesPedidoCapturas, Capturas)
+{
+    if (qEnvironmentVariable("ZV_CAPTURAS").isEmpty())
+        GTEST_SKIP() << "ZV_CAPTURAS no está puesta";
+    ExportHarness host(40);
+    const QString path = host.databasePath();
+    // A demo order with a client that has addresses, an outside carrier and payment promises.
+    const QString id =
+        ejecutar(path, "select p.id_pedido from Pedidos p where p.Modo_Entrega like 'Transporte o%' "
+                       "and p.Total_Pagos >= 2 order by p.id_pedido limit 1");
+    ASSERT_FALSE(id.isEmpty());
+    const struct {
+        const char* exportacion;
+        const char* dialogo;
+        const char* archivo;
+    } dialogos[] = {
+        {"AutorizarPedido", "TfrmPedidoAutorizar", "fPedidoAutorizar"},
+        {"EntregarPedido", "TfrmEntregarPedido", "fEntregarPedido"},
+        {"CerrarPedido", "TfrmCerrarPedido", "fCerrarPedido"},
+        {"CancelarPedido", "TfrmCancelarPedido", "fCancelarPedido"},
+        {"CobranzaPedido", "TfrmPedidoCobranza", "fPedidoCobranza"},
+        {"PromesaPago", "TfrmPedidoPromesaPago", "fPedidoPromesaPago"},
+        {"PaqueteriaPedido", "TfrmPedidoEditarPaqueteria", "fPedidoEditarPaqueteria"},
+    };
+    for (const auto& d : dialogos) {
+        bool mostrado = false;
+        llamar(
+            host, d.exportacion, id.toInt(), d.dialogo,
+            [&](QWidget* w) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+                capturar(w, QString::fromLatin1(d.archivo));
+                QTest::keyClick(w, Qt::Key_Escape);
+            },
+            &mostrado);
+        EXPECT_TRUE(mostrado) << d.exportacion;
+    }
+}
 
 } // namespace
 } // namespace zv::test::acciones

@@ -13,21 +13,6 @@
 namespace zv::test::acciones {
 namespace {
 
-QString mensaje(const char* nombre)
-{
-    return QStringLiteral("Debe escribir o seleccionar %1 para poder continuar")
-        .arg(QString::fromUtf8(nombre));
-}
-
-// The control of the dialog that holds the focus (a combo's or date's inner edit counts as it).
-QString enfocado(QWidget* w)
-{
-    QWidget* f = w->focusWidget();
-    while (f && f != w && f->objectName().isEmpty())
-        f = f->parentWidget();
-    return f ? f->objectName() : QString();
-}
-
 TEST(AutorizarPedido, ValidatorsRefuseOneAtATimeThenTheAuthorisationIsStoredWhole)
 {
     ExportHarness host;

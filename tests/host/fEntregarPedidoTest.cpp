@@ -1,0 +1,39 @@
+// The delivery dialog typed into through the host: what it asks for, refuses and writes.
+#include "tests/host/AccionesPedido.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+namespace zv::test::acciones {
+namespace {
+
+TEST(EntregarPedido, NumberIsRequiredAfterTheDateAndStopsAtTwentyCharacters)
+{
+    ExportHarness host;
+    const QString path = host.databasePath();
+    const qint64 id = pedidoDePrueba(path);
+    QStringList refusals;
+    QString foco;
+    EXPECT_TRUE(llamar(host, "EntregarPedido", id, "TfrmEntregarPedido", [&](QWidget* w) {
+        EXPECT_EQ(w->findChild<QLabel*>("lblNumeroSalida")->text(), QStringLiteral("Número de salida:"));
+        refusals << clicConMensajes(w, "btnAceptar");
+        escribirEn(w, "ddeFecha", "20");
+        refusals << clicConMensajes(w, "btnAceptar");
+        foco = enfocado(w);
+        escribirEn(w, "dbtNumeroSalida", "SAL-2026-000123456789-XYZ");
+        refusals << clicConMensajes(w, "btnAceptar");
+    }));
+    EXPECT_EQ(refusals,
+              (QStringList{mensaje("Fecha de salida"), mensaje(QStringLiteral("Número de salida"))}));
+    EXPECT_EQ(foco, "dbtNumeroSalida");
+    const auto fila = filaPedido(path, id);
+    EXPECT_EQ(fila["Numero_Salida"].toString(), "SAL-2026-00012345678");
+    EXPECT_EQ(fila["Status"].toInt(), 2);
+    // A date without its time.
+    EXPECT_TRUE(fila["Fecha_Salida"].toString().endsWith("00:00:00.000"))
+        << fila["Fecha_Salida"].toString().toStdString();
+}
+
+} // namespace
+} // namespace zv::test::acciones
