@@ -165,6 +165,18 @@ void clic(QWidget* w, const char* boton)
     QTest::mouseClick(w->findChild<QAbstractButton*>(QString::fromLatin1(boton)), Qt::LeftButton);
 }
 
+std::string t(const QStringList& l)
+{
+    return l.join(u'\n').toStdString();
+}
+
+void tecla(Qt::Key k, Qt::KeyboardModifiers m)
+{
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_NE(f, nullptr);
+    QTest::keyClick(f, k, m);
+}
+
 void teclear(const QString& texto)
 {
     for (const QChar c : texto) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 namespace zv::test::acciones {
 
@@ -41,6 +42,11 @@ QString mensaje(const QString& nombre);
 QString enfocado(QWidget* w);
 // A mouse click on the dialog's named button.
 void clic(QWidget* w, const char* boton);
+
+// Lists compared as text, readable when they differ.
+std::string t(const QStringList& l);
+// Presses the key on the focused widget; fails the test when nothing has the focus.
+void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
 
 // Types `texto` into the focused widget, one key per character (accents included).
 void teclear(const QString& texto);
