@@ -89,12 +89,18 @@ int bloqueosSobre(const QString& base)
 }
 
 // Shows `carpeta` in the shown file dialog the way a person does (its path typed into the name box and
-// Enter), and waits until the dialog has listed `muestra`, a file of that folder it shows: by then it
-// has looked at every file there, the database's among them.
+// Enter), and waits until the dialog has listed `muestra`, a file of that folder it shows, and its model
+// has loaded the whole folder: by then it has looked at every file there, the database's among them
+// (its kind is worked out, reading it, as each batch of the folder's files arrives).
 void mostrarCarpeta(QWidget* d, const QString& carpeta, const QString& muestra)
 {
     auto* dialogo = qobject_cast<QFileDialog*>(d);
     ASSERT_NE(dialogo, nullptr);
+    auto* modelo = d->findChild<QFileSystemModel*>();
+    ASSERT_NE(modelo, nullptr);
+    QStringList cargadas;
+    QObject::connect(modelo, &QFileSystemModel::directoryLoaded, d,
+                     [&cargadas](const QString& ruta) { cargadas << QDir(ruta).canonicalPath(); });
     d->activateWindow();
     auto* nombre = d->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(nombre, nullptr);
@@ -104,12 +110,11 @@ void mostrarCarpeta(QWidget* d, const QString& carpeta, const QString& muestra)
     teclear(carpeta + u'/');
     QTest::keyClick(nombre, Qt::Key_Return);
     QTRY_COMPARE(QDir(dialogo->directory()).canonicalPath(), QDir(carpeta).canonicalPath());
-    auto* modelo = d->findChild<QFileSystemModel*>();
-    ASSERT_NE(modelo, nullptr);
     const QString ruta = QDir(carpeta).filePath(muestra);
     QTRY_VERIFY_WITH_TIMEOUT(modelo->index(ruta).isValid() && !modelo->type(modelo->index(ruta)).isEmpty(),
                              20000);
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(cargadas.contains(QDir(carpeta).canonicalPath()), 20000);
+    QObject::disconnect(modelo, &QFileSystemModel::directoryLoaded, d, nullptr);
 }
 
 // Acts on the popup menu once it shows, from inside its own loop.
@@ -276,10 +281,14 @@ const Caso kCasos[] = {
          const QString enlace = QDir(raiz).filePath(uid + "/base.jpg");
          ASSERT_EQ(::link(QFile::encodeName(base).constData(), QFile::encodeName(enlace).constData()), 0)
              << enlace.toStdString();
-         QTRY_VERIFY_WITH_TIMEOUT(
-             !lista->model()->match(lista->model()->index(0, 0), Qt::DisplayRole, "base.jpg").isEmpty(),
-             20000);
-         QTest::qWait(200);
+         // The role the screen sets on a file's item once its thumbnail has been read and drawn.
+         const int miniaturaLista = Qt::UserRole + 1;
+         const auto dibujada = [lista, miniaturaLista] {
+             const QModelIndexList i =
+                 lista->model()->match(lista->model()->index(0, 0), Qt::DisplayRole, "base.jpg");
+             return !i.isEmpty() && i.front().data(miniaturaLista).toBool();
+         };
+         QTRY_VERIFY_WITH_TIMEOUT(dibujada(), 20000);
      }},
     // Any dialog the module does not know of: the guard lies below every one of them.
     {"OtroDialogo", "Otro diálogo de archivos", entregas,
