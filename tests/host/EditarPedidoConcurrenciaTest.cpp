@@ -48,7 +48,8 @@ QString ejecutar(const QString& path, const QString& sql)
 }
 
 // Calls `accion` on the first visible modal widget that `es` accepts, polling the event loop; boxes
-// that come first (such as the missing order-types warning) are answered with their default button.
+// that come first (such as the missing order-types warning) are answered with Enter, their default
+// button.
 void cuandoAparezca(std::function<bool(QWidget*)> es, std::function<void(QWidget*)> accion)
 {
     auto reloj = std::make_shared<QElapsedTimer>();
@@ -62,7 +63,7 @@ void cuandoAparezca(std::function<bool(QWidget*)> es, std::function<void(QWidget
             return;
         }
         if (auto* caja = qobject_cast<QMessageBox*>(m); caja && caja->isVisible())
-            caja->defaultButton() ? caja->defaultButton()->click() : caja->buttons().first()->click();
+            QTest::keyClick(caja, Qt::Key_Return);
         if (reloj->elapsed() < 20000)
             QTimer::singleShot(5, [siguiente = yo.lock()] { (*siguiente)(); });
     };
@@ -141,9 +142,11 @@ void AceptarRechazado(QWidget* w, bool& rechazo, bool& reabierto)
                            EXPECT_EQ(zv::test::acciones::clicConMensajes(otra, "btnCancelar", true),
                                      QStringList{"¿Descartar los cambios?"});
                        });
-                       qobject_cast<QMessageBox*>(caja)->buttons().first()->click();
+                       QTest::keyClick(caja, Qt::Key_Return);
                    });
-    w->findChild<QAbstractButton*>("btnAceptar")->click();
+    auto* aceptar = w->findChild<QAbstractButton*>("btnAceptar");
+    ASSERT_TRUE(aceptar && aceptar->isVisible());
+    QTest::mouseClick(aceptar, Qt::LeftButton);
 }
 
 TEST_P(EditarPedidoConcurrencia, AChangeSavedByAnotherUserMeanwhileIsReportedNeverOverwritten)

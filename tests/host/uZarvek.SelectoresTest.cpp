@@ -168,11 +168,16 @@ TEST_F(PickerExports, AChosenIdPast32BitsReachesTheHostWhole)
                 // The picker starts on another row: the find panel narrows the list to the big one.
                 auto* find = w->findChild<QLineEdit*>("findPanel");
                 ASSERT_NE(find, nullptr);
-                find->setText(grande.folio);
+                find->setFocus(Qt::TabFocusReason);
+                QTRY_VERIFY(find->hasFocus());
+                QTest::keyClicks(find, QString::fromLatin1(grande.folio));
                 // Typing filters after a pause.
                 EXPECT_TRUE(QTest::qWaitFor([&] { return vista(w)->model()->rowCount() == 1; }, 5000));
                 filas = vista(w)->model()->rowCount();
-                qobject_cast<QAbstractButton*>(zv::test::findChildOrFail(w, "btnSeleccionar"))->click();
+                auto* seleccionar =
+                    qobject_cast<QAbstractButton*>(zv::test::findChildOrFail(w, "btnSeleccionar"));
+                ASSERT_TRUE(seleccionar && seleccionar->isVisible());
+                QTest::mouseClick(seleccionar, Qt::LeftButton);
             });
             int64_t id = kSinTocar;
             EXPECT_TRUE(exportacion(nombre)(host.window(), 1, &id));
