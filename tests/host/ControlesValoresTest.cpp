@@ -1,18 +1,14 @@
-// What the controls of the order-action dialogs, the incidents screen and the service calendar take
-// from the keyboard, read back from the database: amounts and numbers typed as people write them, and
-// dates opened, typed and walked with the keys. A value a control cannot take is refused with one
-// message naming the control's label and keeps the dialog open; it is never saved changed.
-#include "tests/host/AccionesPedido.h"
+// What the amount and date controls the order-action dialogs share take from the keyboard, read back
+// from the database: amounts typed as people write them, and dates opened, typed and walked with the
+// keys. A value a control cannot take is refused with one message naming the control's label and
+// keeps the dialog open; it is never saved changed. A control of one screen only is tested with it.
+#include "tests/host/ControlesValores.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QDateTimeEdit>
-#include <QElapsedTimer>
-#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -21,132 +17,6 @@
 
 namespace zv::test::acciones {
 namespace {
-
-// The named control of `w` that holds the focus (a spin box's or a date's inner edit counts as it).
-QString conFoco(QWidget* w)
-{
-    QWidget* f = QApplication::focusWidget();
-    while (f && f != w && f->objectName().isEmpty())
-        f = f->parentWidget();
-    return f && w->isAncestorOf(f) ? f->objectName() : QString();
-}
-
-// Waits for a state, as QTRY_VERIFY does, but fails the test when it never comes.
-bool hastaQue(const std::function<bool()>& estado, const char* que)
-{
-    if (QTest::qWaitFor(estado, 5000))
-        return true;
-    ADD_FAILURE() << "no llegó: " << que;
-    return false;
-}
-
-// Lists compared as text, readable when they differ.
-std::string t(const QStringList& l)
-{
-    return l.join(u'\n').toStdString();
-}
-
-void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-{
-    QWidget* f = QApplication::focusWidget();
-    ASSERT_NE(f, nullptr);
-    QTest::keyClick(f, k, m);
-}
-
-// Presses `k` and returns the boxes it showed; the dialog is active again afterwards, as it is for a
-// person once the box is closed.
-QStringList tecleando(Qt::Key k)
-{
-    QWidget* ventana = QApplication::activeWindow();
-    const QStringList textos = conMensajes([k] { tecla(k); });
-    if (ventana && ventana->isVisible()) {
-        ventana->activateWindow();
-        hastaQue([ventana] { return ventana->isAncestorOf(QApplication::focusWidget()); },
-                 "el foco en el diálogo");
-    }
-    return textos;
-}
-
-// Puts `texto` in place of what the control holds, with the keys.
-void reemplazar(QWidget* w, const char* control, const QString& texto)
-{
-    escribirEn(w, control, "");
-    borrarTodo();
-    teclear(texto);
-}
-
-QString texto(QWidget* w, const char* control)
-{
-    if (auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(control)))
-        return e->text();
-    if (auto* s = w->findChild<QAbstractSpinBox*>(QString::fromLatin1(control)))
-        return s->text();
-    return QStringLiteral("<sin control>");
-}
-
-// A dialog a case left open (a check that failed) is cancelled, so the export returns.
-void cerrar(QWidget* w)
-{
-    if (w->isVisible())
-        conMensajes(
-            [w] { QTest::mouseClick(w->findChild<QAbstractButton*>("btnCancelar"), Qt::LeftButton); });
-}
-
-// A refused text: one message on Tab and the focus back on the control, still showing the text; one
-// message on each Enter, however often it is pressed, and on Aceptar, the dialog still open with the
-// focus on the control; Esc then puts the stored value back, and the dialog is cancelled.
-void rechazado(QWidget* w, const char* control, const QString& escrito, const QString& mensaje)
-{
-    EXPECT_EQ(t(tecleando(Qt::Key_Tab)), t(QStringList{mensaje}));
-    hastaQue([&] { return conFoco(w) == QLatin1String(control); }, control);
-    EXPECT_EQ(texto(w, control), escrito);
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(t(tecleando(Qt::Key_Return)), t(QStringList{mensaje}));
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(conFoco(w), QString::fromLatin1(control));
-        EXPECT_EQ(texto(w, control), escrito);
-    }
-    EXPECT_EQ(t(clicConMensajes(w, "btnAceptar")), t(QStringList{mensaje}));
-    EXPECT_TRUE(w->isVisible());
-    hastaQue([&] { return conFoco(w) == QLatin1String(control); }, control);
-    EXPECT_EQ(texto(w, control), escrito);
-    tecla(Qt::Key_Escape);
-    EXPECT_TRUE(w->isVisible());
-    cerrar(w);
-}
-
-const QString kImporteNoValido =
-    QStringLiteral("\"%1\" no es un importe válido para Costo; escríbalo como 1,500.50 o $ 1,500.50");
-
-struct CasoTexto {
-    const char* escrito;
-    const char* mostrado; // after Tab; null: refused
-    const char* guardado; // what the column holds afterwards
-    QString mensaje;
-};
-
-// Types the case's text into the control. Taken: Tab shows it as the case says and Aceptar saves it,
-// or with `conEnter` Enter in the control hands it over and accepts the dialog. Refused: as
-// rechazado() says.
-void escribirYAceptar(QWidget* w, const char* control, const CasoTexto& c, bool conEnter = false)
-{
-    reemplazar(w, control, QString::fromUtf8(c.escrito));
-    if (!c.mostrado) {
-        rechazado(w, control, QString::fromUtf8(c.escrito), c.mensaje);
-        return;
-    }
-    if (conEnter) {
-        EXPECT_EQ(t(conMensajes([] { tecla(Qt::Key_Return); })), t(QStringList()));
-        hastaQue([w] { return !w->isVisible(); }, "el diálogo aceptado");
-        cerrar(w);
-        return;
-    }
-    EXPECT_EQ(t(tecleando(Qt::Key_Tab)), t(QStringList()));
-    EXPECT_EQ(texto(w, control), QString::fromUtf8(c.mostrado));
-    EXPECT_EQ(t(clicConMensajes(w, "btnAceptar")), t(QStringList()));
-    cerrar(w);
-}
 
 // "Costo:" of the parcel dialog and of the authorisation: shown in the money form, taken in every form
 // people write it, and refused (with its label) when it is no amount or the column cannot hold it.
@@ -197,89 +67,6 @@ TEST(ValoresImporte, CostoDeLaPaqueteria)
         }
 }
 
-// The authorisation with a cost it cannot take is not made; mended, the order is authorised with it.
-TEST(ValoresImporte, AutorizarNoSeHaceConUnCostoRechazado)
-{
-    ExportHarness host;
-    const QString path = host.databasePath();
-    const qint64 id = pedidoDePrueba(path);
-    ejecutar(path,
-             "update Pedidos set Fecha_Entrega = '2026-12-20 15:45:00.000', Condiciones_Pago = 'Contado', "
-             "Fecha_Promesa_Pago = '2026-12-01 00:00:00.000', "
-             "Modo_Entrega = 'Transporte propio', Costo_Paqueteria = 5100 where id_pedido = 5150");
-    QStringList primero, segundo;
-    bool abierto = false;
-    EXPECT_TRUE(llamar(host, "AutorizarPedido", id, "TfrmPedidoAutorizar", [&](QWidget* w) {
-        reemplazar(w, "dceCostoPaqueteria", "1,500.50x");
-        primero = tecleando(Qt::Key_Return);
-        abierto = w->isVisible();
-        borrarTodo();
-        teclear("$ 1,500.50");
-        segundo = tecleando(Qt::Key_Return);
-        cerrar(w);
-    }));
-    EXPECT_EQ(t(primero), t(QStringList{kImporteNoValido.arg("1,500.50x")}));
-    EXPECT_TRUE(abierto);
-    EXPECT_EQ(t(segundo), t(QStringList()));
-    const auto fila = filaPedido(path, id);
-    EXPECT_EQ(fila["Status"].toInt(), 1);
-    EXPECT_EQ(fila["Costo_Paqueteria"].toString(), "1500.5");
-    EXPECT_EQ(fila["Fecha_Entrega"].toString(), "2026-12-20 15:45:00.000");
-}
-
-// "Numero de incidencias:", a spin box: whole numbers typed as people write them; anything else is
-// refused with its label, never cut or changed into another number.
-TEST(ValoresNumero, NumeroDeIncidencias)
-{
-    const QString etiqueta = QStringLiteral("Numero de incidencias");
-    const CasoTexto casos[] = {
-        {"12", "12", "12", {}},
-        {"1,200", "1200", "1200", {}},
-        {"-5", nullptr, "3", etiqueta + QStringLiteral(" no admite valores negativos")},
-        {"abc", nullptr, "3", QStringLiteral("\"abc\" no es un número válido para %1").arg(etiqueta)},
-        {"2.5", nullptr, "3", etiqueta + QStringLiteral(" admite solo números enteros")},
-        {"99999999999", nullptr, "3", etiqueta + QStringLiteral(" admite valores de 0 a 2,147,483,647")},
-    };
-    ExportHarness host;
-    const QString path = host.databasePath();
-    const qint64 id = pedidoDePrueba(path);
-    for (const CasoTexto& c : casos) {
-        SCOPED_TRACE(c.escrito);
-        ejecutar(path, "update Pedidos set Numero_Incidencias = 3 where id_pedido = 5150");
-        const bool r = llamar(porOrdinal(host, 3, "EditarPedidoIncidencias"), host, qint32(id),
-                              "TfrmEditarPedidoIncidencias",
-                              [&](QWidget* w) { escribirYAceptar(w, "dseNumeroIncidencias", c); });
-        EXPECT_EQ(r, c.mostrado != nullptr);
-        EXPECT_EQ(ejecutar(path, "select Numero_Incidencias from Pedidos where id_pedido = 5150"),
-                  QString::fromUtf8(c.guardado));
-    }
-}
-
-// The month of the date that has the focus, shown; fails when none is.
-QCalendarWidget* mesAbierto()
-{
-    QCalendarWidget* mes = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        for (QCalendarWidget* c : w->findChildren<QCalendarWidget*>())
-            if (c->isVisible())
-                mes = c;
-    return mes;
-}
-
-// Opens the month with `abrir`, checks it shows `mesEsperado`, and takes the day it opened on.
-std::function<void(QWidget*)> conElMes(Qt::Key abrir, Qt::KeyboardModifiers m, QDate mesEsperado)
-{
-    return [=](QWidget*) {
-        tecla(abrir, m);
-        QCalendarWidget* mes = mesAbierto();
-        ASSERT_NE(mes, nullptr);
-        EXPECT_EQ(mes->yearShown(), mesEsperado.year());
-        EXPECT_EQ(mes->monthShown(), mesEsperado.month());
-        tecla(Qt::Key_Return);
-        hastaQue([mes] { return !mes->isVisible(); }, "el mes cerrado");
-    };
-}
-
 // Opens the month of an empty date with F4 and clicks day `dia` of the month it shows.
 std::function<void(QWidget*)> clicEnElDia(int dia)
 {
@@ -306,11 +93,6 @@ std::function<void(QWidget*)> clicEnElDia(int dia)
         QTest::mouseClick(dias->viewport(), Qt::LeftButton, {}, dias->visualRect(celda).center());
         hastaQue([mes] { return !mes->isVisible(); }, "el mes cerrado");
     };
-}
-
-std::function<void(QWidget*)> teclas(const QString& texto)
-{
-    return [=](QWidget*) { teclear(texto); };
 }
 
 struct CasoFecha {
@@ -564,88 +346,6 @@ TEST(ValoresFecha, FechasDeLosDialogosDelPedido)
         EXPECT_EQ(ejecutar(path, QStringLiteral("select %1 from Pedidos where id_pedido = 5150")
                                      .arg(QLatin1String(c.columna))),
                   c.guardado);
-    }
-}
-
-using EditarFn = bool (*)(ZvVentana, int32_t, int64_t*);
-
-// The start and end of a service event ("dd MMM-yyyy hh:mm"): five sections walked with the arrows, a
-// month typed as its number, Tab leaving the control.
-TEST(ValoresFechaHora, FechasDelEvento)
-{
-    const struct {
-        const char* nombre;
-        const char* control;
-        std::function<void(QWidget*)> accion;
-        const char* inicio;
-        const char* fin;
-        bool finVacio; // the event is stored without its end
-    } casos[] = {
-        {"Right to the hour", "ddeFechaFin",
-         [](QWidget*) {
-             for (int i = 0; i < 3; ++i)
-                 tecla(Qt::Key_Right);
-             teclear("14");
-         },
-         "2026-12-10 10:00:00.000", "2026-12-10 14:00:00.000", false},
-        {"Right to the minute, Left to the hour", "ddeFechaFin",
-         [](QWidget*) {
-             for (int i = 0; i < 4; ++i)
-                 tecla(Qt::Key_Right);
-             teclear("30");
-             tecla(Qt::Key_Left);
-             teclear("12");
-         },
-         "2026-12-10 10:00:00.000", "2026-12-10 12:30:00.000", false},
-        {"every section typed, month by number", "ddeFechaFin", teclas("150120271430"),
-         "2026-12-10 10:00:00.000", "2027-01-15 14:30:00.000", false},
-        {"Tab leaves the start", "ddeFechaInicio",
-         [](QWidget* w) {
-             tecla(Qt::Key_Tab);
-             EXPECT_EQ(conFoco(w), "ddeFechaFin");
-         },
-         "2026-12-10 10:00:00.000", "2026-12-10 11:00:00.000", false},
-        {"Alt+Down on the stored month keeps the time", "ddeFechaFin",
-         conElMes(Qt::Key_Down, Qt::AltModifier, QDate(2026, 12, 1)), "2026-12-10 10:00:00.000",
-         "2026-12-10 11:00:00.000", false},
-        {"empty end, F4 opens today's month", "ddeFechaFin",
-         conElMes(Qt::Key_F4, Qt::NoModifier, QDate::currentDate()), "2026-12-10 10:00:00.000", nullptr,
-         true},
-    };
-    const QString hoy = QDate::currentDate().toString("yyyy-MM-dd") + " 00:00:00.000";
-    ExportHarness host;
-    const QString path = host.databasePath();
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        ejecutar(path, "delete from calendario_servicios");
-        ejecutar(path,
-                 "insert into calendario_servicios (id_calendarioservicio, id_usuario, ID, Fecha_Inicio, "
-                 "Fecha_Fin, EventType, Options, Titulo, Notas, Color, Location, State) values (900, 1, 0, "
-                 "'2026-12-10 10:00:00.000', '2026-12-10 11:00:00.000', 0, 0, 'Visita técnica', null, 0, "
-                 "'Planta Celaya', 0)");
-        if (c.finVacio)
-            ejecutar(path, "update calendario_servicios set Fecha_Fin = null");
-        int64_t id = 900;
-        bool mostrado = false;
-        QStringList mensajes;
-        cuandoAparezca(porNombre("TfrmEditarCalendario"), [&](QWidget* w) {
-            mostrado = true;
-            w->activateWindow();
-            hastaQue([w] { return w->isAncestorOf(QApplication::focusWidget()); }, "el foco en el evento");
-            escribirEn(w, c.control, "");
-            c.accion(w);
-            mensajes = clicConMensajes(w, "btnAceptar");
-            cerrar(w);
-        });
-        EXPECT_TRUE(host.exportFn<EditarFn>("EditarCalendarioServicios")(host.window(), 1, &id));
-        EXPECT_TRUE(mostrado);
-        EXPECT_EQ(t(mensajes), t(QStringList()));
-        EXPECT_EQ(
-            ejecutar(path, "select Fecha_Inicio from calendario_servicios where id_calendarioservicio = 900"),
-            QString::fromLatin1(c.inicio));
-        EXPECT_EQ(
-            ejecutar(path, "select Fecha_Fin from calendario_servicios where id_calendarioservicio = 900"),
-            c.fin ? QString::fromLatin1(c.fin) : hoy);
     }
 }
 

@@ -2,6 +2,7 @@
 // staff grid, the required fields and the date rule, and pictures of the editor.
 #include "tests/host/Calendario.h"
 #include "tests/host/Capturas.h"
+#include "tests/host/ControlesValores.h"
 
 #include <gtest/gtest.h>
 
@@ -304,6 +305,86 @@ TEST(CalendarioCapturas, Capturas)
         &mostrado);
     host.exportFn<EditarFn>("EditarCalendarioServicios")(host.window(), 1, &id);
     EXPECT_TRUE(mostrado);
+}
+
+// The start and end of a service event ("dd MMM-yyyy hh:mm"): five sections walked with the arrows, a
+// month typed as its number, Tab leaving the control.
+TEST(ValoresFechaHora, FechasDelEvento)
+{
+    const struct {
+        const char* nombre;
+        const char* control;
+        std::function<void(QWidget*)> accion;
+        const char* inicio;
+        const char* fin;
+        bool finVacio; // the event is stored without its end
+    } casos[] = {
+        {"Right to the hour", "ddeFechaFin",
+         [](QWidget*) {
+             for (int i = 0; i < 3; ++i)
+                 tecla(Qt::Key_Right);
+             teclear("14");
+         },
+         "2026-12-10 10:00:00.000", "2026-12-10 14:00:00.000", false},
+        {"Right to the minute, Left to the hour", "ddeFechaFin",
+         [](QWidget*) {
+             for (int i = 0; i < 4; ++i)
+                 tecla(Qt::Key_Right);
+             teclear("30");
+             tecla(Qt::Key_Left);
+             teclear("12");
+         },
+         "2026-12-10 10:00:00.000", "2026-12-10 12:30:00.000", false},
+        {"every section typed, month by number", "ddeFechaFin", teclas("150120271430"),
+         "2026-12-10 10:00:00.000", "2027-01-15 14:30:00.000", false},
+        {"Tab leaves the start", "ddeFechaInicio",
+         [](QWidget* w) {
+             tecla(Qt::Key_Tab);
+             EXPECT_EQ(conFoco(w), "ddeFechaFin");
+         },
+         "2026-12-10 10:00:00.000", "2026-12-10 11:00:00.000", false},
+        {"Alt+Down on the stored month keeps the time", "ddeFechaFin",
+         conElMes(Qt::Key_Down, Qt::AltModifier, QDate(2026, 12, 1)), "2026-12-10 10:00:00.000",
+         "2026-12-10 11:00:00.000", false},
+        {"empty end, F4 opens today's month", "ddeFechaFin",
+         conElMes(Qt::Key_F4, Qt::NoModifier, QDate::currentDate()), "2026-12-10 10:00:00.000", nullptr,
+         true},
+    };
+    const QString hoy = QDate::currentDate().toString("yyyy-MM-dd") + " 00:00:00.000";
+    ExportHarness host;
+    const QString path = host.databasePath();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ejecutar(path, "delete from calendario_servicios");
+        ejecutar(path,
+                 "insert into calendario_servicios (id_calendarioservicio, id_usuario, ID, Fecha_Inicio, "
+                 "Fecha_Fin, EventType, Options, Titulo, Notas, Color, Location, State) values (900, 1, 0, "
+                 "'2026-12-10 10:00:00.000', '2026-12-10 11:00:00.000', 0, 0, 'Visita técnica', null, 0, "
+                 "'Planta Celaya', 0)");
+        if (c.finVacio)
+            ejecutar(path, "update calendario_servicios set Fecha_Fin = null");
+        int64_t id = 900;
+        bool mostrado = false;
+        QStringList mensajes;
+        cuandoAparezca(porNombre("TfrmEditarCalendario"), [&](QWidget* w) {
+            mostrado = true;
+            w->activateWindow();
+            hastaQue([w] { return w->isAncestorOf(QApplication::focusWidget()); }, "el foco en el evento");
+            escribirEn(w, c.control, "");
+            c.accion(w);
+            mensajes = clicConMensajes(w, "btnAceptar");
+            cerrar(w);
+        });
+        EXPECT_TRUE(host.exportFn<EditarFn>("EditarCalendarioServicios")(host.window(), 1, &id));
+        EXPECT_TRUE(mostrado);
+        EXPECT_EQ(t(mensajes), t(QStringList()));
+        EXPECT_EQ(
+            ejecutar(path, "select Fecha_Inicio from calendario_servicios where id_calendarioservicio = 900"),
+            QString::fromLatin1(c.inicio));
+        EXPECT_EQ(
+            ejecutar(path, "select Fecha_Fin from calendario_servicios where id_calendarioservicio = 900"),
+            c.fin ? QString::fromLatin1(c.fin) : hoy);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // uploaded through the shown file dialog.
 #include "tests/host/AccionesPedido.h"
 #include "tests/host/Capturas.h"
+#include "tests/host/ControlesValores.h"
 
 #include <gtest/gtest.h>
 
@@ -805,6 +806,34 @@ TEST(IncidenciasDemo, ADemoOrderWithItsFiles)
         },
         &mostrado));
     EXPECT_TRUE(mostrado);
+}
+
+// "Numero de incidencias:", a spin box: whole numbers typed as people write them; anything else is
+// refused with its label, never cut or changed into another number.
+TEST(ValoresNumero, NumeroDeIncidencias)
+{
+    const QString etiqueta = QStringLiteral("Numero de incidencias");
+    const CasoTexto casos[] = {
+        {"12", "12", "12", {}},
+        {"1,200", "1200", "1200", {}},
+        {"-5", nullptr, "3", etiqueta + QStringLiteral(" no admite valores negativos")},
+        {"abc", nullptr, "3", QStringLiteral("\"abc\" no es un número válido para %1").arg(etiqueta)},
+        {"2.5", nullptr, "3", etiqueta + QStringLiteral(" admite solo números enteros")},
+        {"99999999999", nullptr, "3", etiqueta + QStringLiteral(" admite valores de 0 a 2,147,483,647")},
+    };
+    ExportHarness host;
+    const QString path = host.databasePath();
+    const qint64 id = pedidoDePrueba(path);
+    for (const CasoTexto& c : casos) {
+        SCOPED_TRACE(c.escrito);
+        ejecutar(path, "update Pedidos set Numero_Incidencias = 3 where id_pedido = 5150");
+        const bool r = llamar(porOrdinal(host, 3, "EditarPedidoIncidencias"), host, qint32(id),
+                              "TfrmEditarPedidoIncidencias",
+                              [&](QWidget* w) { escribirYAceptar(w, "dseNumeroIncidencias", c); });
+        EXPECT_EQ(r, c.mostrado != nullptr);
+        EXPECT_EQ(ejecutar(path, "select Numero_Incidencias from Pedidos where id_pedido = 5150"),
+                  QString::fromUtf8(c.guardado));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // AutorizarPedido through the host: the dialog typed into as a person would, its validators one at a
 // time in their order, and exactly the authorisation's columns written in one transaction.
 #include "tests/host/AccionesPedido.h"
+#include "tests/host/ControlesValores.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,36 @@ TEST(AutorizarPedido, CancellingWritesNothing)
         &mostrado));
     EXPECT_TRUE(mostrado);
     EXPECT_EQ(huella(host.databasePath()), antes);
+}
+
+// The authorisation with a cost it cannot take is not made; mended, the order is authorised with it.
+TEST(ValoresImporte, AutorizarNoSeHaceConUnCostoRechazado)
+{
+    ExportHarness host;
+    const QString path = host.databasePath();
+    const qint64 id = pedidoDePrueba(path);
+    ejecutar(path,
+             "update Pedidos set Fecha_Entrega = '2026-12-20 15:45:00.000', Condiciones_Pago = 'Contado', "
+             "Fecha_Promesa_Pago = '2026-12-01 00:00:00.000', "
+             "Modo_Entrega = 'Transporte propio', Costo_Paqueteria = 5100 where id_pedido = 5150");
+    QStringList primero, segundo;
+    bool abierto = false;
+    EXPECT_TRUE(llamar(host, "AutorizarPedido", id, "TfrmPedidoAutorizar", [&](QWidget* w) {
+        reemplazar(w, "dceCostoPaqueteria", "1,500.50x");
+        primero = tecleando(Qt::Key_Return);
+        abierto = w->isVisible();
+        borrarTodo();
+        teclear("$ 1,500.50");
+        segundo = tecleando(Qt::Key_Return);
+        cerrar(w);
+    }));
+    EXPECT_EQ(t(primero), t(QStringList{kImporteNoValido.arg("1,500.50x")}));
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(t(segundo), t(QStringList()));
+    const auto fila = filaPedido(path, id);
+    EXPECT_EQ(fila["Status"].toInt(), 1);
+    EXPECT_EQ(fila["Costo_Paqueteria"].toString(), "1500.5");
+    EXPECT_EQ(fila["Fecha_Entrega"].toString(), "2026-12-20 15:45:00.000");
 }
 
 } // namespace
