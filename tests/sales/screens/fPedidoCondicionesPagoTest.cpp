@@ -1,0 +1,158 @@
+// The payment conditions frame as the payment-promise dialog shows it over an order: the number of
+// payments typed or chosen with the arrows enables their marks and dates, the conditions and the first
+// promised date are asked for in Spanish, and what is typed reaches the order.
+#include "sales/screens/fPedidoCondicionesPago.h"
+
+#include "sales/screens/fPedidoPromesaPago.h"
+#include "tests/sales/data/dZarvekPedidosFixture.h"
+#include "tests/sales/screens/EditorMovimientoTestUtil.h"
+
+namespace zv::test {
+namespace {
+
+constexpr qint64 kPedido = 40;
+
+class fPedidoCondicionesPago : public dZarvekPedidosFixture, public EditorMovimiento {
+protected:
+    void SetUp() override
+    {
+        dZarvekPedidosFixture::SetUp();
+        dmZarvek = dm.get();
+        sql("insert into Pedidos (id_pedido, Folio, Status, id_cliente, Fecha) values "
+            "(40, 540, 1, 1, '2026-03-01 10:00:00.000')");
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        dmZarvek = nullptr;
+        dZarvekPedidosFixture::TearDown();
+    }
+    const RecordingPresenter& cajas() const override { return boxes; }
+
+    // The order with `asignar` stored, opened as the export opens it and shown in the dialog.
+    void abrir(const QString& asignar = {})
+    {
+        if (!asignar.isEmpty())
+            sql(QStringLiteral("update Pedidos set %1 where id_pedido = 40").arg(asignar));
+        dm->AbrirPedidos(kPedido);
+        boxes.shown.clear();
+        dlg = std::make_unique<TfrmPedidoPromesaPago>();
+        mostrar(dlg.get());
+    }
+    // "1" for each of payments 2 to 5 whose mark and date are both enabled.
+    QString habilitados() const
+    {
+        QString s;
+        for (int k = 2; k <= 5; ++k) {
+            const QByteArray pago = "dchPago" + QByteArray::number(k);
+            const QByteArray fecha = "ddeFechaPromesaPago" + QByteArray::number(k);
+            s += control(pago.constData())->isEnabled() && control(fecha.constData())->isEnabled() ? u'1'
+                                                                                                   : u'0';
+        }
+        return s;
+    }
+    const zv::data::Field& pedido(const char* campo) const
+    {
+        return dm->fdqPedidos[QString::fromLatin1(campo)];
+    }
+    // The control holding the focus, or the combo or date whose inner edit holds it.
+    bool enfocado(const char* nombre) const
+    {
+        return foco() == control(nombre) || control(nombre)->isAncestorOf(foco());
+    }
+    bool aceptar()
+    {
+        QTest::mouseClick(control("btnAceptar"), Qt::LeftButton);
+        return !dlg->isVisible() && dlg->result() == QDialog::Accepted;
+    }
+
+    std::unique_ptr<TfrmPedidoPromesaPago> dlg;
+};
+
+// The number of payments is stored as soon as it is chosen and enables the marks and dates of exactly
+// that many payments; the first is always there. Fewer payments keep the dates of the others.
+TEST_F(fPedidoCondicionesPago, TheNumberOfPaymentsEnablesTheirMarksAndDatesAndClearsNothing)
+{
+    abrir(QStringLiteral("Condiciones_Pago = 'Credito', Fecha_Promesa_Pago = '2027-01-05 00:00:00.000', "
+                         "Fecha_Promesa_Pago_4 = '2027-04-05 00:00:00.000', "
+                         "Fecha_Promesa_Pago_5 = '2027-05-05 00:00:00.000'"));
+    // No number stored: only the first payment.
+    EXPECT_EQ(habilitados(), "0000");
+    EXPECT_TRUE(control("dchPago1")->isEnabled());
+    EXPECT_TRUE(control("ddeFechaPromesaPago")->isEnabled());
+
+    control("dcbTotalpagos")->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(enfocado("dcbTotalpagos"));
+    const struct {
+        const char* tecleado; // typed, or empty for the arrow
+        Qt::Key flecha;
+        int pagos;
+        const char* habilitados;
+    } casos[] = {
+        {"5", Qt::Key_unknown, 5, "1111"}, {"", Qt::Key_Up, 4, "1110"}, {"", Qt::Key_Up, 3, "1100"},
+        {"", Qt::Key_Up, 2, "1000"},       {"", Qt::Key_Up, 1, "0000"}, {"", Qt::Key_Down, 2, "1000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pagos);
+        if (*c.tecleado)
+            escribir(QString::fromLatin1(c.tecleado));
+        else
+            tecla(c.flecha);
+        EXPECT_EQ(pedido("Total_Pagos").asInteger(), c.pagos);
+        EXPECT_EQ(habilitados(), c.habilitados);
+    }
+    EXPECT_TRUE(aceptar());
+    EXPECT_EQ(pedido("Total_Pagos").asInteger(), 2);
+    EXPECT_EQ(pedido("Fecha_Promesa_Pago_4").asDateTime().date(), QDate(2027, 4, 5));
+    EXPECT_EQ(pedido("Fecha_Promesa_Pago_5").asDateTime().date(), QDate(2027, 5, 5));
+}
+
+// Typed from the keyboard, Tab after Tab: Aceptar asks for the conditions, then for the first promised
+// date, each time in Spanish and with the focus on what is missing; then every value is on the order as
+// typed, the conditions in the customer's own words.
+TEST_F(fPedidoCondicionesPago, TheConditionsAndTheirPromisesAreTypedAndHandedToTheOrder)
+{
+    abrir();
+    EXPECT_FALSE(aceptar());
+    EXPECT_EQ(textos(), QStringList{"Debe escribir o seleccionar Seleccione las condiciones de pago para "
+                                    "poder continuar"});
+    ASSERT_TRUE(enfocado("dcbCondiciones"));
+
+    escribir(QStringLiteral("Crédito a 30 días"));
+    tecla(Qt::Key_Tab);
+    ASSERT_TRUE(enfocado("dtwAnticipo"));
+    tecla(Qt::Key_Space);
+    tecla(Qt::Key_Tab);
+    ASSERT_TRUE(enfocado("dcbTotalpagos"));
+    escribir(QStringLiteral("3"));
+    tecla(Qt::Key_Tab);
+    ASSERT_TRUE(enfocado("dchPago1"));
+    tecla(Qt::Key_Space);
+    tecla(Qt::Key_Tab);
+    ASSERT_TRUE(enfocado("ddeFechaPromesaPago"));
+    EXPECT_FALSE(aceptar());
+    EXPECT_EQ(textos().value(1), "Debe escribir o seleccionar Indique la fecha de promesa de pago para poder "
+                                 "continuar");
+    ASSERT_TRUE(enfocado("ddeFechaPromesaPago"));
+    escribir(QStringLiteral("15"));
+    for (int i = 0; i < 4; ++i)
+        tecla(Qt::Key_Tab);
+    ASSERT_TRUE(enfocado("ddeFechaPromesaPago3"));
+    escribir(QStringLiteral("20"));
+    EXPECT_TRUE(aceptar());
+    EXPECT_EQ(textos().size(), 2);
+
+    EXPECT_EQ(pedido("Condiciones_Pago").asString(), QStringLiteral("Crédito a 30 días"));
+    EXPECT_TRUE(pedido("Anticipo").asBoolean());
+    EXPECT_EQ(pedido("Total_Pagos").asInteger(), 3);
+    EXPECT_TRUE(pedido("Pago_1").asBoolean());
+    EXPECT_FALSE(pedido("Pago_2").asBoolean());
+    // Dates without their time.
+    EXPECT_EQ(pedido("Fecha_Promesa_Pago").asDateTime().date().day(), 15);
+    EXPECT_EQ(pedido("Fecha_Promesa_Pago").asDateTime().time(), QTime(0, 0));
+    EXPECT_EQ(pedido("Fecha_Promesa_Pago_3").asDateTime().date().day(), 20);
+    EXPECT_TRUE(pedido("Fecha_Promesa_Pago_2").isNull());
+}
+
+} // namespace
+} // namespace zv::test
