@@ -387,5 +387,34 @@ TEST_F(fEditarEntrega, EmptyAddressPartsKeepTheirSeparators)
     EXPECT_EQ(e()["Destinatario"].asString(), "Banda Sur SC\r\nBanda\r\nCalle A\r\n, Tel: , cel: , ");
 }
 
+TEST_F(EditoresDemo, DeliveryOfAnOrder)
+{
+    const qint64 id = conMasLineas("Pedidos_Embarques", "Pedidos_EmbarquesDetalle", "id_pedido_embarque",
+                                   "t.id_pedido in (select id_pedido from Pedidos where Status = 1)");
+    ASSERT_GT(id, 0);
+    dm->AbrirEntregas(0);
+    dm->AbrirEntregasEdicion(id);
+    dm->AbrirListaDirecciones(dm->fdqEntregas["id_cliente"].asLargeInt());
+    dm->fdqEntregas.edit();
+    TfrmEditarEntrega frm;
+    frm.SetIDPedido(dm->fdqEntregas["id_pedido"].asLargeInt());
+    mostrarYCapturar(frm, QStringLiteral("fEditarEntrega-demo"));
+    // A description open in its cell (F2), then the Insert menu of a delivery of an order.
+    QTableView* v = frm.findChild<zv::ui::DataGrid*>("grdDetalle")->view();
+    const QModelIndex celda = v->model()->index(
+        0, frm.findChild<zv::ui::DataGrid*>("grdDetalle")->modelColumn("grdDetalleDBTVDescripcion"));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(celda).center());
+    QTest::keyClick(v, Qt::Key_F2);
+    QTRY_VERIFY(qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()));
+    capturar(&frm, QStringLiteral("fEditarEntrega-demo-memo"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EditorMovimiento::alAbrirMenu([&](QMenu* m) {
+        capturar(&frm, QStringLiteral("fEditarEntrega-demo-insertar"));
+        capturar(m, QStringLiteral("fEditarEntrega-demo-menu"));
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    QTest::keyClick(v, Qt::Key_Insert);
+}
+
 } // namespace
 } // namespace zv::test

@@ -2,25 +2,19 @@
 // of them (a delivery without an order, an internal output, an internal input): the shown editor over
 // a document opened in the cache as its screen opens it, focus put where a person puts it, keys and
 // clicks sent to the focused widget.
-#include "sales/screens/fEditarEntrega.h"
-#include "sales/screens/fEditarSalidaInterna.h"
+#include "sales/screens/uEditarMovimiento.h"
 
-#include "db/Schema.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessagePresenter.h"
-#include "tests/host/Capturas.h"
-#include "tests/sales/data/dZarvekPedidosFixture.h"
 #include "tests/sales/screens/EditorMovimientoTestUtil.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
-#include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <deque>
@@ -29,76 +23,6 @@ namespace zv::test {
 namespace {
 
 using zv::data::Dataset;
-
-enum class Documento { Entrega, Salida, Entrada };
-
-const QString kRequerido = QStringLiteral("Debe escribir o seleccionar Destinatario para poder continuar");
-
-class EditorMovimientoTest : public dZarvekPedidosFixture,
-                             public EditorMovimiento,
-                             public ::testing::WithParamInterface<Documento> {
-public:
-    void SetUp() override
-    {
-        dZarvekPedidosFixture::SetUp();
-        dmZarvek = dm.get();
-    }
-    void TearDown() override
-    {
-        frm.reset();
-        dmZarvek = nullptr;
-        dZarvekPedidosFixture::TearDown();
-    }
-    bool entrega() const { return GetParam() == Documento::Entrega; }
-    Dataset& e() { return entrega() ? dm->fdqEntregas : dm->fdqSalidasInternas; }
-    Dataset& d() { return entrega() ? dm->fdqEntregasDetalle : dm->fdqSalidasInternasDetalle; }
-    const RecordingPresenter& cajas() const override { return boxes; }
-
-    // A new document with `lineas` lines, opened and put into edit as its screen does (a delivery
-    // without an order), and its editor shown and active over it.
-    void abrir(int lineas = 0, const QString& destinatario = {})
-    {
-        if (entrega()) {
-            dm->AbrirEntregasEdicion(-1);
-            dm->fdqClientesDirecciones.close();
-        } else {
-            dm->SetEsEntradaInterna(GetParam() == Documento::Entrada);
-            dm->AbrirInternas(-1);
-        }
-        e().append();
-        e()["Fecha"].setAsDateTime(kAhora);
-        e()["Status"].setAsInteger(0);
-        if (entrega()) {
-            e()["id_pedido"].setAsLargeInt(0);
-            e()["id_cliente"].setAsLargeInt(0);
-        }
-        if (!destinatario.isEmpty())
-            e()["Destinatario"].setAsString(destinatario);
-        e().post();
-        e().edit();
-        for (int i = 1; i <= lineas; ++i) {
-            d().append();
-            d()["Partida"].setAsInteger(i);
-            d()["Cantidad"].setAsInteger(i);
-            d()["Descripcion"].setAsString(QStringLiteral("Linea %1").arg(i));
-            d().post();
-        }
-        boxes.shown.clear();
-        if (entrega()) {
-            auto f = std::make_unique<TfrmEditarEntrega>();
-            f->SetIDPedido(0);
-            frm = std::move(f);
-        } else {
-            frm = std::make_unique<TfrmEditarSalidaInterna>();
-            // The screen names the editor after its kind.
-            if (GetParam() == Documento::Entrada)
-                frm->setWindowTitle(QStringLiteral("Editar Entrada Interna"));
-        }
-        mostrar(frm.get());
-    }
-
-    std::unique_ptr<TERPFormEdit> frm;
-};
 
 // Aceptar checks the recipient first, then the lines, and closes only when both pass. What is being
 // typed counts: the recipient memo's text and a line not yet posted.
@@ -602,23 +526,6 @@ TEST_P(EditorMovimientoTest, TabWalksTheControlsInOrder)
     EXPECT_EQ(d().recordCount(), 1) << "walking through the grid adds no line";
 }
 
-// The return date of a movement is typed like any date; Aceptar hands it over.
-TEST_P(EditorMovimientoTest, TheReturnDateIsTyped)
-{
-    if (entrega())
-        GTEST_SKIP() << "a delivery has no return date";
-    abrir(1, QStringLiteral("Ana"));
-    clic(control("dteNotas"));
-    tecla(Qt::Key_Backtab);
-    tecla(Qt::Key_Backtab);
-    ASSERT_EQ(foco(), control("ddeFechaRetorno"));
-    escribir("20");
-    QTest::mouseClick(control("btnAceptar"), Qt::LeftButton);
-    EXPECT_EQ(frm->result(), QDialog::Accepted);
-    ASSERT_FALSE(e()["Fecha_Retorno"].isNull());
-    EXPECT_EQ(e()["Fecha_Retorno"].asDateTime().date().day(), 20);
-}
-
 INSTANTIATE_TEST_SUITE_P(Editores, EditorMovimientoTest,
                          ::testing::Values(Documento::Entrega, Documento::Salida, Documento::Entrada),
                          [](const ::testing::TestParamInfo<Documento>& i) {
@@ -626,107 +533,6 @@ INSTANTIATE_TEST_SUITE_P(Editores, EditorMovimientoTest,
                                                 : i.param == Documento::Salida ? "SalidaInterna"
                                                                                : "EntradaInterna");
                          });
-
-// The editors over documents of the demo data, for a look under Xvfb (ZV_CAPTURAS).
-class EditoresDemo : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("ZV_CAPTURAS"))
-            GTEST_SKIP() << "captures only";
-        zv::db::fillDemoData(db.path(), 30);
-        antes = qgetenv("ZARVEK_CONFIG_DIR");
-        qputenv("ZARVEK_CONFIG_DIR", cfg.path().toUtf8());
-        QFile ini(cfg.filePath(QStringLiteral("config.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[DB]\nServidor=\nBase=" + db.path().toUtf8() + "\n");
-        ini.close();
-        dm = std::make_unique<TdmZarvek>();
-        ASSERT_TRUE(dm->AbrirDB());
-        dm->Usuario().SetIDUsuario(1);
-        dmZarvek = dm.get();
-    }
-    void TearDown() override
-    {
-        dmZarvek = nullptr;
-        dm.reset();
-        if (antes.isNull())
-            qunsetenv("ZARVEK_CONFIG_DIR");
-        else
-            qputenv("ZARVEK_CONFIG_DIR", antes);
-    }
-    // The document of `tabla` with the most lines in `detalle`, among the rows `donde` lets through.
-    qint64 conMasLineas(const QString& tabla, const QString& detalle, const QString& clave,
-                        const QString& donde)
-    {
-        return dm->fdcMain()
-            .scalar(QStringLiteral("select t.%3 from %1 t join %2 d on d.%3 = t.%3 where %4 group by t.%3 "
-                                   "order by count(*) desc, t.%3 limit 1")
-                        .arg(tabla, detalle, clave, donde))
-            .toLongLong();
-    }
-    static void mostrarYCapturar(QDialog& f, const QString& nombre)
-    {
-        f.show();
-        QApplication::setActiveWindow(&f);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-        capturar(&f, nombre);
-    }
-
-    TestDatabase db;
-    QTemporaryDir cfg;
-    QByteArray antes;
-    RecordingPresenter cajas;
-    std::unique_ptr<TdmZarvek> dm;
-};
-
-TEST_F(EditoresDemo, DeliveryOfAnOrder)
-{
-    const qint64 id = conMasLineas("Pedidos_Embarques", "Pedidos_EmbarquesDetalle", "id_pedido_embarque",
-                                   "t.id_pedido in (select id_pedido from Pedidos where Status = 1)");
-    ASSERT_GT(id, 0);
-    dm->AbrirEntregas(0);
-    dm->AbrirEntregasEdicion(id);
-    dm->AbrirListaDirecciones(dm->fdqEntregas["id_cliente"].asLargeInt());
-    dm->fdqEntregas.edit();
-    TfrmEditarEntrega frm;
-    frm.SetIDPedido(dm->fdqEntregas["id_pedido"].asLargeInt());
-    mostrarYCapturar(frm, QStringLiteral("fEditarEntrega-demo"));
-    // A description open in its cell (F2), then the Insert menu of a delivery of an order.
-    QTableView* v = frm.findChild<zv::ui::DataGrid*>("grdDetalle")->view();
-    const QModelIndex celda = v->model()->index(
-        0, frm.findChild<zv::ui::DataGrid*>("grdDetalle")->modelColumn("grdDetalleDBTVDescripcion"));
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(celda).center());
-    QTest::keyClick(v, Qt::Key_F2);
-    QTRY_VERIFY(qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()));
-    capturar(&frm, QStringLiteral("fEditarEntrega-demo-memo"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EditorMovimiento::alAbrirMenu([&](QMenu* m) {
-        capturar(&frm, QStringLiteral("fEditarEntrega-demo-insertar"));
-        capturar(m, QStringLiteral("fEditarEntrega-demo-menu"));
-        QTest::keyClick(m, Qt::Key_Escape);
-    });
-    QTest::keyClick(v, Qt::Key_Insert);
-}
-
-TEST_F(EditoresDemo, InternalOutputAndInput)
-{
-    for (bool entrada : {false, true}) {
-        const qint64 id = conMasLineas("Salidas_Internas", "Salidas_InternasDetalle", "id_salidainterna",
-                                       entrada ? QStringLiteral("t.Es_Entrada = 1")
-                                               : QStringLiteral("coalesce(t.Es_Entrada, 0) = 0"));
-        ASSERT_GT(id, 0);
-        dm->SetEsEntradaInterna(entrada);
-        dm->AbrirInternas(id);
-        dm->fdqSalidasInternas.edit();
-        TfrmEditarSalidaInterna frm;
-        if (entrada)
-            frm.setWindowTitle(QStringLiteral("Editar Entrada Interna"));
-        mostrarYCapturar(frm, entrada ? QStringLiteral("fEditarSalidaInterna-entrada-demo")
-                                      : QStringLiteral("fEditarSalidaInterna-salida-demo"));
-        dm->fdqSalidasInternas.cancel();
-    }
-}
 
 } // namespace
 } // namespace zv::test
