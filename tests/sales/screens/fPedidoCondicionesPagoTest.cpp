@@ -4,41 +4,13 @@
 #include "sales/screens/fPedidoCondicionesPago.h"
 
 #include "sales/screens/fPedidoPromesaPago.h"
-#include "tests/sales/data/dZarvekPedidosFixture.h"
-#include "tests/sales/screens/EditorMovimientoTestUtil.h"
+#include "tests/sales/screens/DialogoPedidoTestUtil.h"
 
 namespace zv::test {
 namespace {
 
-constexpr qint64 kPedido = 40;
-
-class fPedidoCondicionesPago : public dZarvekPedidosFixture, public EditorMovimiento {
+class fPedidoCondicionesPago : public DialogoPedido<TfrmPedidoPromesaPago> {
 protected:
-    void SetUp() override
-    {
-        dZarvekPedidosFixture::SetUp();
-        dmZarvek = dm.get();
-        sql("insert into Pedidos (id_pedido, Folio, Status, id_cliente, Fecha) values "
-            "(40, 540, 1, 1, '2026-03-01 10:00:00.000')");
-    }
-    void TearDown() override
-    {
-        dlg.reset();
-        dmZarvek = nullptr;
-        dZarvekPedidosFixture::TearDown();
-    }
-    const RecordingPresenter& cajas() const override { return boxes; }
-
-    // The order with `asignar` stored, opened as the export opens it and shown in the dialog.
-    void abrir(const QString& asignar = {})
-    {
-        if (!asignar.isEmpty())
-            sql(QStringLiteral("update Pedidos set %1 where id_pedido = 40").arg(asignar));
-        dm->AbrirPedidos(kPedido);
-        boxes.shown.clear();
-        dlg = std::make_unique<TfrmPedidoPromesaPago>();
-        mostrar(dlg.get());
-    }
     // "1" for each of payments 2 to 5 whose mark and date are both enabled.
     QString habilitados() const
     {
@@ -51,22 +23,6 @@ protected:
         }
         return s;
     }
-    const zv::data::Field& pedido(const char* campo) const
-    {
-        return dm->fdqPedidos[QString::fromLatin1(campo)];
-    }
-    // The control holding the focus, or the combo or date whose inner edit holds it.
-    bool enfocado(const char* nombre) const
-    {
-        return foco() == control(nombre) || control(nombre)->isAncestorOf(foco());
-    }
-    bool aceptar()
-    {
-        QTest::mouseClick(control("btnAceptar"), Qt::LeftButton);
-        return !dlg->isVisible() && dlg->result() == QDialog::Accepted;
-    }
-
-    std::unique_ptr<TfrmPedidoPromesaPago> dlg;
 };
 
 // The number of payments is stored as soon as it is chosen and enables the marks and dates of exactly
@@ -81,7 +37,10 @@ TEST_F(fPedidoCondicionesPago, TheNumberOfPaymentsEnablesTheirMarksAndDatesAndCl
     EXPECT_TRUE(control("dchPago1")->isEnabled());
     EXPECT_TRUE(control("ddeFechaPromesaPago")->isEnabled());
 
-    control("dcbTotalpagos")->setFocus(Qt::TabFocusReason);
+    // The dialog opens on the conditions; the number is two Tabs away.
+    ASSERT_TRUE(enfocado("dcbCondiciones"));
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Tab);
     ASSERT_TRUE(enfocado("dcbTotalpagos"));
     const struct {
         const char* tecleado; // typed, or empty for the arrow
@@ -94,10 +53,7 @@ TEST_F(fPedidoCondicionesPago, TheNumberOfPaymentsEnablesTheirMarksAndDatesAndCl
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.pagos);
-        if (*c.tecleado)
-            escribir(QString::fromLatin1(c.tecleado));
-        else
-            tecla(c.flecha);
+        teclear(c.tecleado, c.flecha);
         EXPECT_EQ(pedido("Total_Pagos").asInteger(), c.pagos);
         EXPECT_EQ(habilitados(), c.habilitados);
     }

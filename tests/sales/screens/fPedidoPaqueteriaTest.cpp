@@ -4,8 +4,7 @@
 #include "sales/screens/fPedidoPaqueteria.h"
 
 #include "sales/screens/fPedidoEditarPaqueteria.h"
-#include "tests/sales/data/dZarvekPedidosFixture.h"
-#include "tests/sales/screens/EditorMovimientoTestUtil.h"
+#include "tests/sales/screens/DialogoPedidoTestUtil.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,36 +13,14 @@
 namespace zv::test {
 namespace {
 
-constexpr qint64 kPedido = 40;
-
-class fPedidoPaqueteria : public dZarvekPedidosFixture, public EditorMovimiento {
+class fPedidoPaqueteria : public DialogoPedido<TfrmPedidoEditarPaqueteria> {
 protected:
     void SetUp() override
     {
-        dZarvekPedidosFixture::SetUp();
-        dmZarvek = dm.get();
+        DialogoPedido::SetUp();
         sql("insert into paqueterias (id_paqueteria, Nombre) values (31, 'Envíos Rápidos'), (32, 'Fletes')");
-        sql("insert into Pedidos (id_pedido, Folio, Status, id_cliente, Fecha) values "
-            "(40, 540, 0, 1, '2026-03-01 10:00:00.000')");
-    }
-    void TearDown() override
-    {
-        dlg.reset();
-        dmZarvek = nullptr;
-        dZarvekPedidosFixture::TearDown();
-    }
-    const RecordingPresenter& cajas() const override { return boxes; }
-
-    // The order with `asignar` stored, opened as the export opens it and shown in the parcel dialog.
-    void abrir(const QString& asignar = {})
-    {
-        if (!asignar.isEmpty())
-            sql(QStringLiteral("update Pedidos set %1 where id_pedido = 40").arg(asignar));
-        dm->AbrirPedidos(kPedido);
-        dm->fdqPaqueteria.openIfClosed();
-        boxes.shown.clear();
-        dlg = std::make_unique<TfrmPedidoEditarPaqueteria>();
-        mostrar(dlg.get());
+        // As the export opens it besides the order.
+        dm->fdqPaqueteria.open();
     }
     // "1" for each enabled control: the cost and its label, then the carrier's controls and labels.
     QString habilitados() const
@@ -55,18 +32,6 @@ protected:
             s += control(c)->isEnabled() ? u'1' : u'0';
         return s;
     }
-    const zv::data::Field& pedido(const char* campo) const
-    {
-        return dm->fdqPedidos[QString::fromLatin1(campo)];
-    }
-    // Aceptar pressed with the mouse; true when the dialog closed accepted.
-    bool aceptar()
-    {
-        QTest::mouseClick(control("btnAceptar"), Qt::LeftButton);
-        return !dlg->isVisible() && dlg->result() == QDialog::Accepted;
-    }
-
-    std::unique_ptr<TfrmPedidoEditarPaqueteria> dlg;
 };
 
 // The dialog opens on the mode box; each mode chosen there with the keys reaches the order at once and
@@ -92,10 +57,7 @@ TEST_F(fPedidoPaqueteria, TheModeChosenByKeysIsStoredAndEnablesWhatItNeeds)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.modo);
-        if (*c.teclas)
-            escribir(QString::fromLatin1(c.teclas));
-        else
-            tecla(c.flecha);
+        teclear(c.teclas, c.flecha);
         EXPECT_EQ(pedido("Modo_Entrega").asString(), c.modo);
         EXPECT_EQ(habilitados(), c.habilitados);
     }
