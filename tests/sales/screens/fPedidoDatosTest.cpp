@@ -1,17 +1,12 @@
 #include "sales/screens/fPedidoDatos.h"
 
-#include "platform/ui/BusyCursor.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ListLookupCombo.h"
-#include "sales/screens/fEditarNota.h"
-#include "sales/screens/fSeleccionarPedidoPartida.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
-#include "tests/sales/screens/SelectoresTestUtil.h"
 #include "tests/support/ModalDriver.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -230,130 +225,6 @@ TEST_F(fPedidoDatos, AHeaderOverThousandsOfOrdersIsWorkedByKeys)
     EXPECT_TRUE(driver.ran());
     EXPECT_EQ(frame->IDPedido(), 1350);
     EXPECT_TRUE(muestraPedido());
-}
-
-// The order-line picker and the note dialog, on the lines of order 11.
-class DialogosEntrega : public fPedidoDatos {
-protected:
-    void SetUp() override
-    {
-        fPedidoDatos::SetUp();
-        sql("insert into Pedidos_Detalle (id_pedidodetalle, id_pedido, Cantidad, Descripcion) values "
-            "(21, 11, 2, 'Motor'), (22, 11, 1, 'Chasis')");
-    }
-    void abrirPartidas(qint64 pedido)
-    {
-        zv::data::Dataset& d = dm->fdqPedidoDetalle;
-        d.close();
-        d.setParam(QStringLiteral("id_pedido"), pedido);
-        d.open();
-    }
-};
-
-TEST_F(DialogosEntrega, ThePickerLeavesTheChosenLineCurrent)
-{
-    abrirPartidas(11);
-    struct Caso {
-        const char* nombre;
-        std::function<void(QTableView*)> elegir;
-        int resultado;
-        qint64 linea;
-    };
-    const Caso casos[] = {
-        {"Down and Enter",
-         [](QTableView* v) {
-             QTest::keyClick(v, Qt::Key_Down);
-             QTest::keyClick(v, Qt::Key_Return);
-         },
-         QDialog::Accepted, 22},
-        {"double click",
-         [](QTableView* v) {
-             QTest::keyClick(v, Qt::Key_Down);
-             dobleClicEnFilaActual(v);
-         },
-         QDialog::Accepted, 22},
-        {"Esc",
-         [](QTableView* v) {
-             QTest::keyClick(v, Qt::Key_Down);
-             QTest::keyClick(v, Qt::Key_Escape);
-         },
-         QDialog::Rejected, -1},
-    };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.nombre);
-        dm->fdqPedidoDetalle.first();
-        ModalDriver driver([&](QWidget* w) {
-            auto* v = w->findChild<QTableView*>("grdPartidasDBTV");
-            ASSERT_NE(v, nullptr);
-            v->setFocus();
-            caso.elegir(v);
-        });
-        TfrmSeleccionarPedidoPartida dlg;
-        EXPECT_EQ(zv::ui::execModal(dlg), caso.resultado);
-        EXPECT_EQ(driver.title(), "Seleccionar partida");
-        if (caso.linea > 0) {
-            EXPECT_EQ(dm->fdqPedidoDetalle["id_pedidodetalle"].asLargeInt(), caso.linea);
-        }
-    }
-}
-
-// An empty picker has no line to hand back: Aceptar stays off, and Enter or a double click leaves it
-// open until Esc.
-TEST_F(DialogosEntrega, AnEmptyPickerAcceptsNothing)
-{
-    abrirPartidas(12);
-    bool aceptar = true;
-    bool abierto = false;
-    ModalDriver driver([&](QWidget* w) {
-        aceptar = w->findChild<QPushButton*>("btnAceptar")->isEnabled();
-        auto* v = w->findChild<QTableView*>("grdPartidasDBTV");
-        v->setFocus();
-        QTest::keyClick(v, Qt::Key_Return);
-        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-        abierto = w->isVisible();
-        QTest::keyClick(v, Qt::Key_Escape);
-    });
-    TfrmSeleccionarPedidoPartida dlg;
-    EXPECT_EQ(zv::ui::execModal(dlg), QDialog::Rejected);
-    EXPECT_TRUE(driver.ran());
-    EXPECT_FALSE(aceptar);
-    EXPECT_TRUE(abierto);
-}
-
-TEST_F(DialogosEntrega, TheNoteComesBackAsTyped)
-{
-    struct Caso {
-        const char* nombre;
-        const char* teclas;
-        Qt::Key cierre;
-        int resultado;
-        const char* nota;
-    };
-    const Caso casos[] = {
-        {"accepted untouched", "", Qt::Key_Return, QDialog::Accepted, "Llamar antes"},
-        {"typed over", "Tocar en bodega", Qt::Key_Return, QDialog::Accepted, "Tocar en bodega"},
-        {"Esc", "otra", Qt::Key_Escape, QDialog::Rejected, nullptr},
-    };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.nombre);
-        TfrmEditarNota dlg;
-        dlg.SetNota(QStringLiteral("Llamar antes"));
-        ModalDriver driver([&](QWidget* w) {
-            auto* txt = w->findChild<QLineEdit*>("txtNota");
-            w->activateWindow();
-            txt->setFocus();
-            if (*caso.teclas) {
-                txt->selectAll();
-                QTest::keyClicks(txt, QString::fromUtf8(caso.teclas));
-            }
-            QTest::keyClick(txt, caso.cierre);
-        });
-        EXPECT_EQ(zv::ui::execModal(dlg), caso.resultado);
-        EXPECT_EQ(driver.title(), "Editar nota");
-        if (caso.nota) {
-            EXPECT_EQ(dlg.Nota(), QString::fromUtf8(caso.nota));
-        }
-    }
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "sales/screens/fPedidoDatos.h"
 #include "tests/host/Capturas.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
-#include "tests/sales/screens/ListaMovimientosPrueba.h"
+#include "tests/sales/screens/ListaMovimientosTestUtil.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/OtroProceso.h"
 #include "tests/support/XlsxSheet.h"

@@ -9,7 +9,7 @@
 #include "platform/report/Preview.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
-#include "tests/sales/screens/ListaMovimientosPrueba.h"
+#include "tests/sales/screens/ListaMovimientosTestUtil.h"
 #include "tests/support/Escritorio.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/XlsxSheet.h"

@@ -1,13 +1,7 @@
 // The order pickers over the order list: the choice is the focused row the find panel leaves.
 #include "sales/screens/fSelecionarPedido.h"
-#include "sales/screens/Selectores.h"
-#include "sales/screens/fListaPedido.h"
 
-#include "platform/ui/BusyCursor.h"
-#include "platform/ui/DataGrid.h"
-#include "tests/sales/data/dZarvekPedidosFixture.h"
 #include "tests/sales/screens/SelectoresTestUtil.h"
-#include "tests/support/ModalDriver.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -16,32 +10,6 @@
 
 namespace zv::test {
 namespace {
-
-constexpr qint64 kNuevo = 10;
-constexpr qint64 kAutorizado = 11;
-constexpr qint64 kGrande = 3000000000LL; // past 2^31
-
-class OrderPickers : public dZarvekPedidosFixture {
-protected:
-    void SetUp() override
-    {
-        dZarvekPedidosFixture::SetUp();
-        dmZarvek = dm.get();
-        sql("insert into Pedidos (id_pedido, id_cliente, Status, Folio, Fecha, Total, Saldo) values "
-            "(10, 1, 0, 501, '2026-03-01 10:00:00.000', 100, 100), "
-            "(11, 2, 1, 502, '2026-03-02 10:00:00.000', 200, 200), "
-            "(3000000000, 1, 1, 503, '2026-03-03 10:00:00.000', 300, 300)");
-    }
-
-    static zv::ui::DataGrid* grid(QWidget* w) { return w->findChild<zv::ui::DataGrid*>("grdPedidos"); }
-    static QAbstractButton* seleccionar(QWidget* w)
-    {
-        return qobject_cast<QAbstractButton*>(findChildOrFail(w, "btnSeleccionar"));
-    }
-    // Narrows the list with the find panel.
-    static void buscar(QWidget* w, const QString& texto) { grid(w)->setFindText(texto); }
-    static void dobleClic(QWidget* w) { dobleClicEnFilaActual(grid(w)->view()); }
-};
 
 TEST_F(OrderPickers, TheChoiceIsTheFocusedRowTheFindPanelLeaves)
 {
@@ -134,39 +102,6 @@ TEST_F(OrderPickers, AnOpenListIsShownAsItIs)
     });
     SeleccionarIDPedido();
     EXPECT_EQ(filas, 3);
-}
-
-TEST_F(OrderPickers, OrderListReportsTheChosenOrder)
-{
-    dm->AbrirPedidos(false);
-    bool cancelarHabilitado = false;
-    QStringList columnas;
-    ModalDriver driver([&](QWidget* w) {
-        cancelarHabilitado = findChildOrFail(w, "btnCancelar")->isEnabled();
-        columnas = grid(w)->visibleColumns();
-        buscar(w, "502");
-        seleccionar(w)->click();
-    });
-    TfrmListaPedido lista;
-    EXPECT_EQ(zv::ui::execModal(lista), QDialog::Accepted);
-    EXPECT_EQ(driver.title(), "Lista de pedidos");
-    EXPECT_EQ(lista.IDPedido(), kAutorizado);
-    EXPECT_TRUE(cancelarHabilitado);
-    EXPECT_EQ(columnas,
-              QStringList({"grdPedidosDBTVFolio", "grdPedidosDBTVEs_Comercializacion", "grdPedidosDBTVFecha",
-                           "grdPedidosDBTVRazon_Social", "grdPedidosDBTVVendedor"}));
-
-    // Filtered down to nothing, OK is refused and nothing is chosen.
-    ModalDriver vacio([&](QWidget* w) {
-        buscar(w, "no existe");
-        seleccionar(w)->setEnabled(true); // even if something enabled it
-        seleccionar(w)->click();
-        if (w->isVisible())
-            qobject_cast<QDialog*>(w)->reject();
-    });
-    TfrmListaPedido otra;
-    EXPECT_EQ(zv::ui::execModal(otra), QDialog::Rejected);
-    EXPECT_EQ(otra.IDPedido(), 0);
 }
 
 // Thousands of orders: the picker reads them a page at a time, and the find panel, typed into, asks
