@@ -19,7 +19,7 @@ TEST_F(OrderPickers, OrderListReportsTheChosenOrder)
         cancelarHabilitado = findChildOrFail(w, "btnCancelar")->isEnabled();
         columnas = grid(w)->visibleColumns();
         buscar(w, "502");
-        seleccionar(w)->click();
+        QTest::mouseClick(seleccionar(w), Qt::LeftButton);
     });
     TfrmListaPedido lista;
     EXPECT_EQ(zv::ui::execModal(lista), QDialog::Accepted);
@@ -34,7 +34,7 @@ TEST_F(OrderPickers, OrderListReportsTheChosenOrder)
     ModalDriver vacio([&](QWidget* w) {
         buscar(w, "no existe");
         seleccionar(w)->setEnabled(true); // even if something enabled it
-        seleccionar(w)->click();
+        QTest::mouseClick(seleccionar(w), Qt::LeftButton);
         if (w->isVisible())
             qobject_cast<QDialog*>(w)->reject();
     });

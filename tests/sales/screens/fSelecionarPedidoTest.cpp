@@ -25,7 +25,7 @@ TEST_F(OrderPickers, TheChoiceIsTheFocusedRowTheFindPanelLeaves)
         ModalDriver driver([&](QWidget* w) {
             buscar(w, QString::fromLatin1(c.texto));
             filas = grid(w)->rowCount();
-            seleccionar(w)->click();
+            QTest::mouseClick(seleccionar(w), Qt::LeftButton);
         });
         EXPECT_EQ(SeleccionarIDPedido(), c.id);
         EXPECT_TRUE(driver.ran());
@@ -60,8 +60,7 @@ TEST_F(OrderPickers, AnEmptyListCannotBeChosenByDoubleClickOrEnter)
         QTest::mouseDClick(grid(w)->view()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
         QTest::keyClick(grid(w)->view(), Qt::Key_Enter);
         abierto = w->isVisible();
-        findChildOrFail(w, "btnCancelar")->setFocus();
-        qobject_cast<QAbstractButton*>(findChildOrFail(w, "btnCancelar"))->click();
+        QTest::mouseClick(findChildOrFail(w, "btnCancelar"), Qt::LeftButton);
     });
     EXPECT_EQ(SeleccionarIDPedido(), 0);
     EXPECT_TRUE(driver.ran());
@@ -79,7 +78,8 @@ TEST_F(OrderPickers, DoubleClickChoosesTheRowAndCancelChoosesNothing)
     });
     EXPECT_EQ(SeleccionarIDPedido(), kAutorizado);
 
-    ModalDriver cancela(ModalDriver::clickButton("btnCancelar"));
+    ModalDriver cancela(
+        [](QWidget* w) { QTest::mouseClick(findChildOrFail(w, "btnCancelar"), Qt::LeftButton); });
     EXPECT_EQ(SeleccionarIDPedido(), 0);
     EXPECT_TRUE(cancela.ran());
 }
@@ -90,7 +90,7 @@ TEST_F(OrderPickers, AnOpenListIsShownAsItIs)
     int filas = -1;
     ModalDriver driver([&](QWidget* w) {
         filas = grid(w)->rowCount();
-        w->close();
+        QTest::keyClick(grid(w)->view(), Qt::Key_Escape);
     });
     EXPECT_EQ(SeleccionarIDPedido(), 0);
     EXPECT_EQ(filas, 2); // the two authorised orders, not all three
@@ -98,7 +98,7 @@ TEST_F(OrderPickers, AnOpenListIsShownAsItIs)
     dm->smqListaPedidos.close();
     ModalDriver todas([&](QWidget* w) {
         filas = grid(w)->rowCount();
-        w->close();
+        QTest::keyClick(grid(w)->view(), Qt::Key_Escape);
     });
     SeleccionarIDPedido();
     EXPECT_EQ(filas, 3);
