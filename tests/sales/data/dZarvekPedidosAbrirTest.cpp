@@ -181,7 +181,8 @@ TEST_F(dZarvekPedidosAbrir, OrderTypesFromAWindowsServerFolder)
     dm->Config().SetRutaServer(QStringLiteral("\\\\otro\\erp"));
     dm->AbrirPedidos(0);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("\\\\otro\\erp"))) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("\\\\otro\\erp")))
+        << boxes.shown[0].text.toStdString();
     EXPECT_EQ(boxes.shown[0].style & 0xF0, zv::ui::mb::IconWarning);
     EXPECT_EQ(tipos(), (QStringList{"0 Comercializacion", "1 Proyecto", "2 Servicio"}));
 

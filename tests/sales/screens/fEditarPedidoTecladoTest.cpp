@@ -818,8 +818,9 @@ TEST_F(fEditarPedidoTeclado, NumberAndMoneyCellsTakeWhatTheGridShows)
         const char* guardado; // null: refused, the line keeps its value
         QString mensaje;
     };
-    const QString importe = QStringLiteral("\"%1\" no es un importe válido para P. U.; escríbalo como 1,500.50 o "
-                                           "$ 1,500.50");
+    const QString importe =
+        QStringLiteral("\"%1\" no es un importe válido para P. U.; escríbalo como 1,500.50 o "
+                       "$ 1,500.50");
     const Caso casos[] = {
         {"grdDetalleDBTVPrecio_Unitario", "8,750.00", "Precio_Unitario", "8750", {}},
         {"grdDetalleDBTVPrecio_Unitario", "$ 8,750.00", "Precio_Unitario", "8750", {}},
@@ -827,14 +828,16 @@ TEST_F(fEditarPedidoTeclado, NumberAndMoneyCellsTakeWhatTheGridShows)
         {"grdDetalleDBTVPrecio_Unitario", "8.750,00", "Precio_Unitario", nullptr, importe.arg("8.750,00")},
         {"grdDetalleDBTVPrecio_Unitario", "1e3", "Precio_Unitario", nullptr, importe.arg("1e3")},
         {"grdDetalleDBTVPrecio_Unitario", "1500.5", "Precio_Unitario", "1500.5", {}},
-        {"grdDetalleDBTVPrecio_Unitario", "-100", "Precio_Unitario", nullptr, "P. U. no admite valores negativos"},
+        {"grdDetalleDBTVPrecio_Unitario", "-100", "Precio_Unitario", nullptr,
+         "P. U. no admite valores negativos"},
         {"grdDetalleDBTVPrecio_Unitario", "99999999999999999999", "Precio_Unitario", nullptr,
          "P. U. admite valores de $ 0.00 a $ 922,337,203,685,477.5807"},
         {"grdDetalleDBTVPrecio_Unitario", "8,750.123456", "Precio_Unitario", nullptr,
          "P. U. admite hasta 4 decimales"},
         {"grdDetalleDBTVCantidad", "1,000", "Cantidad", "1000", {}},
         {"grdDetalleDBTVCantidad", "-5", "Cantidad", nullptr, "Cantidad no admite valores negativos"},
-        {"grdDetalleDBTVCantidad", "abc", "Cantidad", nullptr, "\"abc\" no es un número válido para Cantidad"},
+        {"grdDetalleDBTVCantidad", "abc", "Cantidad", nullptr,
+         "\"abc\" no es un número válido para Cantidad"},
         {"grdDetalleDBTVCantidad", "9999999", "Cantidad", nullptr, "Cantidad admite valores de 0 a 999,999"},
         {"grdDetalleDBTVPorcentaje_Descuento", "12.5", "Porcentaje_Descuento", "12.5", {}},
         {"grdDetalleDBTVPorcentaje_Descuento", "12.345", "Porcentaje_Descuento", nullptr,
