@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -130,7 +131,7 @@ TEST(fDBRichEdit, StyleButtonsToggleAndReachTheFieldAsRtf)
         p.pedidos.next(); // the plain-text row
         p.seleccionarTodo();
         QToolButton* b = p.w(k.boton);
-        b->click();
+        QTest::mouseClick(b, Qt::LeftButton);
         EXPECT_TRUE(k.tiene(p.editor()->currentCharFormat()));
         EXPECT_TRUE(b->isChecked());
         const QString rtf = p.guardado();
@@ -139,7 +140,7 @@ TEST(fDBRichEdit, StyleButtonsToggleAndReachTheFieldAsRtf)
 
         // Twice on the same selection: the style is gone again.
         p.seleccionarTodo();
-        b->click();
+        QTest::mouseClick(b, Qt::LeftButton);
         EXPECT_FALSE(k.tiene(p.editor()->currentCharFormat()));
         EXPECT_FALSE(b->isChecked());
         EXPECT_FALSE(k.tiene(formatoDe(p.guardado(), 3)));
@@ -150,8 +151,8 @@ TEST(fDBRichEdit, AlignmentAndBulletsRoundTripAndPressTheirButtons)
 {
     Pantalla p;
     p.pedidos.next();
-    p.w("btnCentro")->click();
-    p.w("btnBullet")->click();
+    QTest::mouseClick(p.w("btnCentro"), Qt::LeftButton);
+    QTest::mouseClick(p.w("btnBullet"), Qt::LeftButton);
     EXPECT_TRUE(p.w("btnCentro")->isChecked());
     const QString rtf = p.guardado();
     EXPECT_TRUE(rtf.contains(QLatin1String("\\qc")));
@@ -169,8 +170,8 @@ TEST(fDBRichEdit, AlignmentAndBulletsRoundTripAndPressTheirButtons)
     EXPECT_FALSE(p.w("btnDerecha")->isChecked());
 
     // Right uses Tag 1; bullets toggle off.
-    p.w("btnDerecha")->click();
-    p.w("btnBullet")->click();
+    QTest::mouseClick(p.w("btnDerecha"), Qt::LeftButton);
+    QTest::mouseClick(p.w("btnBullet"), Qt::LeftButton);
     EXPECT_TRUE(p.w("btnDerecha")->isChecked());
     EXPECT_FALSE(p.w("btnCentro")->isChecked());
     EXPECT_FALSE(p.w("btnBullet")->isChecked());
@@ -235,7 +236,7 @@ TEST(fDBRichEdit, InsertedNoteIsAppendedAfterTheText)
     QTextCursor c = p.editor()->textCursor();
     c.setPosition(3); // the caret anywhere: the note still goes to the end
     p.editor()->setTextCursor(c);
-    p.w("btnNota")->click();
+    QTest::mouseClick(p.w("btnNota"), Qt::LeftButton);
     EXPECT_EQ(p.usuarioNota, 0);
     EXPECT_EQ(p.editor()->toPlainText(), "Estimado cliente Precios sujetos a cambio.");
     QTextDocument d;
@@ -248,7 +249,7 @@ TEST(fDBRichEdit, InsertedNoteIsAppendedAfterTheText)
         return false;
     };
     p.pedidos.next();
-    p.w("btnNota")->click();
+    QTest::mouseClick(p.w("btnNota"), Qt::LeftButton);
     EXPECT_EQ(p.editor()->toPlainText(), "texto plano");
     EXPECT_FALSE(p.editor()->modified());
 }
@@ -265,14 +266,14 @@ TEST(fDBRichEdit, CollapseAndExpandRestoreHeightAndToolbar)
         ASSERT_TRUE(ver->isChecked());
         ASSERT_TRUE(ocultar->isChecked());
         if (!barraVisible) {
-            ver->click();
+            QTest::mouseClick(ver, Qt::LeftButton);
             EXPECT_TRUE(barra->isHidden());
             EXPECT_FALSE(ver->isChecked());
         }
         const int alto = p.fra->height();
         ASSERT_GT(alto, 28);
 
-        ocultar->click();
+        QTest::mouseClick(ocultar, Qt::LeftButton);
         EXPECT_EQ(p.fra->height(), 28);
         EXPECT_TRUE(p.editor()->isHidden());
         EXPECT_TRUE(ver->isHidden());
@@ -280,7 +281,7 @@ TEST(fDBRichEdit, CollapseAndExpandRestoreHeightAndToolbar)
         EXPECT_FALSE(hint->isHidden());
         EXPECT_EQ(hint->text(), "Editor minimizado, haga clic en ver ->");
 
-        ocultar->click();
+        QTest::mouseClick(ocultar, Qt::LeftButton);
         EXPECT_EQ(p.fra->height(), alto);
         EXPECT_FALSE(p.editor()->isHidden());
         EXPECT_FALSE(ver->isHidden());

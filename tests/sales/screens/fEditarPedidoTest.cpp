@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 namespace zv::test {
 namespace {
@@ -53,9 +54,21 @@ public:
         nuevaLinea("2", precio);
         dm->fdqDetalle.post();
     }
+    // The mouse on button `i` shown inside the button edit `nombre`.
+    void clicBoton(const char* nombre, int i)
+    {
+        auto* e = control<zv::ui::DBButtonEdit>(nombre);
+        const QAction* a = e->actions().value(i);
+        for (QToolButton* b : e->findChildren<QToolButton*>())
+            if (a && b->defaultAction() == a && b->isVisible()) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << nombre << " shows no button " << i;
+    }
     bool aceptar()
     {
-        control<QAbstractButton>("btnAceptar")->click();
+        QTest::mouseClick(control<QAbstractButton>("btnAceptar"), Qt::LeftButton);
         return frm->result() == QDialog::Accepted;
     }
     QStringList textos() const
@@ -133,7 +146,7 @@ TEST_F(fEditarPedido, RelatedFolioTakesTheNextSuffixAndRemovingItDrawsANewFolio)
     for (const Caso c : {Caso{0, nullptr, 0}, Caso{51, "B", 700}, Caso{52, "A", 701}}) {
         abrir();
         frm->SeleccionarIDPedido = [&] { return c.pedido; };
-        control<zv::ui::DBButtonEdit>("dbtFolio")->clickButton(0);
+        clicBoton("dbtFolio", 0);
         if (!c.sufijo) {
             EXPECT_TRUE(p()["Folio"].isNull());
             EXPECT_TRUE(control<QWidget>("dlcCliente")->isEnabled());
@@ -148,11 +161,11 @@ TEST_F(fEditarPedido, RelatedFolioTakesTheNextSuffixAndRemovingItDrawsANewFolio)
     // Removing the suffix, answered Yes, empties both and frees the client again.
     abrir();
     frm->SeleccionarIDPedido = [] { return qint64(50); };
-    control<zv::ui::DBButtonEdit>("dbtFolio")->clickButton(0);
+    clicBoton("dbtFolio", 0);
     boxes.answers = {zv::ui::mr::No, zv::ui::mr::Yes};
-    control<zv::ui::DBButtonEdit>("dbtFolio")->clickButton(1);
+    clicBoton("dbtFolio", 1);
     EXPECT_EQ(p()["Sufijo"].asString(), "B");
-    control<zv::ui::DBButtonEdit>("dbtFolio")->clickButton(1);
+    clicBoton("dbtFolio", 1);
     EXPECT_TRUE(p()["Folio"].isNull());
     EXPECT_TRUE(p()["Sufijo"].isNull());
     EXPECT_TRUE(control<QWidget>("dlcCliente")->isEnabled());
@@ -166,7 +179,7 @@ TEST_F(fEditarPedido, ClientSearchWritesTheChosenClientAndACancelChangesNothing)
     abrir(kClienteLista);
     for (qint64 elegido : {qint64(0), kClienteSinDir}) {
         frm->BuscarIDCliente = [&] { return elegido; };
-        control<QAbstractButton>("btnBuscar")->click();
+        QTest::mouseClick(control<QAbstractButton>("btnBuscar"), Qt::LeftButton);
         EXPECT_EQ(p()["id_cliente"].asLargeInt(), elegido ? elegido : kClienteLista);
     }
 }
@@ -185,17 +198,17 @@ TEST_F(fEditarPedido, ValidityDateIsStoredAsLocaleTextAndEscOnlyHidesThePanel)
     abrir();
     auto* panel = control<QWidget>("pnlFecha");
     auto* calendario = control<QCalendarWidget>("danVigencia");
-    control<zv::ui::DBButtonEdit>("dbeVigencia")->clickButton(0);
+    clicBoton("dbeVigencia", 0);
     EXPECT_TRUE(panel->isVisible());
     QTest::keyClick(calendario, Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(p()["Vigencia"].isNull());
     EXPECT_TRUE(frm->isVisible());
 
-    control<zv::ui::DBButtonEdit>("dbeVigencia")->clickButton(0);
+    clicBoton("dbeVigencia", 0);
     const QDate dia(2026, 4, 3);
     calendario->setSelectedDate(dia);
-    emit calendario->clicked(dia);
+    QTest::keyClick(calendario->focusProxy(), Qt::Key_Return);
     EXPECT_EQ(p()["Vigencia"].asString(), QString::fromUtf8("vie 03 abril 2026"));
     EXPECT_FALSE(panel->isVisible());
 }

@@ -37,7 +37,7 @@ protected:
     {
         ModalDriver driver([&](QWidget* w) {
             accion(w);
-            qobject_cast<QAbstractButton*>(findChildOrFail(w, "btnCerrar"))->click();
+            QTest::mouseClick(findChildOrFail(w, "btnCerrar"), Qt::LeftButton);
         });
         TfrmPedidoDatosCliente dlg;
         EXPECT_EQ(zv::ui::execModal(dlg), QDialog::Accepted);
@@ -57,9 +57,11 @@ TEST_F(fPedidoDatosCliente, ListsTheClientsAddressesAndContactsAndTakesOne)
         ASSERT_EQ(contactos->count(), 2);
         EXPECT_EQ(domicilios->count(), 2);
         EXPECT_EQ(contactos->itemText(0), "Almacén"); // ordered by contact name
-        contactos->setCurrentIndex(1);
-        emit contactos->activated(1);
-        w->findChild<QToolButton*>("btnTomarContacto")->click();
+        // The second contact chosen by typing the start of its post.
+        contactos->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(contactos, "C");
+        EXPECT_EQ(contactos->currentIndex(), 1);
+        QTest::mouseClick(w->findChild<QToolButton*>("btnTomarContacto"), Qt::LeftButton);
         EXPECT_EQ(w->findChild<QLineEdit*>("dbtContacto")->text(), "Luis Mora");
 
         // Typed and not yet handed over when the dialog closes.
@@ -86,7 +88,7 @@ TEST_F(fPedidoDatosCliente, OrderWithoutClientHasEmptyListsAndKeepsItsContact)
     mostrar([&](QWidget* w) {
         EXPECT_EQ(w->findChild<QComboBox*>("lcbContactos")->count(), 0);
         EXPECT_EQ(w->findChild<QComboBox*>("lcbDomicilios")->count(), 0);
-        w->findChild<QToolButton*>("btnTomarContacto")->click();
+        QTest::mouseClick(w->findChild<QToolButton*>("btnTomarContacto"), Qt::LeftButton);
     });
     EXPECT_EQ(pedido("Contacto"), "Escrito a mano");
 }

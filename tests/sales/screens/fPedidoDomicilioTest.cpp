@@ -4,6 +4,7 @@
 #include "tests/sales/data/dZarvekPedidosFixture.h"
 
 #include <QComboBox>
+#include <QTest>
 #include <QToolButton>
 
 namespace zv::test {
@@ -19,6 +20,8 @@ protected:
             "Municipio = 'Monterrey', Estado = 'Nuevo León', Pais = 'México', CP = '64010' where id_cliente "
             "= 1");
         fra = std::make_unique<TfraPedidoDomicilio>();
+        fra->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fra.get()));
     }
     void TearDown() override
     {
@@ -27,6 +30,10 @@ protected:
     }
 
     QComboBox* domicilios() const { return fra->findChild<QComboBox*>("lcbDomicilios"); }
+    void clic(const char* boton) const
+    {
+        QTest::mouseClick(fra->findChild<QToolButton*>(QString::fromLatin1(boton)), Qt::LeftButton);
+    }
     // A new order on `cliente`; the boxes its opening showed are not this screen's.
     void abrir(qint64 cliente = 0)
     {
@@ -64,15 +71,15 @@ TEST_F(fPedidoDomicilio, TomarCopiesTheChosenStoredAddress)
     EXPECT_EQ(domicilios()->currentText(), "Bodega"); // first by description
 
     // Without choosing: the list's current row.
-    fra->btnDireccionClick();
+    clic("btnDireccion");
     EXPECT_EQ(direccion(),
               QStringList({"Calle Dos", "20", "", "Industrial", "Apodaca", "Nuevo León", "México", "66600"}));
     EXPECT_EQ(calle->text(), "Calle Dos");
 
-    domicilios()->setCurrentIndex(1);
-    emit domicilios()->activated(1);
+    domicilios()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(domicilios(), Qt::Key_Down);
     EXPECT_EQ(dm->fdqDirecciones["Descripcion"].asString(), "Planta");
-    fra->findChild<QToolButton*>("btnDireccion")->click();
+    clic("btnDireccion");
     EXPECT_EQ(direccion(),
               QStringList({"Av. Uno", "10", "A", "Centro", "Monterrey", "Nuevo León", "México", "64000"}));
 }
@@ -94,7 +101,7 @@ TEST_F(fPedidoDomicilio, AddressListFollowsTheOrdersClient)
     EXPECT_EQ(domicilios()->count(), 0);
     // An empty list leaves the typed address alone.
     escribirDireccion("Escrita a mano");
-    fra->btnDireccionClick();
+    clic("btnDireccion");
     EXPECT_EQ(pedido("Calle"), "Escrita a mano");
 
     dm->fdqPedidos["id_cliente"].clear();
@@ -106,7 +113,7 @@ TEST_F(fPedidoDomicilio, UsarFiscalCopiesTheClientsFiscalAddress)
 {
     abrir(kClienteLista);
     fra->SetCampos();
-    fra->findChild<QToolButton*>("btnFiscal")->click();
+    clic("btnFiscal");
     EXPECT_EQ(direccion(),
               QStringList({"Fiscal 1", "100", "B", "Obrera", "Monterrey", "Nuevo León", "México", "64010"}));
     EXPECT_FALSE(dm->fdqFiscal.active());
@@ -118,7 +125,7 @@ TEST_F(fPedidoDomicilio, UsarFiscalWithoutAFiscalRowKeepsTheAddress)
     abrir(); // no client: the fiscal view has no row for it
     fra->SetCampos();
     escribirDireccion("Escrita a mano");
-    fra->btnFiscalClick();
+    clic("btnFiscal");
     EXPECT_EQ(pedido("Calle"), "Escrita a mano");
     EXPECT_FALSE(dm->fdqFiscal.active());
 }
