@@ -49,13 +49,31 @@ protected:
     {
         return foco() == control(nombre) || control(nombre)->isAncestorOf(foco());
     }
-    // The text typed to the focused control or, when there is none, the key pressed.
+    // The text typed to the focused control or, when there is none, the key pressed (if any).
     static void teclear(const char* texto, Qt::Key k)
     {
         if (*texto)
             escribir(QString::fromUtf8(texto));
-        else
+        else if (k != Qt::Key_unknown)
             tecla(k);
+    }
+    // One stop of a walk with Tab: the control that must hold the focus, and what is typed there (or
+    // the key pressed `veces` times) before the next Tab.
+    struct Paso {
+        const char* control;
+        const char* texto;
+        Qt::Key tecla = Qt::Key_unknown;
+        int veces = 1;
+    };
+    void recorrer(std::initializer_list<Paso> pasos)
+    {
+        for (const Paso& p : pasos) {
+            SCOPED_TRACE(p.control);
+            ASSERT_TRUE(enfocado(p.control));
+            for (int i = 0; i < p.veces; ++i)
+                teclear(p.texto, p.tecla);
+            tecla(Qt::Key_Tab);
+        }
     }
     // True when the click closed the dialog accepted.
     bool aceptar()

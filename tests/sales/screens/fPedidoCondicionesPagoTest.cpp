@@ -74,25 +74,18 @@ TEST_F(fPedidoCondicionesPago, TheConditionsAndTheirPromisesAreTypedAndHandedToT
                                     "poder continuar"});
     ASSERT_TRUE(enfocado("dcbCondiciones"));
 
-    escribir(QStringLiteral("Crédito a 30 días"));
-    tecla(Qt::Key_Tab);
-    ASSERT_TRUE(enfocado("dtwAnticipo"));
-    tecla(Qt::Key_Space);
-    tecla(Qt::Key_Tab);
-    ASSERT_TRUE(enfocado("dcbTotalpagos"));
-    escribir(QStringLiteral("3"));
-    tecla(Qt::Key_Tab);
-    ASSERT_TRUE(enfocado("dchPago1"));
-    tecla(Qt::Key_Space);
-    tecla(Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(recorrer({{"dcbCondiciones", "Crédito a 30 días"},
+                                      {"dtwAnticipo", "", Qt::Key_Space},
+                                      {"dcbTotalpagos", "3"},
+                                      {"dchPago1", "", Qt::Key_Space}}));
     ASSERT_TRUE(enfocado("ddeFechaPromesaPago"));
     EXPECT_FALSE(aceptar());
     EXPECT_EQ(textos().value(1), "Debe escribir o seleccionar Indique la fecha de promesa de pago para poder "
                                  "continuar");
     ASSERT_TRUE(enfocado("ddeFechaPromesaPago"));
-    escribir(QStringLiteral("15"));
-    for (int i = 0; i < 4; ++i)
-        tecla(Qt::Key_Tab);
+    // Three payments: Tab walks the marks and dates of the second and the third.
+    ASSERT_NO_FATAL_FAILURE(recorrer(
+        {{"ddeFechaPromesaPago", "15"}, {"dchPago2", ""}, {"ddeFechaPromesaPago2", ""}, {"dchPago3", ""}}));
     ASSERT_TRUE(enfocado("ddeFechaPromesaPago3"));
     escribir(QStringLiteral("20"));
     EXPECT_TRUE(aceptar());

@@ -75,24 +75,11 @@ TEST_F(fPedidoPaqueteria, ADeliveryByCarrierIsTypedAndHandedToTheOrder)
     EXPECT_EQ(textos(), QStringList{"Debe escribir o seleccionar Modo de entrega para poder continuar"});
     EXPECT_EQ(foco(), control("dcbModoEntrega"));
 
-    tecla(Qt::Key_Down);
-    tecla(Qt::Key_Down);
-    tecla(Qt::Key_Down);
-    tecla(Qt::Key_Tab);
-    ASSERT_EQ(foco(), control("dlcPaqueteria"));
-    escribir(QStringLiteral("F"));
-    tecla(Qt::Key_Tab);
-    ASSERT_EQ(foco(), control("dcbPaqueteriaModo"));
-    tecla(Qt::Key_Down);
-    tecla(Qt::Key_Down);
-    tecla(Qt::Key_Tab);
-    ASSERT_EQ(foco(), control("dcbPaqueteriaPago"));
-    tecla(Qt::Key_Down);
-    tecla(Qt::Key_Down);
-    tecla(Qt::Key_Tab);
-    ASSERT_EQ(foco(), control("dchSolicitarFacturaPaqueteria"));
-    tecla(Qt::Key_Space);
-    tecla(Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(recorrer({{"dcbModoEntrega", "", Qt::Key_Down, 3},
+                                      {"dlcPaqueteria", "F"},
+                                      {"dcbPaqueteriaModo", "", Qt::Key_Down, 2},
+                                      {"dcbPaqueteriaPago", "", Qt::Key_Down, 2},
+                                      {"dchSolicitarFacturaPaqueteria", "", Qt::Key_Space}}));
     ASSERT_EQ(foco(), control("dceCostoPaqueteria"));
     escribir(QStringLiteral("-250"));
     tecla(Qt::Key_Tab);
