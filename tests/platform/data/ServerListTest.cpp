@@ -32,8 +32,8 @@ struct Envio {
 
 // Texts with the characters LIKE and SQL treat specially, each on one row only.
 const std::pair<int, const char*> SpecialConductors[] = {
-    {17, "O'Brien"}, {33, "Oferta 50% menos"}, {44, "ana_bel"}, {55, "x--y"},
-    {66, "[abc]"},   {77, "barra\\inversa"}, {88, "PEÑA NÚÑEZ"}, {99, "José Ángel"},
+    {17, "O'Brien"}, {33, "Oferta 50% menos"}, {44, "ana_bel"},    {55, "x--y"},
+    {66, "[abc]"},   {77, "barra\\inversa"},   {88, "PEÑA NÚÑEZ"}, {99, "José Ángel"},
 };
 
 QString conductorFor(int i)
@@ -309,11 +309,27 @@ TEST_F(ServerListTest, FindsTextLiterally)
         std::set<qint64> expected;
     };
     const Case cases[] = {
-        {"O'Brien", {17}}, {"'", {17}},          {"50%", {33}},     {"%", {33}},      {"_", {44}},
-        {"ana_bel", {44}}, {"x--y", {55}},       {"--", {55}},      {"[abc]", {66}},  {"[", {66}},
-        {"\\", {77}},      {"barra\\inv", {77}}, {"o'brien", {17}}, {"nada así", {}}, {"' OR 1=1 --", {}},
+        {"O'Brien", {17}},
+        {"'", {17}},
+        {"50%", {33}},
+        {"%", {33}},
+        {"_", {44}},
+        {"ana_bel", {44}},
+        {"x--y", {55}},
+        {"--", {55}},
+        {"[abc]", {66}},
+        {"[", {66}},
+        {"\\", {77}},
+        {"barra\\inv", {77}},
+        {"o'brien", {17}},
+        {"nada así", {}},
+        {"' OR 1=1 --", {}},
         // Every letter folds as on the server's case-insensitive collation; accents still count.
-        {"ñ", {88}},       {"peña", {88}},       {"núñez", {88}},   {"é", {99}},      {"JOSÉ ángel", {99}},
+        {"ñ", {88}},
+        {"peña", {88}},
+        {"núñez", {88}},
+        {"é", {99}},
+        {"JOSÉ ángel", {99}},
         {"jose", {}},
     };
     for (const auto& c : cases) {
