@@ -66,25 +66,31 @@ TEST(BloqueoBaseOtroProceso, EscribeUnaNota)
 
 // The locks held on the database file and its shared-memory index, whoever holds them (only this
 // process has the database open while it counts).
-int bloqueosSobre(const QString& base)
+// The locks each of the database's files (the file itself and its shared-memory file) holds now.
+QList<int> bloqueosSobre(const QString& base)
 {
-    QStringList claves;
-    for (const QString& archivo : {base, base + "-shm"}) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(archivo).constData(), &st) == 0)
-            claves << QStringLiteral("%1:%2:%3")
-                          .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
-                          .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
-                          .arg(quint64(st.st_ino));
-    }
+    QList<int> n;
     QFile locks("/proc/locks");
     if (!locks.open(QIODevice::ReadOnly))
-        return -1;
-    int n = 0;
-    for (const QByteArray& linea : locks.readAll().split('\n'))
-        for (const QByteArray& campo : linea.simplified().split(' '))
-            if (claves.contains(QString::fromLatin1(campo)))
-                ++n;
+        return n;
+    const QList<QByteArray> lineas = locks.readAll().split('\n');
+    for (const QString& archivo : {base, base + "-shm"}) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(archivo).constData(), &st) != 0) {
+            n << 0;
+            continue;
+        }
+        const QByteArray clave = QStringLiteral("%1:%2:%3")
+                                     .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
+                                     .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
+                                     .arg(quint64(st.st_ino))
+                                     .toLatin1();
+        int deEste = 0;
+        for (const QByteArray& linea : lineas)
+            if (linea.simplified().split(' ').contains(clave))
+                ++deEste;
+        n << deEste;
+    }
     return n;
 }
 
@@ -323,8 +329,8 @@ TEST_P(BloqueoBase, LosArchivosDeLaCarpetaDeLaBaseNoSueltanSuBloqueo)
     ASSERT_GT(entrega, 0);
     Escritorio escritorio;
 
-    int antes = -1;
-    int despues = -1;
+    QList<int> antes;
+    QList<int> despues;
     QByteArray otro;
     caso.llamar(host, [&](QWidget* w) {
         antes = bloqueosSobre(base);
@@ -346,10 +352,17 @@ TEST_P(BloqueoBase, LosArchivosDeLaCarpetaDeLaBaseNoSueltanSuBloqueo)
                            .arg(entrega + 1));
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    EXPECT_GT(antes, 0);
-    // A read that runs meanwhile (a preview preparing its pages) adds locks of its own; a dropped lock takes
-    // every one the process held.
-    EXPECT_GE(despues, antes) << "the module's lock on the database was dropped";
+    ASSERT_EQ(antes.size(), 2);
+    ASSERT_EQ(despues.size(), 2);
+    EXPECT_GT(antes[0], 0);
+    // A read that starts or ends meanwhile (a preview preparing its pages) adds or takes locks of its own;
+    // a dropped lock takes every one the process held on that file.
+    for (int i = 0; i < 2; ++i) {
+        if (antes[i] > 0) {
+            EXPECT_GT(despues[i], 0) << "the module's lock on the database was dropped ("
+                                     << (i ? "-shm" : "base") << ": " << antes[i] << " before)";
+        }
+    }
     EXPECT_TRUE(otro.contains("escrita")) << otro.toStdString();
     EXPECT_EQ(ejecutar(base, "pragma integrity_check").toStdString(), "ok");
     const auto campo = [&](const char* columna, qint64 id) {
