@@ -1,6 +1,5 @@
 #include "platform/data/ServerListSource.h"
 
-#include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -9,69 +8,6 @@
 namespace zv::data {
 
 namespace {
-
-const QString TableAlias = QStringLiteral("zv_t");
-
-int digits(const QString& s, qsizetype from, qsizetype count, bool& ok)
-{
-    int v = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const QChar c = s.at(i);
-        if (!c.isDigit()) {
-            ok = false;
-            return 0;
-        }
-        v = v * 10 + c.digitValue();
-    }
-    return v;
-}
-
-// 'YYYY-MM-DD', 'YYYY-MM-DD HH:MM', 'YYYY-MM-DD HH:MM:SS' and 'YYYY-MM-DD HH:MM:SS.fff' (or a 'T'),
-// read by hand: a list of a million rows parses two dates a row.
-std::optional<std::pair<QDate, QTime>> parseStoredParts(const QString& s)
-{
-    const qsizetype n = s.size();
-    if (n < 10 || s.at(4) != u'-' || s.at(7) != u'-')
-        return std::nullopt;
-    bool ok = true;
-    const QDate date(digits(s, 0, 4, ok), digits(s, 5, 2, ok), digits(s, 8, 2, ok));
-    if (!ok || !date.isValid())
-        return std::nullopt;
-    int h = 0, m = 0, sec = 0, ms = 0;
-    if (n > 10) {
-        if ((s.at(10) != u' ' && s.at(10) != u'T') || n < 16 || s.at(13) != u':')
-            return std::nullopt;
-        h = digits(s, 11, 2, ok);
-        m = digits(s, 14, 2, ok);
-        if (n >= 19) {
-            if (s.at(16) != u':')
-                return std::nullopt;
-            sec = digits(s, 17, 2, ok);
-            if (n > 19) {
-                if (s.at(19) != u'.' || n < 21)
-                    return std::nullopt;
-                const qsizetype fracLen = std::min<qsizetype>(n - 20, 3);
-                ms = digits(s, 20, fracLen, ok);
-                for (qsizetype i = fracLen; i < 3; ++i)
-                    ms *= 10;
-            }
-        } else if (n != 16) {
-            return std::nullopt;
-        }
-    }
-    const QTime time(h, m, sec, ms);
-    if (!ok || !time.isValid())
-        return std::nullopt;
-    return std::pair{date, time};
-}
-
-std::optional<QDateTime> parseStoredDateTime(const QString& s)
-{
-    const auto parts = parseStoredParts(s);
-    if (!parts)
-        return std::nullopt;
-    return QDateTime(parts->first, parts->second);
-}
 
 bool sameKey(const QVariant& a, const QVariant& b)
 {
@@ -86,24 +22,6 @@ bool sameKey(const QVariant& a, const QVariant& b)
 }
 
 } // namespace
-
-QVariant listDateTime(const QVariant& stored)
-{
-    if (stored.isNull())
-        return QVariant(QMetaType(QMetaType::QDateTime));
-    switch (stored.typeId()) {
-    case QMetaType::QDateTime:
-        return stored;
-    case QMetaType::QDate:
-        return QDateTime(stored.toDate(), QTime(0, 0));
-    case QMetaType::QString:
-        if (const auto dt = parseStoredDateTime(stored.toString()))
-            return *dt;
-        return stored;
-    default:
-        return stored;
-    }
-}
 
 ServerListSource::ServerListSource(Connection& connection, QString baseSelect, QString keyColumn,
                                    QList<ListColumn> columns, QObject* parent)
@@ -302,137 +220,6 @@ void ServerListSource::invalidate(bool keepCount)
         findKeys_.reset();
     }
     pages_.clear();
-}
-
-QString ServerListSource::quoted(const QString& column) const
-{
-    return connection_->dialect().quoteIdentifier(column);
-}
-
-QString ServerListSource::selectList() const
-{
-    QStringList names;
-    names.reserve(columns_.size() + 1);
-    for (const auto& c : columns_)
-        names << quoted(c.name);
-    if (!keyListed_)
-        names << quoted(keyColumn_);
-    return names.join(QStringLiteral(", "));
-}
-
-QString ServerListSource::fromClause() const
-{
-    // The line break keeps a trailing comment in the base from swallowing the closing parenthesis.
-    return QStringLiteral(" FROM (") + base_ + QStringLiteral("\n) AS ") + TableAlias;
-}
-
-QString ServerListSource::orderBy() const
-{
-    if (sortColumn_.isEmpty())
-        return quoted(keyColumn_);
-    const QString dir = sortOrder_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
-    return quoted(sortColumn_) + dir + QStringLiteral(", ") + quoted(keyColumn_) + dir;
-}
-
-ServerListSource::Where ServerListSource::where() const
-{
-    Where w;
-    w.params = baseParams_;
-    QStringList conditions;
-    const Dialect& d = connection_->dialect();
-
-    for (qsizetype i = 0; i < filters_.size(); ++i) {
-        const ListFilter& f = filters_[i];
-        const QString col = quoted(f.column);
-        const QString p = QStringLiteral("zv_f%1").arg(i);
-        if (f.kind == ListFilter::Kind::Equal) {
-            if (f.value.isNull()) {
-                conditions << col + QStringLiteral(" IS NULL");
-            } else {
-                conditions << col + QStringLiteral(" = :") + p;
-                w.params.insert(p, f.value);
-            }
-        } else {
-            if (!f.from.isNull()) {
-                conditions << col + QStringLiteral(" >= :") + p + u'a';
-                w.params.insert(p + u'a', f.from);
-            }
-            if (!f.to.isNull()) {
-                conditions << col + QStringLiteral(" <= :") + p + u'b';
-                w.params.insert(p + u'b', f.to);
-            }
-        }
-    }
-
-    if (findKeys_) {
-        // The keys the find's one pass gave: integers read from the server, written as literals so
-        // that any number of them fits the statement.
-        QStringList keys;
-        keys.reserve(findKeys_->size());
-        for (qint64 k : *findKeys_)
-            keys << QString::number(k);
-        conditions << (keys.isEmpty()
-                           ? QStringLiteral("1 = 0")
-                           : quoted(keyColumn_) + QStringLiteral(" IN (") + keys.join(u',') + u')');
-    } else if (!findText_.isEmpty()) {
-        QStringList words;
-        for (const QString& word : findText_.split(u' ', Qt::SkipEmptyParts)) {
-            if (!words.contains(word, Qt::CaseInsensitive) && words.size() < MaxFindWords)
-                words << word;
-        }
-        QList<int> findable;
-        for (qsizetype i = 0; i < columns_.size(); ++i) {
-            if (columns_[i].findable)
-                findable << int(i);
-        }
-        if (findable.isEmpty()) {
-            conditions << QStringLiteral("1 = 0");
-        } else {
-            // One parameter per use: drivers differ on binding one name twice.
-            for (qsizetype wi = 0; wi < words.size(); ++wi) {
-                const QString pattern = u'%' + d.escapeLike(words[wi]) + u'%';
-                QStringList any;
-                for (int ci : findable) {
-                    const QString p = QStringLiteral("zv_w%1_%2").arg(wi).arg(ci);
-                    any << quoted(columns_[ci].name) + QStringLiteral(" LIKE :") + p + d.likeEscapeClause();
-                    w.params.insert(p, pattern);
-                }
-                conditions << u'(' + any.join(QStringLiteral(" OR ")) + u')';
-            }
-        }
-    }
-
-    if (!conditions.isEmpty())
-        w.sql = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    return w;
-}
-
-ListStatement ServerListSource::countStatement(qint64 atMost) const
-{
-    const Where w = where();
-    return {
-        connection_->dialect().countRows(QStringLiteral("SELECT 1 AS zv_uno") + fromClause() + w.sql, atMost),
-        w.params};
-}
-
-ListStatement ServerListSource::pageStatement(qint64 offset, qint64 count) const
-{
-    const Where w = where();
-    const Dialect& d = connection_->dialect();
-    QString select = QStringLiteral("SELECT ") + selectList() + fromClause() + w.sql;
-    // A find that keeps few rows: walking an index in the list's order would read most of the
-    // table to fill one page, so the server filters first and sorts what is left.
-    if (!findText_.isEmpty() && count_ && countExact_ && *count_ < findCountLimit_)
-        select = QStringLiteral("SELECT * FROM (") + d.fenced(select) + QStringLiteral(") AS zv_pocas");
-    return {d.page(select, orderBy(), offset, count), w.params};
-}
-
-ListStatement ServerListSource::allStatement() const
-{
-    const Where w = where();
-    return {QStringLiteral("SELECT ") + selectList() + fromClause() + w.sql + QStringLiteral(" ORDER BY ") +
-                orderBy(),
-            w.params};
 }
 
 QSqlQuery ServerListSource::run(const ListStatement& st)
@@ -685,16 +472,6 @@ void ServerListSource::fetchAll(const std::function<bool(const Row&)>& onRow, bo
         if (!onRow(readRow(q, storedDates)))
             break;
     }
-}
-
-bool storedDateTime(const QString& stored, QDate& date, QTime& time)
-{
-    const auto dt = parseStoredParts(stored);
-    if (!dt)
-        return false;
-    date = dt->first;
-    time = dt->second;
-    return true;
 }
 
 } // namespace zv::data

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/data/Connection.h"
+#include "platform/data/StoredDateTime.h"
 #include "platform/os/Error.h"
 
 #include <QList>
@@ -218,11 +219,5 @@ private:
     std::list<Page> pages_; // most recently used first
     int statementsRun_ = 0;
 };
-
-// Date-time values of the engine's storage (text on SQLite) as local date-times; null stays null.
-QVariant listDateTime(const QVariant& stored);
-// The date and time of a stored date-time text ('YYYY-MM-DD', with ' HH:MM', ':SS' and '.fff' as
-// they come); false for any other text.
-bool storedDateTime(const QString& stored, QDate& date, QTime& time);
 
 } // namespace zv::data
