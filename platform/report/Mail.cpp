@@ -1,21 +1,14 @@
+// The message and its sending: the settings and addresses checked, the MIME message built, and the SMTP
+// conversation followed for the progress and for a failure told in Spanish.
 #include "platform/report/Mail.h"
 
 #include "platform/log/Log.h"
-#include "platform/ui/MessagePresenter.h"
+#include "platform/report/MailInternal.h"
 
 #include <curl/curl.h>
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QThread>
 #include <QUrl>
 #include <QUuid>
 
@@ -97,6 +90,10 @@ bool isAddress(const QString& a)
     return valid.match(a).hasMatch();
 }
 
+} // namespace
+
+namespace detail {
+
 QStringList addressesOf(const QString& to)
 {
     QStringList out;
@@ -112,6 +109,10 @@ QStringList addressesOf(const QString& to)
     return out;
 }
 
+} // namespace detail
+
+namespace {
+
 QUrl serverUrl(const MailSettings& s)
 {
     const bool tls =
@@ -121,114 +122,6 @@ QUrl serverUrl(const MailSettings& s)
     url.setHost(s.host.trimmed(), QUrl::StrictMode);
     url.setPort(s.port);
     return url;
-}
-
-QString kilobytes(qint64 bytes)
-{
-    return QString::number((bytes + 1023) / 1024);
-}
-
-void showBox(int style, const QString& text)
-{
-    zv::ui::messagePresenter().show({style, QString(), text});
-}
-
-class MailDialog : public QDialog {
-public:
-    explicit MailDialog(MailMessage& m, QWidget* parent) : QDialog(parent), m_(m)
-    {
-        setObjectName(QStringLiteral("frmEnviarCorreo"));
-        setWindowTitle(QStringLiteral("Enviar por correo electrónico"));
-        auto* form = new QFormLayout(this);
-        to_ = new QLineEdit(m.to, this);
-        to_->setObjectName(QStringLiteral("edtPara"));
-        subject_ = new QLineEdit(m.subject, this);
-        subject_->setObjectName(QStringLiteral("edtAsunto"));
-        body_ = new QPlainTextEdit(m.body, this);
-        body_->setObjectName(QStringLiteral("memTexto"));
-        body_->setTabChangesFocus(true);
-        form->addRow(QStringLiteral("&Para:"), to_);
-        form->addRow(QStringLiteral("&Asunto:"), subject_);
-        form->addRow(QStringLiteral("&Texto:"), body_);
-        auto* buttons = new QDialogButtonBox(this);
-        buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole)->setDefault(true);
-        buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        form->addRow(buttons);
-        resize(480, 320);
-    }
-    void accept() override
-    {
-        // A wrong address keeps the dialog open on what was typed.
-        try {
-            addressesOf(to_->text());
-        } catch (const EReportError& e) {
-            showBox(zv::ui::mb::IconError, e.message());
-            to_->setFocus();
-            return;
-        }
-        m_.to = to_->text();
-        m_.subject = subject_->text();
-        m_.body = body_->toPlainText();
-        QDialog::accept();
-    }
-
-private:
-    MailMessage& m_;
-    QLineEdit* to_;
-    QLineEdit* subject_;
-    QPlainTextEdit* body_;
-};
-
-// Sends on a worker thread under a progress window with "Cancelar" (Esc, Enter or a click), which
-// closes once the worker has let go of the connection, never before. An error is rethrown here.
-MailOutcome sendUnderProgress(MailTransfer& transfer, QWidget* parent)
-{
-    ProgressWindow window(parent, QStringLiteral("Enviando correo electrónico"));
-    window.setName(QStringLiteral("frmEnviandoCorreo"));
-    MailProgress latest;
-    const auto text = [&latest] {
-        return latest.total > 0 ? QStringLiteral("%1 (%2 de %3 KB)")
-                                      .arg(latest.step, kilobytes(latest.sent), kilobytes(latest.total))
-                                : latest.step;
-    };
-    MailOutcome outcome = MailOutcome::Cancelled;
-    QString error;
-    {
-        // The worker's news come back to this thread; none is delivered once the context is gone.
-        QObject context;
-        std::unique_ptr<QThread> worker(QThread::create([&] {
-            try {
-                outcome = transfer.send([&](const MailProgress& p) {
-                    QMetaObject::invokeMethod(
-                        &context,
-                        [&, p] {
-                            latest = p;
-                            window.display(text(), p.sent, p.total);
-                        },
-                        Qt::QueuedConnection);
-                });
-            } catch (const zv::Exception& e) {
-                error = e.message();
-            } catch (const std::exception& e) {
-                error = QStringLiteral("No se pudo enviar el correo: %1").arg(QString::fromUtf8(e.what()));
-            }
-        }));
-        worker->start();
-        bool cancelled = false;
-        while (!worker->wait(QDeadlineTimer(20))) {
-            if (!cancelled && !window.step(text(), latest.sent, latest.total)) {
-                cancelled = true;
-                transfer.cancel();
-            }
-            if (cancelled) // the screen keeps painting until the worker stops
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-    }
-    if (!error.isEmpty())
-        throw EReportError(error);
-    return outcome;
 }
 
 struct CurlDeleter {
@@ -509,7 +402,7 @@ MailTransfer::MailTransfer(const MailSettings& s, const MailMessage& message,
 {
     checkMailSettings(s);
     d->settings = s;
-    d->to = addressesOf(message.to);
+    d->to = detail::addressesOf(message.to);
     static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     d->multi.reset(ready ? curl_multi_init() : nullptr);
     d->curl.reset(ready ? curl_easy_init() : nullptr);
@@ -642,65 +535,6 @@ MailOutcome MailTransfer::send(const std::function<void(const MailProgress&)>& p
 void sendMail(const MailSettings& settings, const MailMessage& message, const MailAttachment& attachment)
 {
     MailTransfer(settings, message, attachment).send();
-}
-
-bool MailExport::run(const PreparedReport& report, QWidget* parent)
-{
-    if (!settingsProblem.isEmpty())
-        throw EReportError(settingsProblem);
-    try {
-        checkMailSettings(settings);
-    } catch (const EReportError& e) {
-        throw EReportError(settingsHelp.isEmpty() ? e.message()
-                                                  : e.message() + QStringLiteral(". ") + settingsHelp);
-    }
-    MailMessage message;
-    message.subject = report.title;
-    std::optional<MailAttachment> attachment;
-    for (;;) {
-        if (!reportDialogs().mail(message, parent))
-            return false;
-        if (!attachment) {
-            emit beginExport();
-            // A long report takes a while to write; it can be cancelled like any other.
-            ProgressWindow writing(parent, QStringLiteral("Preparando el correo"));
-            try {
-                attachment = MailAttachment{report.title + QStringLiteral(".pdf"),
-                                            pdfBytes(report, pdf, writing.callback())};
-            } catch (const EReportCancelled&) {
-                return false;
-            }
-        }
-        // A failure is shown and the dialog opens again on what was typed.
-        try {
-            MailTransfer transfer(settings, message, *attachment);
-            switch (sendUnderProgress(transfer, parent)) {
-            case MailOutcome::Sent:
-                showBox(zv::ui::mb::IconInformation,
-                        QStringLiteral("Se envió el correo a %1.").arg(addressesOf(message.to).join(u", ")));
-                return true;
-            case MailOutcome::Cancelled:
-                showBox(zv::ui::mb::IconInformation,
-                        QStringLiteral("Se canceló el envío: el correo no se envió."));
-                return false;
-            case MailOutcome::CancelledAfterHandOver:
-                showBox(
-                    zv::ui::mb::IconWarning,
-                    QStringLiteral("Se canceló el envío cuando el servidor ya tenía el mensaje completo: "
-                                   "puede que el correo sí se haya enviado. Confírmelo con el destinatario "
-                                   "antes de enviarlo otra vez."));
-                return false;
-            }
-        } catch (const EReportError& e) {
-            showBox(zv::ui::mb::IconError, e.message());
-        }
-    }
-}
-
-bool ReportDialogs::mail(MailMessage& message, QWidget* parent)
-{
-    MailDialog dialog(message, parent);
-    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace zv::report
