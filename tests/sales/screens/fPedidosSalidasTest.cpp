@@ -60,12 +60,11 @@ public slots:
     void abrir(const QUrl& url) { abiertos << url; }
 };
 
-class fPedidosSalidas : public dZarvekPedidosFixture {
+class fPedidosSalidas : public ListaMovimientosFixture<TfrmPedidosSalidas> {
 public:
     void SetUp() override
     {
-        dZarvekPedidosFixture::SetUp();
-        dmZarvek = dm.get();
+        ListaMovimientosFixture::SetUp();
         sql("insert into Usuarios (id_usuario, Usuario, Nombre, Acceso, Administrador, EMail) values "
             "(2, 'ana', 'Ana', 1, 0, 'ana@empresa.mx'), (3, 'beto', 'Beto', 1, 0, null), "
             "(4, 'carla', 'Carla', 1, 0, null)");
@@ -102,12 +101,6 @@ public:
             "Descripcion) values (102, 11, 1, 4, 'Maquina dobladora'), (102, 11, 2, 10, 'Refaccion'), "
             "(106, 12, 1, 1, 'Chasis')");
     }
-    void TearDown() override
-    {
-        pantalla.reset();
-        dmZarvek = nullptr;
-        dZarvekPedidosFixture::TearDown();
-    }
 
     // What SalidasPedido does: the list opened, the screen made, its order handed to the frame, shown.
     void abrir(qint64 pedido, qint32 usuario = kAdmin)
@@ -120,25 +113,14 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(pantalla.get()));
         boxes.shown.clear();
     }
-    QTableView* vista() const { return pantalla->Grid()->view(); }
-    zv::data::ServerListModel* modelo() const { return pantalla->Modelo(); }
     template <typename T = QWidget> T* w(const char* nombre) const
     {
         T* r = pantalla->findChild<T*>(QLatin1String(nombre));
         EXPECT_NE(r, nullptr) << nombre;
         return r;
     }
-    QList<qint64> folios() const
-    {
-        QList<qint64> r;
-        for (int i = 0; i < modelo()->rowCount(); ++i)
-            r << modelo()->valueAt(i, "Folio").toLongLong();
-        std::sort(r.begin(), r.end());
-        return r;
-    }
     // A click on the delivery's row, as a person picks it.
     void enfocar(qint64 id) { ASSERT_TRUE(enfocarFila(*pantalla, id, "grdEntregasSMBTVFolio")) << id; }
-    void clic(const char* boton) { clicBoton(*pantalla, boton); }
     int status(qint64 id)
     {
         return scalar(QStringLiteral("select Status from Pedidos_Embarques where id_pedido_embarque = %1")
@@ -151,9 +133,6 @@ public:
                 .arg(s)
                 .arg(id));
     }
-    QStringList textos() const { return textosDe(boxes); }
-
-    std::unique_ptr<TfrmPedidosSalidas> pantalla;
 };
 
 TEST_F(fPedidosSalidas, OrderModeListsThatOrdersDeliveriesWithAFolio)

@@ -37,12 +37,11 @@ constexpr qint32 kAdmin = 1;
 constexpr qint32 kUsuario = 2;     // every right on internal movements
 constexpr qint32 kSinPermisos = 3; // looks and exports only
 
-class fSalidasInternas : public dZarvekPedidosFixture {
+class fSalidasInternas : public ListaMovimientosFixture<TfrmSalidasInternas> {
 public:
     void SetUp() override
     {
-        dZarvekPedidosFixture::SetUp();
-        dmZarvek = dm.get();
+        ListaMovimientosFixture::SetUp();
         sql("insert into Usuarios (id_usuario, Usuario, Nombre, Acceso, Administrador, EMail) values "
             "(2, 'ana', 'Ana', 1, 0, 'ana@empresa.mx'), (3, 'beto', 'Beto', 1, 0, null)");
         for (const char* opcion : {"Nuevo", "Editar", "Imprimir", "Autorizar", "Cancelar"})
@@ -72,12 +71,6 @@ public:
         for (const char* plantilla : {"Salidas Internas.fr3", "Entradas Internas.fr3"})
             QFile::copy(sourceDir() + "/reports/" + plantilla, reportes + "/" + plantilla);
     }
-    void TearDown() override
-    {
-        pantalla.reset();
-        dmZarvek = nullptr;
-        dZarvekPedidosFixture::TearDown();
-    }
 
     // What the exports do: the list of the kind opened, the screen made in that kind and shown.
     void abrir(bool entrada, qint32 usuario = kAdmin)
@@ -93,25 +86,14 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(pantalla.get()));
         boxes.shown.clear();
     }
-    QTableView* vista() const { return pantalla->Grid()->view(); }
-    zv::data::ServerListModel* modelo() const { return pantalla->Modelo(); }
     QAbstractButton* boton(const char* nombre) const
     {
         auto* b = pantalla->findChild<QAbstractButton*>(QLatin1String(nombre));
         EXPECT_NE(b, nullptr) << nombre;
         return b;
     }
-    QList<qint64> folios() const
-    {
-        QList<qint64> r;
-        for (int i = 0; i < modelo()->rowCount(); ++i)
-            r << modelo()->valueAt(i, "Folio").toLongLong();
-        std::sort(r.begin(), r.end());
-        return r;
-    }
     // A click on the movement's row, as a person picks it.
     void enfocar(qint64 id) { ASSERT_TRUE(enfocarFila(*pantalla, id, "grdEntregasSMBTVConductor")) << id; }
-    void clic(const char* nombre) { clicBoton(*pantalla, nombre); }
     int status(qint64 id)
     {
         return scalar(
@@ -124,7 +106,6 @@ public:
                 .arg(s)
                 .arg(id));
     }
-    QStringList textos() const { return textosDe(boxes); }
     void sinNadaAbierto()
     {
         EXPECT_FALSE(dm->fdqSalidasInternas.active());
@@ -132,8 +113,6 @@ public:
         EXPECT_FALSE(dm->fsaInternas.updatesPending());
         EXPECT_FALSE(dm->fdcMain().inTransaction());
     }
-
-    std::unique_ptr<TfrmSalidasInternas> pantalla;
 };
 
 TEST_F(fSalidasInternas, EachKindHasItsCaptionListAndTexts)
