@@ -13,7 +13,7 @@
 // UPDATE of changed rows (parents first). INSERT lists the non-null, writable, non-identity
 // columns; the identity is read back and replaces the provisional (negative) key in the row, in
 // every detail linked to it and in every declared extra reference. UPDATE sets the changed columns
-// only. The WHERE of an UPDATE or DELETE holds the original key and every column of the table the
+// only. The WHERE of an UPDATE or DELETE holds the key as read and every column of the table the
 // row was read with, as it was read (numbers and money within half a unit of their last decimal,
 // dates to the millisecond, memos and blobs whole): a row that another connection changed in any
 // column, or deleted, touches no row and is reported, never overwritten or deleted unseen. Such a

@@ -6,10 +6,10 @@ namespace zv {
 
 namespace {
 
-[[noreturn]] void bad(const QString& spec)
+[[noreturn]] void bad(const QString& especificador)
 {
     throw EFormatError(
-        QStringLiteral("El formato '%1' no es válido o no corresponde a su argumento").arg(spec));
+        QStringLiteral("El formato '%1' no es válido o no corresponde a su argumento").arg(especificador));
 }
 
 bool isNumber(const QVariant& v)
@@ -85,30 +85,30 @@ QString format(const QString& pattern, const QVariantList& values)
         if (i >= n)
             bad(pattern.mid(start));
         const QChar type = pattern[i].toLower();
-        const QString spec = pattern.mid(start, i - start + 1);
+        const QString especificador = pattern.mid(start, i - start + 1);
         if (next >= values.size())
-            bad(spec);
+            bad(especificador);
         const QVariant& v = values[next++];
         QString piece;
         switch (type.unicode()) {
         case 'd':
         case 'u':
             if (!isIntegerVariant(v))
-                bad(spec);
+                bad(especificador);
             piece = QString::number(v.toLongLong());
             if (precision > 0 && piece.size() < precision)
                 piece = piece.rightJustified(precision, u'0');
             break;
         case 'x':
             if (!isIntegerVariant(v))
-                bad(spec);
+                bad(especificador);
             piece = QString::number(v.toULongLong(), 16).toUpper();
             if (precision > 0)
                 piece = piece.rightJustified(precision, u'0');
             break;
         case 's':
             if (!isText(v))
-                bad(spec);
+                bad(especificador);
             piece = v.toString();
             if (precision >= 0)
                 piece.truncate(precision);
@@ -117,20 +117,20 @@ QString format(const QString& pattern, const QVariantList& values)
         case 'e':
         case 'g':
             if (!isNumber(v))
-                bad(spec);
+                bad(especificador);
             piece = QString::number(v.toDouble(), type.toLatin1(),
                                     precision < 0 ? (type == u'g' ? 15 : 2) : precision);
             break;
         case 'n':
         case 'm':
             if (!isNumber(v))
-                bad(spec);
+                bad(especificador);
             piece = withThousands(v.toDouble(), precision < 0 ? 2 : precision);
             if (type == u'm')
                 piece = QStringLiteral("$") + piece;
             break;
         default:
-            bad(spec);
+            bad(especificador);
         }
         if (piece.size() < width)
             piece = left ? piece.leftJustified(width) : piece.rightJustified(width);

@@ -193,8 +193,8 @@ QString formatValue(const QVariant& value, const DisplayFormat& format, const QS
             c = c == u'.' ? format.decimalSeparator : c == u',' ? format.thousandSeparator : c;
         return n;
     };
-    static const QRegularExpression spec(QStringLiteral(R"(%-?(\d*)(?:[.,](\d+))?([dfnmgeDFNMGE]))"));
-    const auto m = spec.match(format.format);
+    static const QRegularExpression numerico(QStringLiteral(R"(%-?(\d*)(?:[.,](\d+))?([dfnmgeDFNMGE]))"));
+    const auto m = numerico.match(format.format);
     if (!m.hasMatch()) {
         // A picture mask as the designer's FormatFloat takes it: "#,##0.00", ",0.00##", "#000".
         if (format.format.contains(u'0') || format.format.contains(u'#'))
