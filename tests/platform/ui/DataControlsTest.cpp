@@ -214,7 +214,8 @@ TEST(DataControls, CheckBoxWritesOnClick)
     Screen s;
     s.ds().next();
     EXPECT_FALSE(s.comercial->isChecked());
-    s.comercial->click();
+    // On the box itself: a check box takes a click on its box or its label only.
+    QTest::mouseClick(s.comercial, Qt::LeftButton, {}, QPoint(6, s.comercial->height() / 2));
     EXPECT_TRUE(s.comercial->isChecked());
     EXPECT_EQ(s.ds().state(), Dataset::State::Edit);
     EXPECT_TRUE(s.ds()["Es_Comercializacion"].asBoolean());
