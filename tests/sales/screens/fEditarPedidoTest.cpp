@@ -5,6 +5,7 @@
 #include "tests/sales/data/dZarvekPedidosFixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLocale>
 #include <QTableView>
@@ -65,6 +66,19 @@ public:
                 return;
             }
         ADD_FAILURE() << nombre << " shows no button " << i;
+    }
+    // A new element's search button, pressed from the keyboard as a person does: Insert on the elements'
+    // list, then Ctrl+Enter in the description cell being typed.
+    void buscarEnElementoNuevo(zv::ui::DataGrid* elementos)
+    {
+        QApplication::setActiveWindow(frm.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+        elementos->view()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(elementos->view()->hasFocus());
+        // Insert opens the new row's description for typing.
+        QTest::keyClick(elementos->view(), Qt::Key_Insert);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != elementos->view());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
     }
     bool aceptar()
     {
@@ -222,7 +236,7 @@ TEST_F(fEditarPedido, ProductSearchMakesAnElementAndLoadsTheStandardItems)
     };
     boxes.answers = {zv::ui::mr::Yes};
     auto* elementos = control<zv::ui::DataGrid>("grdElementos");
-    elementos->column("grdElementosDBTVDescripcion")->onButtonClick(0);
+    buscarEnElementoNuevo(elementos);
     ASSERT_EQ(dm->fdqElementos.recordCount(), 1);
     EXPECT_EQ(dm->fdqElementos["id_producto"].asLargeInt(), kMaquina);
     EXPECT_EQ(dm->fdqElementos["Descripcion"].asString(), "Maquina dobladora");
@@ -262,8 +276,7 @@ TEST_F(fEditarPedido, ProductSearchMakesAnElementAndLoadsTheStandardItems)
         t = "Algo a la medida";
         return true;
     };
-    dm->fdqElementos.append();
-    elementos->column("grdElementosDBTVDescripcion")->onButtonClick(1);
+    buscarEnElementoNuevo(elementos);
     EXPECT_EQ(dm->fdqElementos.recordCount(), 2);
     EXPECT_EQ(dm->fdqElementos["id_producto"].asLargeInt(), 0);
     EXPECT_EQ(dm->fdqElementos["Descripcion"].asString(), "Algo a la medida");
