@@ -165,7 +165,9 @@ TEST(WaitWindow, Capturas)
     SonidoMensaje = [](unsigned) {};
     KavroMsgHints.ShowMsgBallonWarning(&globo, QStringLiteral("Folio"),
                                        QStringLiteral("El folio P-000123 ya está en uso."), edit, false);
-    QTest::qWait(500);
+    QTRY_VERIFY(globo.isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&globo));
+    QCoreApplication::processEvents();
     QScreen* s = QGuiApplication::primaryScreen();
     s->grabWindow(0, 40, 40, 520, 260).save(QDir(carpeta).filePath(QStringLiteral("globo.png")));
 
@@ -173,12 +175,13 @@ TEST(WaitWindow, Capturas)
                                           QString(), pbstNormal, pbsNormal, nullptr)};
     e.w->WaitProgress()->SetMax(10);
     e.w->WaitProgress()->SetPosition(4);
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.w));
+    QCoreApplication::processEvents();
     s->grabWindow(0, e.w->frameGeometry().x() - 20, e.w->frameGeometry().y() - 20,
                   e.w->frameGeometry().width() + 40, e.w->frameGeometry().height() + 40)
         .save(QDir(carpeta).filePath(QStringLiteral("espera.png")));
     e.w->WaitProgress()->SetState(pbsError);
-    QTest::qWait(300);
+    QCoreApplication::processEvents();
     s->grabWindow(0, e.w->frameGeometry().x() - 20, e.w->frameGeometry().y() - 20,
                   e.w->frameGeometry().width() + 40, e.w->frameGeometry().height() + 40)
         .save(QDir(carpeta).filePath(QStringLiteral("espera-error.png")));
