@@ -24,9 +24,10 @@ function(zv_layer name)
   target_compile_options(${name} PRIVATE ${ZV_WARNINGS})
 endfunction()
 
-# zv_test(name DIRS d1 ... LIBS l1 ...): one GoogleTest program from every source in the folders.
+# zv_test(name DIRS d1 ... LIBS l1 ... [LABELS l1 ...]): one GoogleTest program from every source in the
+# folders.
 function(zv_test name)
-  cmake_parse_arguments(T "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DIRS;LIBS;LABELS" ${ARGN})
   set(srcs)
   foreach(d ${T_DIRS})
     file(GLOB s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cpp ${CMAKE_SOURCE_DIR}/${d}/*.h)
@@ -38,9 +39,14 @@ function(zv_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE zv_testsupport ${T_LIBS})
   target_compile_options(${name} PRIVATE ${ZV_WARNINGS})
+  set(labels)
+  if(T_LABELS)
+    set(labels LABELS ${T_LABELS})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZV_BIN_DIR=${ZV_BIN}"
-               TIMEOUT 300)
+               TIMEOUT 300
+               ${labels})
 endfunction()

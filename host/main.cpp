@@ -2,6 +2,7 @@
 #include "db/Schema.h"
 #include "foundation/Kavro.Crypt.h"
 #include "host/ModuloZarvek.h"
+#include "host/SondaPruebas.h"
 #include "host/VentanaHost.h"
 
 #include <QApplication>
@@ -94,8 +95,10 @@ int main(int argc, char** argv)
         sinPantalla(argc, argv) ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
     QCoreApplication& app = *aplicacion;
     QCoreApplication::setApplicationName(QStringLiteral("zarvek-host"));
-    if (qobject_cast<QApplication*>(&app))
+    if (qobject_cast<QApplication*>(&app)) {
         QApplication::setApplicationDisplayName(QStringLiteral("Zarvek"));
+        SondaPruebas::iniciarSiSePide(&app);
+    }
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(
