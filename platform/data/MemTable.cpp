@@ -1,6 +1,7 @@
 #include "platform/data/MemTable.h"
 
-#include <QFile>
+#include "platform/os/RegularFile.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,19 +41,14 @@ void MemTable::appendRecord(const QVariantList& values)
 
 void MemTable::loadFromJsonFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EDatasetError(QStringLiteral("No se pudo leer el archivo %1: %2").arg(path, f.errorString()));
     // Parsed, a file takes some twenty times its size in memory: a wrong or damaged file is refused
     // before it is read, and one that grows while read is cut at the limit and refused too.
-    const QByteArray json = f.read(MaxJsonFileBytes + 1);
-    if (f.size() > MaxJsonFileBytes || json.size() > MaxJsonFileBytes)
-        throw EDatasetError(QStringLiteral("El archivo %1 mide %2 KB y no se carga: el límite es %3 KB")
-                                .arg(path)
-                                .arg((std::max(f.size(), qint64(json.size())) + 1023) / 1024)
-                                .arg(MaxJsonFileBytes / 1024));
-    if (f.error() != QFileDevice::NoError)
-        throw EDatasetError(QStringLiteral("No se pudo leer el archivo %1: %2").arg(path, f.errorString()));
+    QByteArray json;
+    try {
+        json = zv::os::readRegularFile(path, {QStringLiteral("el archivo"), MaxJsonFileBytes});
+    } catch (const zv::os::FileRefused& e) {
+        throw EDatasetError(e.message());
+    }
     loadFromJson(json, path);
 }
 

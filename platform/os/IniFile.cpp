@@ -1,7 +1,7 @@
 #include "platform/os/IniFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/os/RegularFile.h"
+
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -289,24 +289,15 @@ IniFile::IniFile(QString fileName) : fileName_(std::move(fileName)) {}
 
 IniDocument IniFile::load() const
 {
-    QFile f(fileName_);
-    if (!f.exists())
-        return {};
-    // A device or a pipe has no size to check and may never end: only regular files are read.
-    if (!QFileInfo(fileName_).isFile())
-        throw IniError(
-            QStringLiteral("El archivo de configuración %1 no es un archivo regular").arg(fileName_));
-    if (!f.open(QIODevice::ReadOnly))
-        throw IniError(QStringLiteral("No se puede leer el archivo de configuración %1: %2")
-                           .arg(fileName_, f.errorString()));
-    // Read no further than the limit, even if the file grows while it is read.
-    const QByteArray bytes = f.read(kMaxFileSize + 1);
-    if (f.size() > kMaxFileSize || bytes.size() > kMaxFileSize)
-        throw IniError(QStringLiteral("El archivo de configuración %1 es demasiado grande").arg(fileName_));
-    if (f.error() != QFileDevice::NoError)
-        throw IniError(QStringLiteral("No se puede leer el archivo de configuración %1: %2")
-                           .arg(fileName_, f.errorString()));
-    return IniDocument::fromBytes(bytes);
+    try {
+        return IniDocument::fromBytes(
+            readRegularFile(fileName_, {QStringLiteral("el archivo de configuración"), kMaxFileSize}));
+    } catch (const FileRefused& e) {
+        // A file that is not there reads as an empty one; anything else in its place is said.
+        if (e.problem() == FileProblem::Missing)
+            return {};
+        throw IniError(e.message());
+    }
 }
 
 void IniFile::save(const IniDocument& doc)

@@ -4,8 +4,6 @@
 #include "platform/report/Export.h"
 #include "platform/report/ReportEngine.h"
 
-#include <QImageReader>
-
 #include <algorithm>
 
 namespace zv::report {
@@ -105,12 +103,7 @@ void Report::loadPicture(ReportObject& picture, const QString& path)
 {
     if (picture.kind != ObjectKind::Picture)
         throw EReportError(QStringLiteral("El objeto %1 del reporte no es una imagen").arg(picture.name));
-    QImageReader reader(path);
-    QImage image = reader.read();
-    if (image.isNull())
-        throw EReportError(
-            QStringLiteral("No se pudo cargar la imagen \"%1\": %2").arg(path, reader.errorString()));
-    picture.picture = std::move(image);
+    picture.picture = readPictureFile(path);
     // The program's picture wins over a file or field the template names.
     picture.fileLink.clear();
     picture.dataField.clear();

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QImageReader>
 
 #include <cmath>
 
@@ -228,11 +227,12 @@ QImage Engine::imageFile(const QString& name, const ReportObject& o)
         images_.insert(name, QImage());
         return {};
     }
-    QImageReader reader(path);
-    const QImage img = reader.read();
-    if (img.isNull())
-        warn(QStringLiteral("La imagen \"%1\" del objeto %2 no se pudo leer: %3")
-                 .arg(path, o.name, reader.errorString()));
+    QImage img;
+    try {
+        img = readPictureFile(path);
+    } catch (const zv::Exception& e) {
+        warn(QStringLiteral("La imagen del objeto %1 no se imprime: %2").arg(o.name, e.message()));
+    }
     images_.insert(name, img);
     return img;
 }

@@ -1,8 +1,9 @@
 #include "platform/report/Template.h"
+#include "platform/os/RegularFile.h"
 #include "platform/report/TemplateAttributes.h"
 
-#include <QFile>
 #include <QHash>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -426,18 +427,28 @@ Template readTemplate(const QByteArray& xml, const QString& fileName)
 
 Template readTemplateFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.exists())
-        throw EReportError(QStringLiteral("No se encontró la plantilla de reporte \"%1\"").arg(path));
-    if (!f.open(QIODevice::ReadOnly))
-        throw EReportError(
-            QStringLiteral("No se pudo abrir la plantilla de reporte \"%1\": %2").arg(path, f.errorString()));
-    if (f.size() > MaxTemplateBytes)
-        throw EReportError(
-            QStringLiteral("La plantilla de reporte \"%1\" pasa de %L2 MB, el tamaño que se lee")
-                .arg(path)
-                .arg(MaxTemplateBytes / (1024 * 1024)));
-    return readTemplate(f.read(MaxTemplateBytes + 1), path);
+    QByteArray xml;
+    try {
+        xml = zv::os::readRegularFile(path, {QStringLiteral("la plantilla de reporte"), MaxTemplateBytes});
+    } catch (const zv::os::FileRefused& e) {
+        throw EReportError(e.message());
+    }
+    return readTemplate(xml, path);
+}
+
+QImage readPictureFile(const QString& path)
+{
+    try {
+        zv::os::RegularFile f(path, {QStringLiteral("la imagen"), MaxPictureBytes});
+        QImageReader reader(&f.device());
+        QImage image = reader.read();
+        if (image.isNull())
+            throw EReportError(
+                QStringLiteral("No se pudo cargar la imagen \"%1\": %2").arg(path, reader.errorString()));
+        return image;
+    } catch (const zv::os::FileRefused& e) {
+        throw EReportError(e.message());
+    }
 }
 
 } // namespace zv::report

@@ -40,6 +40,8 @@ inline double pxToMm(double px)
 // What a template may hold: past these it is refused with a message, before anything is prepared.
 constexpr qint64 MaxTemplateBytes = 16 * 1024 * 1024;
 constexpr int MaxTemplateObjects = 20000;
+// A picture file a template or the program names is read whole before it is decoded.
+constexpr qint64 MaxPictureBytes = 32 * 1024 * 1024;
 
 enum class ObjectKind { Text, Picture, Line, Shape };
 enum class HAlign { Left, Right, Center, Justify };
@@ -239,6 +241,9 @@ struct Template {
 // passes the limits.
 Template readTemplate(const QByteArray& xml, const QString& fileName);
 Template readTemplateFile(const QString& path);
+// A picture file; throws EReportError naming the file when it is not a regular file within
+// MaxPictureBytes or does not decode.
+QImage readPictureFile(const QString& path);
 
 // Numbers as the designer saved them, with a decimal point or, on a Spanish workstation, a decimal comma.
 double templateNumber(const QString& text, double fallback = 0);

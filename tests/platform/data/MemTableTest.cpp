@@ -130,7 +130,8 @@ TEST_F(MemTableTest, AFileLargerThanTheLimitIsRefusedUnread)
         ADD_FAILURE() << "loaded";
     } catch (const EDatasetError& e) {
         EXPECT_EQ(e.message(),
-                  QStringLiteral("El archivo %1 mide 1025 KB y no se carga: el límite es 1024 KB").arg(path));
+                  QStringLiteral("El archivo \"%1\" mide 1,025 KB y pasa de 1,024 KB, el tamaño que se lee")
+                      .arg(path));
     }
     EXPECT_EQ(contents(), QStringList({"0=Comercializacion", "1=Proyecto", "2=Servicio"}));
     escribir(MaxJsonFileBytes);
