@@ -2,8 +2,10 @@
 
 #include "platform/data/SqliteLike.h"
 #include "platform/data/SqliteLocks.h"
+#include "platform/os/RegularFile.h"
 
 #include <QAtomicInteger>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -11,6 +13,10 @@
 #include <QUuid>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zv::data {
 
@@ -30,6 +36,44 @@ QString nextConnectionName()
         QStringLiteral("zv-conexion-%1-").arg(QUuid::createUuid().toString(QUuid::Id128));
     static QAtomicInteger<quint64> counter;
     return prefix + QString::number(counter.fetchAndAddRelaxed(1));
+}
+
+// As the process's own rights are, not its real user's: those are what an open is checked against.
+bool writable(const QString& path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Why a file SQLite has opened cannot serve as the module's database, or nothing. Asked before any table
+// is, so a file that is no database, or one the module could not write, is never taken for a database
+// without the ERP's tables.
+QString sqliteFileProblem(sqlite3* db, const QString& path)
+{
+    const QFileInfo file(path);
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        const bool disk = !writable(path) && errno == EROFS;
+        return disk ? QStringLiteral("La base de datos %1 está en un disco de sólo lectura: el módulo no "
+                                     "puede guardar en ella")
+                          .arg(path)
+                    : QStringLiteral("La base de datos %1 es de sólo lectura para este usuario: el módulo "
+                                     "no puede guardar en ella")
+                          .arg(path);
+    }
+    // The first read: SQLite reads the file's header and, for a database in WAL mode, makes its two
+    // companion files beside it.
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &message);
+    const QString reason = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+    sqlite3_free(message);
+    if (rc == SQLITE_OK)
+        return {};
+    if ((rc & 0xFF) == SQLITE_NOTADB)
+        return QStringLiteral("El archivo %1 no es una base de datos SQLite").arg(path);
+    if (((rc & 0xFF) == SQLITE_CANTOPEN || (rc & 0xFF) == SQLITE_READONLY) && !writable(file.absolutePath()))
+        return QStringLiteral("No se puede escribir en la carpeta de la base de datos %1: SQLite crea allí "
+                              "sus archivos de trabajo")
+            .arg(path);
+    return QStringLiteral("No se pudo leer la base de datos %1: %2").arg(path, reason);
 }
 
 } // namespace
@@ -99,12 +143,23 @@ void Connection::open()
         if (params_.database.trimmed().isEmpty())
             fail(QStringLiteral("No se indicó el archivo de la base de datos"), {});
         const QFileInfo file(params_.database);
-        if (file.isDir())
+        // Looked at, never opened here: SQLite alone opens the database file.
+        switch (zv::os::pathProblem(params_.database)) {
+        case zv::os::FileProblem::None:
+            break;
+        case zv::os::FileProblem::Folder:
             fail(QStringLiteral("%1 es una carpeta; la base de datos debe ser un archivo")
                      .arg(params_.database),
                  {});
-        if (!file.isFile())
+            break;
+        case zv::os::FileProblem::NotRegular:
+            fail(QStringLiteral("El archivo de la base de datos %1 no es un archivo regular")
+                     .arg(params_.database),
+                 {});
+            break;
+        default:
             fail(QStringLiteral("No existe el archivo de la base de datos %1").arg(params_.database), {});
+        }
         // Before the first connection of the process takes a lock; without the guard (SQLite built without
         // replaceable system calls) the classic locks stay.
         protectSqliteLocks();
@@ -154,6 +209,10 @@ void Connection::open()
     // Nothing is written before the file proves to be the ERP's database, and a failed set-up
     // leaves the connection closed, so the next access checks again.
     try {
+        if (native_) {
+            if (const QString problem = sqliteFileProblem(native_->db, params_.database); !problem.isEmpty())
+                fail(problem, {});
+        }
         checkSchema();
         if (params_.engine == Engine::SQLite) {
             QSqlQuery q(database());

@@ -1,11 +1,15 @@
 #include "platform/data/Connection.h"
 #include "platform/data/PreparedStatement.h"
+#include "tests/support/PermisosComoUsuario.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace zv::data;
 
@@ -46,10 +50,16 @@ TEST_F(ConnectionTest, BadTargetsAreClearErrorsAndCreateNothing)
         QString file;
         const char* expected;
     };
+    const QString fifo = dir.filePath("tuberia.sqlite");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const Case cases[] = {
         {"", "No se indicó el archivo"},
         {dir.filePath("falta.sqlite"), "No existe el archivo"},
+        {"/dev/zero", "El archivo de la base de datos /dev/zero no es un archivo regular"},
+        {fifo, "no es un archivo regular"},
+        {dir.path(), "es una carpeta"},
     };
+    zv::test::Watchdog vigia("opening a device or a pipe as the database");
     for (const auto& c : cases) {
         Connection con;
         try {
@@ -60,7 +70,7 @@ TEST_F(ConnectionTest, BadTargetsAreClearErrorsAndCreateNothing)
             EXPECT_STREQ(e.className(), "EDatabaseError");
         }
         EXPECT_FALSE(con.isOpen());
-        if (!c.file.isEmpty()) {
+        if (c.file.contains("falta")) {
             EXPECT_FALSE(QFile::exists(c.file));
         }
     }
@@ -82,6 +92,46 @@ TEST_F(ConnectionTest, FileWithoutSchemaIsRefused)
         EXPECT_TRUE(e.message().contains(other));
     }
     EXPECT_FALSE(con.isOpen());
+}
+
+// A database the module cannot write is said to be so, not taken for one without the ERP's tables: the
+// file itself read-only, or its folder, where SQLite makes the companion files of a database in WAL mode.
+TEST_F(ConnectionTest, ADatabaseThatCannotBeWrittenIsSaidSo)
+{
+    {
+        Connection wal;
+        wal.open(sqlite(path));
+        wal.close();
+    }
+    ASSERT_FALSE(QFile::exists(path + "-wal"));
+    struct Case {
+        const char* what;
+        QString readOnly;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"file", path, "es de sólo lectura para este usuario: el módulo no puede guardar en ella"},
+        {"folder", dir.path(), "No se puede escribir en la carpeta de la base de datos"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QFile::Permissions before = QFile::permissions(c.readOnly);
+        ASSERT_TRUE(QFile::setPermissions(c.readOnly, before & ~(QFile::WriteOwner | QFile::WriteUser |
+                                                                 QFile::WriteGroup | QFile::WriteOther)));
+        {
+            zv::test::PermisosComoUsuario comoUsuario;
+            Connection con;
+            try {
+                con.open(sqlite(path));
+                ADD_FAILURE() << "opened";
+            } catch (const EDatabaseError& e) {
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+            }
+            EXPECT_FALSE(con.isOpen());
+        }
+        QFile::setPermissions(c.readOnly, before);
+    }
 }
 
 // Another program's file is only read: no WAL switch, no header written into an empty file, and a
@@ -106,8 +156,13 @@ TEST_F(ConnectionTest, FilesThatAreNotTheErpDatabaseAreLeftAsTheyWere)
         f.write(bytes);
         return f.fileName();
     };
-    const QString files[] = {otra, write("vacia.sqlite", {}), write("texto.sqlite", "no es una base\n")};
-    for (const QString& file : files) {
+    const struct {
+        QString file;
+        const char* says;
+    } files[] = {{otra, "no tiene las tablas del ERP"},
+                 {write("vacia.sqlite", {}), "no tiene las tablas del ERP"},
+                 {write("texto.sqlite", "no es una base\n"), "no es una base de datos SQLite"}};
+    for (const auto& [file, says] : files) {
         SCOPED_TRACE(file.toStdString());
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -124,7 +179,7 @@ TEST_F(ConnectionTest, FilesThatAreNotTheErpDatabaseAreLeftAsTheyWere)
                     con.scalar("SELECT COUNT(*) FROM config");
                 ADD_FAILURE() << "opened";
             } catch (const EDatabaseError& e) {
-                EXPECT_TRUE(e.message().contains("no tiene las tablas del ERP")) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(says))) << e.message().toStdString();
                 if (attempt == 0)
                     first = e.message();
                 else
