@@ -1,8 +1,12 @@
 #include "framework/dBase.h"
 
+#include "foundation/Kavro.Crypt.h"
 #include "foundation/Kavro.Mensajes.h"
 #include "foundation/Kavro.VersionInfo.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/Library.h"
 #include "platform/os/Paths.h"
+#include "platform/os/RegularFile.h"
 #include "platform/ui/ModuleUi.h"
 #include "platform/ui/Translations.h"
 
@@ -39,6 +43,13 @@ bool esApagado(const QString& valor)
         if (valor.trimmed().compare(QLatin1String(no), Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+QString dondeEstaClave(const QString& AArchivo, const QString& ASeccion)
+{
+    if (AArchivo.isEmpty())
+        return QStringLiteral("los datos de conexión");
+    return QStringLiteral("la clave Clave de la sección [%1] en \"%2\"").arg(ASeccion, AArchivo);
 }
 
 } // namespace
@@ -156,15 +167,35 @@ bool TdmBase::AbrirDB(const TKvoDatosBaseCustom& ADatosBase, const QString& AArc
         if (!AArchivo.isEmpty() && ADatosBase.Servidor().trimmed().isEmpty() &&
             ADatosBase.Base().trimmed().isEmpty()) {
             destino = AArchivo;
-            if (!QFileInfo(AArchivo).isFile())
+            if (zv::os::pathProblem(AArchivo) == zv::os::FileProblem::Missing)
                 throw zv::Exception(QStringLiteral("No existe el archivo de configuración %1").arg(AArchivo),
+                                    "EConfiguracion");
+            if (!zv::os::IniFile(AArchivo).sectionExists(ASeccion))
+                throw zv::Exception(QStringLiteral("El archivo de configuración %1 no tiene la sección [%2]")
+                                        .arg(AArchivo, ASeccion),
                                     "EConfiguracion");
             throw zv::Exception(QStringLiteral("El archivo de configuración %1 no indica la base de datos: "
                                                "Servidor y Base están vacíos en [%2]")
                                     .arg(AArchivo, ASeccion),
                                 "EConfiguracion");
         }
-        const zv::data::ConnectionParams p = ParametrosConexion(ADatosBase);
+        zv::data::ConnectionParams p;
+        try {
+            p = ParametrosConexion(ADatosBase);
+        } catch (const EKavroCrypt&) {
+            // Names where the password is kept and how to mend it; neither it nor its stored text is shown.
+            throw zv::Exception(
+                QStringLiteral(
+                    "La contraseña de %1 no es una contraseña cifrada por el módulo, o se cifró con "
+                    "otra llave %2. Cífrela con \"zarvek-host --cifrar-clave\" en esta estación (con "
+                    "la misma %2) y escriba el resultado en esa clave")
+                    .arg(dondeEstaClave(AArchivo, ASeccion), QStringLiteral("KAVROCRYPT_KEY")),
+                "EConfiguracion");
+        } catch (const zv::os::LibraryError& e) {
+            throw zv::Exception(QStringLiteral("No se pudo descifrar la contraseña de %1: %2")
+                                    .arg(dondeEstaClave(AArchivo, ASeccion), e.message()),
+                                "EConfiguracion");
+        }
         destino = zv::data::Dialect::forEngine(p.engine)->target(
             ADatosBase.Servidor(), p.database.isEmpty() ? ADatosBase.Base() : p.database);
         FfdcMain.open(p);

@@ -86,17 +86,20 @@ template <typename M> bool EjecutarExportacion(ZvVentana ventana, int32_t usuari
         if (e.global)
             *e.global = dm.get();
         paso("DB");
-        dm->AbrirDB();
-        paso("Usuario");
-        dm->Usuario().SetIDUsuario(usuario);
-        // The host's id must name a user who may use the system: every right follows from it.
-        dm->Usuario().ComprobarAcceso();
-        paso("Entrega");
-        if (e.abrir)
-            e.abrir(*dm);
-        paso("Form");
-        if (e.pantalla)
-            e.pantalla(*dm, flag);
+        // A failed open has shown its box with the cause; the next access would only try the same
+        // again and show a second box that says less.
+        if (dm->AbrirDB()) {
+            paso("Usuario");
+            dm->Usuario().SetIDUsuario(usuario);
+            // The host's id must name a user who may use the system: every right follows from it.
+            dm->Usuario().ComprobarAcceso();
+            paso("Entrega");
+            if (e.abrir)
+                e.abrir(*dm);
+            paso("Form");
+            if (e.pantalla)
+                e.pantalla(*dm, flag);
+        }
     } catch (...) {
         fallas.push_back(std::current_exception());
     }
