@@ -2,7 +2,9 @@
 #include "framework/uGral.h"
 
 #include "foundation/Kavro.Crypt.h"
+#include "platform/log/Log.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,8 @@ QString archivoSinMayusculas(const QString& carpeta, const QString& nombre)
 }
 
 const QString kSeccionBases = QStringLiteral("Bases");
+// A company logo is a small picture; anything much larger is not one.
+constexpr qint64 kMaxLogo = 32 * 1024 * 1024;
 
 } // namespace
 
@@ -115,9 +119,15 @@ void TConfigBases::Actualizar()
         QString logo = ini.readString(seccion, QStringLiteral("Logo"), logoOmision);
         if (QFileInfo(logo).isRelative())
             logo = QDir(FOwner->CarpetaConfig()).filePath(logo);
-        QFile archivo(logo);
-        if (archivo.open(QIODevice::ReadOnly))
-            d[QStringLiteral("Logo")].setValue(archivo.readAll());
+        if (zv::os::pathProblem(logo) != zv::os::FileProblem::Missing) {
+            try {
+                d[QStringLiteral("Logo")].setValue(
+                    zv::os::readRegularFile(logo, {QStringLiteral("el logotipo"), kMaxLogo}));
+            } catch (const zv::os::FileRefused& e) {
+                // The entry is still listed, without its picture.
+                zv::log::warning(e.message());
+            }
+        }
         d.post();
     }
     d.first();

@@ -16,9 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QImageReader>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QStandardItemModel>
@@ -49,34 +47,6 @@ QIcon enCuadro(const QImage& AImagen)
     p.drawRect(QRect((kLado - AImagen.width()) / 2, (kLado - AImagen.height()) / 2, AImagen.width() - 1,
                      AImagen.height() - 1));
     return QIcon(lienzo);
-}
-
-QImage primeraPagina(const QString& ARuta)
-{
-    QPdfDocument pdf;
-    if (pdf.load(ARuta) != QPdfDocument::Error::None || pdf.pageCount() < 1)
-        return {};
-    const QSize tamano = pdf.pagePointSize(0).scaled(kLado, kLado, Qt::KeepAspectRatio).toSize();
-    if (tamano.isEmpty())
-        return {};
-    QImage pagina(tamano, QImage::Format_ARGB32_Premultiplied);
-    pagina.fill(Qt::white);
-    QPainter p(&pagina);
-    p.drawImage(0, 0, pdf.render(0, tamano));
-    return pagina;
-}
-
-QImage imagenReducida(const QString& ARuta)
-{
-    QImageReader lector(ARuta);
-    lector.setAutoTransform(true);
-    const QSize original = lector.size();
-    if (original.isValid())
-        lector.setScaledSize(original.scaled(kLado, kLado, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    QImage imagen = lector.read();
-    if (!imagen.isNull() && (imagen.width() > kLado || imagen.height() > kLado))
-        imagen = imagen.scaled(kLado, kLado, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return imagen;
 }
 
 } // namespace
@@ -327,6 +297,8 @@ void TfrmEditarPedidoIncidencias::CargarFotos()
         const bool lista = enCache != FMiniaturas.constEnd() && enCache->tamano == archivo.size() &&
                            enCache->fecha == archivo.lastModified().toMSecsSinceEpoch();
         item->setIcon(lista ? enCache->icono : FPendiente);
+        if (lista && !enCache->motivo.isEmpty())
+            item->setToolTip(archivo.fileName() + u'\n' + enCache->motivo);
         item->setData(lista, RolMiniaturaLista);
         items << item;
         FItems.insert(ruta, item);
@@ -375,22 +347,30 @@ void TfrmEditarPedidoIncidencias::Dibujar(const QString& ARuta)
         const QFileInfo info(ARuta);
         const qint64 tamano = info.size();
         const qint64 fecha = info.lastModified().toMSecsSinceEpoch();
-        const QImage imagen = ARuta.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
-                                  ? primeraPagina(ARuta)
-                                  : imagenReducida(ARuta);
+        QImage imagen;
+        QString motivo;
+        try {
+            imagen = zv::sales::MiniaturaIncidencia(ARuta, kLado);
+        } catch (const zv::Exception& e) {
+            // Something else put in its place since it was listed: its item and the log say why; a
+            // thumbnail is not worth a box.
+            motivo = e.message();
+            zv::log::warning(motivo);
+        }
         // The screen waits for this task before it goes, so it is still there to be told.
         QMetaObject::invokeMethod(
-            pantalla, [=] { pantalla->MiniaturaLista(ARuta, tamano, fecha, imagen); }, Qt::QueuedConnection);
+            pantalla, [=] { pantalla->MiniaturaLista(ARuta, tamano, fecha, imagen, motivo); },
+            Qt::QueuedConnection);
     });
 }
 
 void TfrmEditarPedidoIncidencias::MiniaturaLista(const QString& ARuta, qint64 ATamano, qint64 AFecha,
-                                                 const QImage& AImagen)
+                                                 const QImage& AImagen, const QString& AMotivo)
 {
     FDibujando.remove(ARuta);
     // A file that cannot be read still shows, with the generic icon of its kind.
     const QIcon icono = AImagen.isNull() ? style()->standardIcon(QStyle::SP_FileIcon) : enCuadro(AImagen);
-    FMiniaturas.insert(ARuta, {ATamano, AFecha, icono});
+    FMiniaturas.insert(ARuta, {ATamano, AFecha, icono, AMotivo});
     QStandardItem* item = FItems.value(ARuta);
     if (!item)
         return;
@@ -403,4 +383,5 @@ void TfrmEditarPedidoIncidencias::MiniaturaLista(const QString& ARuta, qint64 AT
     }
     item->setIcon(icono);
     item->setData(true, RolMiniaturaLista);
+    item->setToolTip(AMotivo.isEmpty() ? item->text() : item->text() + u'\n' + AMotivo);
 }

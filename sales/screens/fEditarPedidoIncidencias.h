@@ -59,7 +59,9 @@ private:
     // Draws a file's thumbnail off the UI thread, once at a time.
     void Dibujar(const QString& ARuta);
     void DibujarPendientes();
-    void MiniaturaLista(const QString& ARuta, qint64 ATamano, qint64 AFecha, const QImage& AImagen);
+    // `AMotivo`: why the file could not be read, shown with its name.
+    void MiniaturaLista(const QString& ARuta, qint64 ATamano, qint64 AFecha, const QImage& AImagen,
+                        const QString& AMotivo);
 
     std::unique_ptr<Ui::TfrmEditarPedidoIncidencias> ui;
     QString FCarpeta;
@@ -71,6 +73,7 @@ private:
         qint64 tamano;
         qint64 fecha;
         QIcon icono;
+        QString motivo;
     };
     QHash<QString, EnCache> FMiniaturas;
     QIcon FPendiente;

@@ -2,14 +2,19 @@
 
 #include "framework/uGral.h"
 #include "platform/os/Error.h"
+#include "platform/os/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace zv::sales {
@@ -88,6 +93,34 @@ void RevisarCarpetaIncidencias(const QString& ACarpeta)
                 .arg(ACarpeta));
 }
 
+QImage MiniaturaIncidencia(const QString& ARuta, int ALado)
+{
+    zv::os::RegularFile archivo(ARuta, {QStringLiteral("el archivo"), MaxArchivoIncidencia});
+    if (ARuta.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        QPdfDocument pdf;
+        pdf.load(&archivo.device());
+        if (pdf.status() != QPdfDocument::Status::Ready || pdf.pageCount() < 1)
+            return {};
+        const QSize tamano = pdf.pagePointSize(0).scaled(ALado, ALado, Qt::KeepAspectRatio).toSize();
+        if (tamano.isEmpty())
+            return {};
+        QImage pagina(tamano, QImage::Format_ARGB32_Premultiplied);
+        pagina.fill(Qt::white);
+        QPainter p(&pagina);
+        p.drawImage(0, 0, pdf.render(0, tamano));
+        return pagina;
+    }
+    QImageReader lector(&archivo.device());
+    lector.setAutoTransform(true);
+    const QSize original = lector.size();
+    if (original.isValid())
+        lector.setScaledSize(original.scaled(ALado, ALado, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    QImage imagen = lector.read();
+    if (!imagen.isNull() && (imagen.width() > ALado || imagen.height() > ALado))
+        imagen = imagen.scaled(ALado, ALado, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return imagen;
+}
+
 QString CopiarIncidencia(const QString& AOrigen, const QString& ACarpeta, const ProgresoCopia& AProgreso)
 {
     RevisarCarpetaIncidencias(ACarpeta);
@@ -96,16 +129,17 @@ QString CopiarIncidencia(const QString& AOrigen, const QString& ACarpeta, const 
     if (!EsArchivoIncidencia(nombre))
         throw EArchivoIncidencia(
             QStringLiteral("Sólo se pueden subir imágenes JPG o PNG y documentos PDF: \"%1\"").arg(AOrigen));
-    if (!origen.isFile())
-        throw EArchivoIncidencia(QStringLiteral("No existe el archivo \"%1\"").arg(AOrigen));
+    std::optional<zv::os::RegularFile> abierto;
+    try {
+        abierto.emplace(AOrigen, zv::os::FileKind{QStringLiteral("el archivo"), MaxArchivoIncidencia});
+    } catch (const zv::os::FileRefused& e) {
+        throw EArchivoIncidencia(e.message());
+    }
     const QString destino = QDir(ACarpeta).filePath(nombre);
     if (QFileInfo::exists(destino) && mismoArchivo(AOrigen, destino))
         return destino;
 
-    QFile entrada(AOrigen);
-    if (!entrada.open(QIODevice::ReadOnly))
-        throw EArchivoIncidencia(
-            QStringLiteral("No se pudo leer \"%1\": %2").arg(AOrigen, entrada.errorString()));
+    QFile& entrada = abierto->device();
     // A link of that name is replaced like a file, never followed: the save would write where it points.
     if (QFileInfo(destino).isSymLink() && !QFile::remove(destino))
         throw EArchivoIncidencia(QStringLiteral("No se pudo reemplazar \"%1\"").arg(destino));
@@ -117,7 +151,7 @@ QString CopiarIncidencia(const QString& AOrigen, const QString& ACarpeta, const 
     };
     if (!salida.open(QIODevice::WriteOnly))
         throw falla(salida.errorString());
-    const qint64 total = entrada.size();
+    const qint64 total = abierto->size();
     qint64 copiado = 0;
     QByteArray bloque;
     while (!entrada.atEnd()) {
@@ -127,6 +161,9 @@ QString CopiarIncidencia(const QString& AOrigen, const QString& ACarpeta, const 
         if (salida.write(bloque) != bloque.size())
             throw falla(salida.errorString());
         copiado += bloque.size();
+        // One that grows while it is copied is held to the same limit.
+        if (copiado > MaxArchivoIncidencia)
+            throw falla(QStringLiteral("creció mientras se copiaba y pasa del tamaño que se sube"));
         if (AProgreso && !AProgreso(copiado, total)) {
             salida.cancelWriting();
             return {};

@@ -1,5 +1,6 @@
 #pragma once
 // The folder of an order's incident files and the one way files get into it.
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,14 @@ QString RutaIncidencias(TConfig& AConfig, const QString& AUID);
 // Raises when the order's folder is itself a link: it would lead outside the root, so it is refused as
 // a linked file is. A missing folder passes.
 void RevisarCarpetaIncidencias(const QString& ACarpeta);
+
+// What an incident file may measure, to be uploaded or drawn.
+constexpr qint64 MaxArchivoIncidencia = 512 * 1024 * 1024;
+
+// The thumbnail of an incident file, no larger than `ALado` on either side: a picture reduced, a PDF by
+// its first page. Raises, naming the path, for a file that is no regular file within
+// MaxArchivoIncidencia; a file that does not decode gives a null image. Runs off the UI thread.
+QImage MiniaturaIncidencia(const QString& ARuta, int ALado);
 
 // Told the bytes copied and the total after each block of a copy; false stops it.
 using ProgresoCopia = std::function<bool(qint64 ACopiado, qint64 ATotal)>;

@@ -2,12 +2,16 @@
 #include "framework/uGral.h"
 
 #include "foundation/Kavro.Crypt.h"
+#include "platform/log/Log.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -299,4 +303,31 @@ TEST_F(BasesFixture, RutaPersonalIsCreatedUnderTheDocumentsFolder)
         qputenv("XDG_CONFIG_HOME", xdg);
     EXPECT_EQ(ruta, en(QStringLiteral("Documents/Tessaro/")));
     EXPECT_TRUE(QFileInfo(ruta).isDir());
+}
+
+// A logo that is a pipe or a device is not waited on nor read without end: the entry is listed without
+// its picture, and the log says why, naming the file.
+TEST_F(BasesFixture, ALogoThatIsNoFileIsListedWithoutItsPicture)
+{
+    QTemporaryDir bitacora;
+    zv::log::setFolderForTests(bitacora.path());
+    const QString tubo = en(QStringLiteral("tubo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tubo).constData(), 0600), 0);
+    escribir(en(QStringLiteral("config.ini")), "[Bases]\nMultibase=1\n");
+    escribir(en(QStringLiteral("bases.ini")),
+             "[Matriz]\nServidor=srv1\nLogo=tubo.png\n[Norte]\nServidor=srv2\nLogo=/dev/zero\n");
+    ListaBases lista;
+    {
+        zv::test::Watchdog vigia("reading the logos of the database list");
+        config.Bases().SetDataSet(&lista);
+    }
+    ASSERT_EQ(lista.recordCount(), 2);
+    for (lista.first(); !lista.eof(); lista.next())
+        EXPECT_TRUE(lista[QStringLiteral("Logo")].isNull()) << lista.recNo();
+    QFile f(zv::log::filePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(f.readAll());
+    zv::log::setFolderForTests({});
+    for (const QString& ruta : {tubo, QStringLiteral("/dev/zero")})
+        EXPECT_TRUE(log.contains("\"" + ruta + "\" no es un archivo regular")) << log.toStdString();
 }

@@ -4,6 +4,7 @@
 #include "tests/host/AccionesPedido.h"
 #include "tests/host/Capturas.h"
 #include "tests/host/ControlesValores.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -419,6 +420,16 @@ TEST_F(Incidencias, UploadsCopyUnderTheFilesOwnName)
         const QStringList cajas = subir(w, fuera.filePath("notas.txt"));
         ASSERT_EQ(cajas.size(), 1);
         EXPECT_TRUE(cajas[0].contains("JPG o PNG y documentos PDF")) << cajas[0].toStdString();
+
+        // A pipe waits for a writer that never comes: it is refused at once, by what it is.
+        ASSERT_EQ(mkfifo(QFile::encodeName(fuera.filePath("tubo.jpg")).constData(), 0600), 0);
+        {
+            zv::test::Watchdog vigia("uploading a named pipe");
+            const QStringList tubo = subir(w, fuera.filePath("tubo.jpg"));
+            ASSERT_EQ(tubo.size(), 1);
+            EXPECT_TRUE(tubo[0].contains("\"" + fuera.filePath("tubo.jpg") + "\" no es un archivo regular"))
+                << tubo[0].toStdString();
+        }
 
         EXPECT_EQ(nombresEnLista(w), QStringList({"camion.png", "dictamen.pdf", "Rayon Puerta.JPG"}));
         capturar(w, "fEditarPedidoIncidencias-subidos");

@@ -2,9 +2,12 @@
 
 #include "foundation/Kavro.Crypt.h"
 #include "platform/data/Connection.h"
+#include "tests/support/Watchdog.h"
 
 #include <QDir>
 #include <QUuid>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -165,6 +168,24 @@ TEST_F(dZarvekPedidosAbrir, OrderTypesFromTheServerFolderOrTheStoredThree)
             EXPECT_EQ(tipos(), c.esperado);
         }
     }
+}
+
+// A pipe put in place of the order types would hold every order export in its opening for ever: it is
+// refused at once, by name, and the stored types stay.
+TEST_F(dZarvekPedidosAbrir, OrderTypesThatAreAPipeAreRefusedAtOnce)
+{
+    const QString carpeta = QDir(db.folder()).absolutePath();
+    const QString tubo = carpeta + "/pedidos_tipos.json";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tubo).constData(), 0600), 0);
+    dm->Config().SetRutaServer(carpeta);
+    zv::test::Watchdog vigia("opening an order with its types in a pipe");
+    try {
+        dm->AbrirPedidos(0);
+        ADD_FAILURE() << "opened";
+    } catch (const zv::data::EDatasetError& e) {
+        EXPECT_EQ(e.message(), "El archivo \"" + tubo + "\" no es un archivo regular");
+    }
+    EXPECT_EQ(tipos(), (QStringList{"0 Comercializacion", "1 Proyecto", "2 Servicio"}));
 }
 
 // The server folder as the ERP's Windows workstations write it, mapped by config.ini; an unmapped one

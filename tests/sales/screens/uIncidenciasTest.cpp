@@ -2,11 +2,15 @@
 #include "sales/screens/uIncidencias.h"
 
 #include "platform/os/Error.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -87,17 +91,71 @@ TEST(CopiarIncidencia, ANewFileIsSharedLikeAnyOther)
     EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList{"nueva.PDF"});
 }
 
-TEST(CopiarIncidencia, RefusesWhatIsNoImageOrPdfAndWhatDoesNotExist)
+TEST(CopiarIncidencia, RefusesWhatIsNoImageOrPdfAndWhatIsNoFile)
 {
     QTemporaryDir raiz;
     escribir(raiz.filePath("notas.txt"), "x");
     escribir(raiz.filePath("foto.jpeg"), "x");
-    for (const char* origen : {"notas.txt", "foto.jpeg", "falta.jpg", ".jpg"}) {
-        SCOPED_TRACE(origen);
-        EXPECT_THROW(CopiarIncidencia(raiz.filePath(QString::fromLatin1(origen)), raiz.filePath("dest")),
-                     zv::Exception);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(raiz.filePath("tubo.jpg")).constData(), 0600), 0);
+    QDir().mkpath(raiz.filePath("carpeta.pdf"));
+    const struct {
+        const char* origen;
+        const char* dice;
+    } casos[] = {
+        {"notas.txt", "Sólo se pueden subir imágenes JPG o PNG y documentos PDF"},
+        {"foto.jpeg", "Sólo se pueden subir imágenes JPG o PNG y documentos PDF"},
+        {".jpg", "Sólo se pueden subir imágenes JPG o PNG y documentos PDF"},
+        {"falta.jpg", "No se encontró el archivo"},
+        {"tubo.jpg", "no es un archivo regular"},
+        {"carpeta.pdf", "es una carpeta"},
+    };
+    zv::test::Watchdog vigia("uploading what is no file");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.origen);
+        const QString origen = raiz.filePath(QString::fromLatin1(c.origen));
+        try {
+            CopiarIncidencia(origen, raiz.filePath("dest"));
+            ADD_FAILURE() << "copied";
+        } catch (const zv::Exception& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.dice))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(origen)) << e.message().toStdString();
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(raiz.filePath("dest")));
+}
+
+// A thumbnail is drawn from the file opened once and checked: a picture reduced to the side, a PDF's
+// first page; a damaged one gives nothing to draw, and a pipe put where a listed file was is refused at
+// once, naming it.
+TEST(MiniaturaIncidencia, DrawsPicturesAndPdfsAndRefusesWhatIsNoFile)
+{
+    QTemporaryDir raiz;
+    QImage grande(400, 200, QImage::Format_RGB32);
+    grande.fill(Qt::green);
+    ASSERT_TRUE(grande.save(raiz.filePath("foto.jpg"), "JPG"));
+    {
+        QPdfWriter pdf(raiz.filePath("dictamen.pdf"));
+        QPainter p(&pdf);
+        p.fillRect(QRect(0, 0, pdf.width(), pdf.height()), Qt::darkBlue);
+    }
+    escribir(raiz.filePath("roto.png"), "no es una imagen");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(raiz.filePath("tubo.png")).constData(), 0600), 0);
+
+    const QImage foto = zv::sales::MiniaturaIncidencia(raiz.filePath("foto.jpg"), 96);
+    EXPECT_EQ(foto.size(), QSize(96, 48));
+    const QImage pagina = zv::sales::MiniaturaIncidencia(raiz.filePath("dictamen.pdf"), 96);
+    ASSERT_FALSE(pagina.isNull());
+    EXPECT_EQ(pagina.height(), 96);
+    EXPECT_EQ(pagina.pixelColor(pagina.width() / 2, 48), QColor(Qt::darkBlue));
+    EXPECT_TRUE(zv::sales::MiniaturaIncidencia(raiz.filePath("roto.png"), 96).isNull());
+
+    zv::test::Watchdog vigia("drawing a named pipe");
+    try {
+        zv::sales::MiniaturaIncidencia(raiz.filePath("tubo.png"), 96);
+        ADD_FAILURE() << "drawn";
+    } catch (const zv::Exception& e) {
+        EXPECT_EQ(e.message(), "El archivo \"" + raiz.filePath("tubo.png") + "\" no es un archivo regular");
+    }
 }
 
 // A name in the folder that is a link (to a file elsewhere, to nothing yet) is replaced by the upload
