@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <fcntl.h>
@@ -447,21 +448,34 @@ QString temporaryName(const QString& fileName)
     return QStringLiteral(".%1.%2.tmp").arg(fileName, QUuid::createUuid().toString(QUuid::Id128).left(12));
 }
 
-// Removes the temporary files that exports to the same name left when they were killed. A running
-// export holds a lock on its own until it ends, so another workstation's is left alone.
-void removeAbandoned(const QString& folder, const QString& fileName)
+// The temporary files of exports, to any name: the name itself, the random part, and the suffix a
+// reserved name carries until it is locked.
+const QRegularExpression& temporaryPattern()
 {
-    const QString prefix = u'.' + fileName + u'.';
-    const qsizetype length = temporaryName(fileName).size();
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (name.size() != length || !name.startsWith(prefix) || !name.endsWith(QLatin1String(".tmp")))
+    static const QRegularExpression pattern(QStringLiteral("\\A\\..+\\.[0-9a-f]{12}\\.tmp(\\.nuevo)?\\z"));
+    return pattern;
+}
+
+// Removes the temporary files that killed exports left in the folder, whatever name they were
+// exporting to. A running export holds a lock on its own until it ends, so another workstation's is
+// left alone; a reserved name is locked a moment after it is made, so one is only taken once it has
+// stood unlocked for longer than that could take.
+void removeAbandoned(const QString& folder)
+{
+    const QDir dir(folder);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = temporaryPattern().match(name);
+        if (!m.hasMatch())
             continue;
-        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
         const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
             continue;
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const bool reserved = m.capturedLength(1) > 0;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!reserved || now - st.st_mtime > 60) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             ::unlink(path.constData());
             zv::log::info(QStringLiteral("Exportación abandonada borrada: %1").arg(QString::fromUtf8(path)));
         }
@@ -485,7 +499,7 @@ bool exportarHojaCalculo(QWidget* parent, DataGrid& grid, const QString& ruta)
     const QFileInfo target(ruta);
     const QString finalPath = target.absoluteFilePath();
     const QString folder = target.absolutePath();
-    removeAbandoned(folder, target.fileName());
+    removeAbandoned(folder);
     const QString temp = QDir(folder).filePath(temporaryName(target.fileName()));
     // Taken first, so an unwritable folder fails before any row is read and the name is ours; held
     // open and locked until the end, so no other export takes it for abandoned. It is made under a

@@ -12,6 +12,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -313,15 +314,19 @@ TEST(ExportChild, ExportsTheSlowList)
     std::fflush(stdout);
 }
 
-// An export killed on the way leaves its hidden temporary file; the next export to that name clears
-// it. One still running in another process keeps its own and ends well.
+// An export killed on the way leaves its hidden temporary file; the next export in that folder, to any
+// name, clears it, and a name reserved and left unlocked long ago too. One still running in another
+// process keeps its own and ends well; the user's own hidden files stay.
 TEST(ExportAbandoned, TheNextExportClearsWhatAKilledOneLeftAndNotARunningOnes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("lista.xlsx");
+    const QString otra = dir.filePath("otra.xlsx");
+    const QStringList quedan{".notas.tmp", ".otra.xlsx.0123456789ab.tmp.nuevo", ".otra.xlsx.tmp"};
     const auto temporales = [&] {
         QStringList t = filesIn(dir.path());
-        t.removeAll("lista.xlsx");
+        for (const QString& n : QStringList{"lista.xlsx", "otra.xlsx"} + quedan)
+            t.removeAll(n);
         return t;
     };
     const auto exportar = [&](QProcess& hijo) {
@@ -344,13 +349,27 @@ TEST(ExportAbandoned, TheNextExportClearsWhatAKilledOneLeftAndNotARunningOnes)
     muerto.kill();
     muerto.waitForFinished();
     ASSERT_EQ(temporales().size(), 1) << "what the killed export left";
-    ASSERT_TRUE(exportarHojaCalculo(nullptr, grid, path));
+    // A name reserved an hour ago and never locked; a fresh one is a starting export's, and the rest
+    // is not of the exports' pattern.
+    writeFile(dir.filePath(".lista.xlsx.fedcba987654.tmp.nuevo"), "");
+    {
+        QFile viejo(dir.filePath(".lista.xlsx.fedcba987654.tmp.nuevo"));
+        ASSERT_TRUE(viejo.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(viejo.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                      QFileDevice::FileModificationTime));
+    }
+    for (const QString& n : quedan)
+        writeFile(dir.filePath(n), "del usuario");
+    ASSERT_EQ(temporales().size(), 2);
+    ASSERT_TRUE(exportarHojaCalculo(nullptr, grid, otra));
     EXPECT_EQ(temporales(), QStringList{});
+    for (const QString& n : quedan)
+        EXPECT_TRUE(QFile::exists(dir.filePath(n))) << n.toStdString();
 
     QProcess vivo;
     exportar(vivo);
     const QStringList suyo = temporales();
-    ASSERT_TRUE(exportarHojaCalculo(nullptr, grid, path));
+    ASSERT_TRUE(exportarHojaCalculo(nullptr, grid, otra));
     EXPECT_EQ(temporales(), suyo);
     // Some 15 s here; a sanitizer build takes ten times longer.
     ASSERT_TRUE(vivo.waitForFinished(600000));
