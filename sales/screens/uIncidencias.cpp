@@ -95,7 +95,7 @@ void RevisarCarpetaIncidencias(const QString& ACarpeta)
 
 QImage MiniaturaIncidencia(const QString& ARuta, int ALado)
 {
-    zv::os::RegularFile archivo(ARuta, {QStringLiteral("el archivo"), MaxArchivoIncidencia});
+    zv::os::RegularFile archivo(ARuta, {QStringLiteral("el archivo"), MaxMiniaturaIncidencia});
     if (ARuta.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         QPdfDocument pdf;
         pdf.load(&archivo.device());
@@ -131,7 +131,7 @@ QString CopiarIncidencia(const QString& AOrigen, const QString& ACarpeta, const 
             QStringLiteral("Sólo se pueden subir imágenes JPG o PNG y documentos PDF: \"%1\"").arg(AOrigen));
     std::optional<zv::os::RegularFile> abierto;
     try {
-        abierto.emplace(AOrigen, zv::os::FileKind{QStringLiteral("el archivo"), MaxArchivoIncidencia});
+        abierto.emplace(AOrigen, zv::os::FileKind{QStringLiteral("el archivo"), MaxSubidaIncidencia});
     } catch (const zv::os::FileRefused& e) {
         throw EArchivoIncidencia(e.message());
     }
@@ -162,7 +162,7 @@ QString CopiarIncidencia(const QString& AOrigen, const QString& ACarpeta, const 
             throw falla(salida.errorString());
         copiado += bloque.size();
         // One that grows while it is copied is held to the same limit.
-        if (copiado > MaxArchivoIncidencia)
+        if (copiado > MaxSubidaIncidencia)
             throw falla(QStringLiteral("creció mientras se copiaba y pasa del tamaño que se sube"));
         if (AProgreso && !AProgreso(copiado, total)) {
             salida.cancelWriting();

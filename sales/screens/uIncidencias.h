@@ -27,12 +27,15 @@ QString RutaIncidencias(TConfig& AConfig, const QString& AUID);
 // a linked file is. A missing folder passes.
 void RevisarCarpetaIncidencias(const QString& ACarpeta);
 
-// What an incident file may measure, to be uploaded or drawn.
-constexpr qint64 MaxArchivoIncidencia = 512 * 1024 * 1024;
+// What an incident file may measure to be drawn: a thumbnail decodes it in memory.
+constexpr qint64 MaxMiniaturaIncidencia = 512 * 1024 * 1024;
+// And to be uploaded: a copy goes block by block and can be cancelled, so a long scan or a video-sized
+// file still goes in; the limit only keeps the shared folder from being filled by mistake.
+constexpr qint64 MaxSubidaIncidencia = qint64(8) * 1024 * 1024 * 1024;
 
 // The thumbnail of an incident file, no larger than `ALado` on either side: a picture reduced, a PDF by
 // its first page. Raises, naming the path, for a file that is no regular file within
-// MaxArchivoIncidencia; a file that does not decode gives a null image. Runs off the UI thread.
+// MaxMiniaturaIncidencia; a file that does not decode gives a null image. Runs off the UI thread.
 QImage MiniaturaIncidencia(const QString& ARuta, int ALado);
 
 // Told the bytes copied and the total after each block of a copy; false stops it.

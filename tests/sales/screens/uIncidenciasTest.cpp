@@ -2,6 +2,7 @@
 #include "sales/screens/uIncidencias.h"
 
 #include "platform/os/Error.h"
+#include "platform/os/RegularFile.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,12 @@ TEST(CopiarIncidencia, RefusesWhatIsNoImageOrPdfAndWhatIsNoFile)
     escribir(raiz.filePath("foto.jpeg"), "x");
     ASSERT_EQ(::mkfifo(QFile::encodeName(raiz.filePath("tubo.jpg")).constData(), 0600), 0);
     QDir().mkpath(raiz.filePath("carpeta.pdf"));
+    {
+        // Sparse: past the limit without taking the room.
+        QFile enorme(raiz.filePath("enorme.pdf"));
+        ASSERT_TRUE(enorme.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(enorme.resize(zv::sales::MaxSubidaIncidencia + 1));
+    }
     const struct {
         const char* origen;
         const char* dice;
@@ -108,6 +115,7 @@ TEST(CopiarIncidencia, RefusesWhatIsNoImageOrPdfAndWhatIsNoFile)
         {"falta.jpg", "No se encontró el archivo"},
         {"tubo.jpg", "no es un archivo regular"},
         {"carpeta.pdf", "es una carpeta"},
+        {"enorme.pdf", "mide 8,193 MB y pasa de 8,192 MB"},
     };
     zv::test::Watchdog vigia("uploading what is no file");
     for (const auto& c : casos) {
@@ -139,6 +147,11 @@ TEST(MiniaturaIncidencia, DrawsPicturesAndPdfsAndRefusesWhatIsNoFile)
         p.fillRect(QRect(0, 0, pdf.width(), pdf.height()), Qt::darkBlue);
     }
     escribir(raiz.filePath("roto.png"), "no es una imagen");
+    {
+        QFile enorme(raiz.filePath("enorme.pdf"));
+        ASSERT_TRUE(enorme.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(enorme.resize(zv::sales::MaxMiniaturaIncidencia + 1));
+    }
     ASSERT_EQ(::mkfifo(QFile::encodeName(raiz.filePath("tubo.png")).constData(), 0600), 0);
 
     const QImage foto = zv::sales::MiniaturaIncidencia(raiz.filePath("foto.jpg"), 96);
@@ -148,6 +161,7 @@ TEST(MiniaturaIncidencia, DrawsPicturesAndPdfsAndRefusesWhatIsNoFile)
     EXPECT_EQ(pagina.height(), 96);
     EXPECT_EQ(pagina.pixelColor(pagina.width() / 2, 48), QColor(Qt::darkBlue));
     EXPECT_TRUE(zv::sales::MiniaturaIncidencia(raiz.filePath("roto.png"), 96).isNull());
+    EXPECT_THROW(zv::sales::MiniaturaIncidencia(raiz.filePath("enorme.pdf"), 96), zv::os::FileRefused);
 
     zv::test::Watchdog vigia("drawing a named pipe");
     try {
