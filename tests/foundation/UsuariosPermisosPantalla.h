@@ -2,6 +2,7 @@
 // The permissions screen over a small set of users, driven by keys: what its tests and the tests of
 // its dialogs share.
 #include "foundation/Kavro.Usuarios.Datos.UI.h"
+#include "tests/support/Interaccion.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestDatabase.h"
@@ -14,6 +15,9 @@
 #include <QListView>
 #include <QSqlQuery>
 #include <QTest>
+
+using zv::test::enfocar;
+using zv::test::tecla;
 
 inline constexpr int kSi = 6;
 
@@ -69,18 +73,6 @@ protected:
     {
         modal->activateWindow();
         QTRY_VERIFY(modal->isAncestorOf(QApplication::focusWidget()));
-    }
-    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QWidget* w = QApplication::focusWidget();
-        ASSERT_NE(w, nullptr);
-        QTest::keyClick(w, k, m);
-    }
-    static void enfocar(QWidget* modal, const char* nombre)
-    {
-        QWidget* w = zv::test::findChildOrFail(modal, QString::fromLatin1(nombre));
-        w->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), w);
     }
     // The cards as the screen shows them: "Opcion=1" when checked.
     static QStringList tarjetas(QWidget* modal)

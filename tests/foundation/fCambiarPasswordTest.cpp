@@ -1,7 +1,8 @@
 #include "foundation/fCambiarPassword.h"
 #include "foundation/Kavro.Crypt.h"
 #include "foundation/Kavro.Usuarios.Datos.UI.h"
-#include "tests/host/Capturas.h"
+#include "tests/support/Capturas.h"
+#include "tests/support/Interaccion.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/ScreenshotCompare.h"
@@ -19,7 +20,10 @@
 
 using zv::data::Connection;
 using zv::data::ConnectionParams;
+using zv::test::borrarTodo;
 using zv::test::ModalDriver;
+using zv::test::tecla;
+using zv::test::teclear;
 
 namespace {
 
@@ -51,23 +55,6 @@ protected:
     {
         ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
         QTRY_VERIFY(QApplication::focusWidget() != nullptr);
-    }
-    // Types into the focused edit, one key per character as a keyboard sends them.
-    static void escribir(const QString& texto)
-    {
-        QWidget* w = QApplication::focusWidget();
-        ASSERT_NE(w, nullptr);
-        for (const QChar ch : texto)
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-    static void borrarTodo()
-    {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-    }
-    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QTest::keyClick(QApplication::focusWidget(), k, m);
     }
     template <typename T> static T* hijo(QWidget* modal, const char* nombre)
     {
@@ -119,7 +106,7 @@ TEST_F(CambiarPasswordTest, LiveFeedbackFollowsTheRulesAndTheConfirmation)
             auto* edit = hijo<QLineEdit>(modal, p.campo);
             edit->setFocus();
             borrarTodo();
-            escribir(p.texto);
+            teclear(p.texto);
             EXPECT_EQ(msg->text(), p.mensaje);
             EXPECT_EQ(barra->value(), p.barra);
             EXPECT_EQ(confirmar->palette().color(QPalette::Base),
@@ -142,11 +129,11 @@ TEST_F(CambiarPasswordTest, AUserLoadedByIdChangesHisPasswordAndTheEditsAreClear
             edits << hijo<QLineEdit>(modal, n);
         for (QLineEdit* e : edits)
             EXPECT_EQ(e->echoMode(), QLineEdit::Password);
-        escribir(kActual);
+        teclear(kActual);
         tecla(Qt::Key_Tab);
-        escribir(QStringLiteral("Año nuevo 1!"));
+        teclear(QStringLiteral("Año nuevo 1!"));
         tecla(Qt::Key_Tab);
-        escribir(QStringLiteral("Año nuevo 1!"));
+        teclear(QStringLiteral("Año nuevo 1!"));
         zv::test::capturar(modal, QStringLiteral("fCambiarPassword"));
         EXPECT_TRUE(zv::test::matchesReference(modal, QStringLiteral("foundation/fCambiarPassword/lista")));
         tecla(Qt::Key_Return);
@@ -187,11 +174,11 @@ TEST_F(CambiarPasswordTest, RefusalsKeepTheScreenOpenAndThePasswordStored)
         mensajes.shown.clear();
         ModalDriver driver([&](QWidget* modal) {
             listo(modal);
-            escribir(c.actual);
+            teclear(c.actual);
             tecla(Qt::Key_Tab);
-            escribir(c.nueva);
+            teclear(c.nueva);
             tecla(Qt::Key_Tab);
-            escribir(c.confirmar);
+            teclear(c.confirmar);
             tecla(Qt::Key_Return);
             ASSERT_TRUE(modal->isVisible());
             EXPECT_EQ(QApplication::focusWidget()->objectName(), c.foco);
@@ -232,11 +219,11 @@ TEST_F(CambiarPasswordTest, AFailureOfTheHashIsShownAndTheScreenStaysOpen)
     TKavroCrypt::SetLibraryPath(QStringLiteral("/no/existe/libKavroCrypt.so"));
     ModalDriver driver([](QWidget* modal) {
         listo(modal);
-        escribir(kActual);
+        teclear(kActual);
         tecla(Qt::Key_Tab);
-        escribir(QStringLiteral("Nueva#2025"));
+        teclear(QStringLiteral("Nueva#2025"));
         tecla(Qt::Key_Tab);
-        escribir(QStringLiteral("Nueva#2025"));
+        teclear(QStringLiteral("Nueva#2025"));
         tecla(Qt::Key_Return);
         EXPECT_TRUE(modal->isVisible());
         tecla(Qt::Key_Escape);

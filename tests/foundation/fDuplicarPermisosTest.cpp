@@ -1,6 +1,6 @@
 // The dialog that picks the user whose permissions are copied, opened from the permissions screen.
 #include "tests/foundation/UsuariosPermisosPantalla.h"
-#include "tests/host/Capturas.h"
+#include "tests/support/Capturas.h"
 #include "tests/support/ScreenshotCompare.h"
 
 #include <gtest/gtest.h>

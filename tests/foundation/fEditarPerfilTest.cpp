@@ -1,5 +1,6 @@
 #include "foundation/Kavro.Usuarios.Datos.UI.h"
-#include "tests/host/Capturas.h"
+#include "tests/support/Capturas.h"
+#include "tests/support/Interaccion.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestDatabase.h"
@@ -14,6 +15,7 @@
 using zv::data::Connection;
 using zv::data::ConnectionParams;
 using zv::test::ModalDriver;
+using zv::test::tecla;
 
 namespace {
 
@@ -63,7 +65,6 @@ protected:
         QTRY_VERIFY(QApplication::focusWidget() != nullptr);
     }
     static void tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
-    static void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
 
     zv::test::TestDatabase db;
     Connection con;

@@ -1,7 +1,7 @@
 #include "foundation/fUsuariosPermisos.h"
 #include "foundation/dUsuariosPermisos.h"
 #include "tests/foundation/UsuariosPermisosPantalla.h"
-#include "tests/host/Capturas.h"
+#include "tests/support/Capturas.h"
 #include "tests/support/ScreenshotCompare.h"
 
 #include <gtest/gtest.h>

@@ -1,21 +1,13 @@
 #include "tests/host/AccionesPedido.h"
-#include "tests/host/Capturas.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QComboBox>
 #include <QCryptographicHash>
-#include <QElapsedTimer>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -113,56 +105,9 @@ qint64 pedidoDePrueba(const QString& path)
     return id;
 }
 
-void cuandoAparezca(std::function<bool(QWidget*)> es, std::function<void(QWidget*)> accion)
-{
-    auto reloj = std::make_shared<QElapsedTimer>();
-    reloj->start();
-    auto paso = std::make_shared<std::function<void()>>();
-    *paso = [=] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (m && m->isVisible() && es(m)) {
-            auto hacer = accion; // clearing the step frees this closure
-            *paso = nullptr;
-            hacer(m);
-            return;
-        }
-        if (reloj->elapsed() < 20000)
-            QTimer::singleShot(5, [paso] {
-                if (*paso)
-                    (*paso)();
-            });
-        else
-            ADD_FAILURE() << "no apareció la ventana esperada";
-    };
-    QTimer::singleShot(0, *paso);
-}
-
-std::function<bool(QWidget*)> porNombre(const char* nombre)
-{
-    return [n = QString::fromLatin1(nombre)](QWidget* w) { return w->objectName() == n; };
-}
-
-bool esCaja(QWidget* w)
-{
-    return qobject_cast<QMessageBox*>(w) != nullptr;
-}
-
 QString mensaje(const QString& nombre)
 {
     return QStringLiteral("Debe escribir o seleccionar %1 para poder continuar").arg(nombre);
-}
-
-QString enfocado(QWidget* w)
-{
-    QWidget* f = w->focusWidget();
-    while (f && f != w && f->objectName().isEmpty())
-        f = f->parentWidget();
-    return f ? f->objectName() : QString();
-}
-
-void clic(QWidget* w, const char* boton)
-{
-    QTest::mouseClick(w->findChild<QAbstractButton*>(QString::fromLatin1(boton)), Qt::LeftButton);
 }
 
 std::string t(const QStringList& l)
@@ -170,104 +115,9 @@ std::string t(const QStringList& l)
     return l.join(u'\n').toStdString();
 }
 
-void tecla(Qt::Key k, Qt::KeyboardModifiers m)
+Criterio sinTiposPedido()
 {
-    QWidget* f = QApplication::focusWidget();
-    ASSERT_NE(f, nullptr);
-    QTest::keyClick(f, k, m);
-}
-
-void teclear(const QString& texto)
-{
-    for (const QChar c : texto) {
-        QWidget* f = QApplication::focusWidget();
-        if (!f) {
-            ADD_FAILURE() << "nada tiene el foco";
-            return;
-        }
-        QTest::sendKeyEvent(QTest::Click, f, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-void borrarTodo()
-{
-    QWidget* f = QApplication::focusWidget();
-    ASSERT_NE(f, nullptr);
-    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(f, Qt::Key_Delete);
-}
-
-void escribirEn(QWidget* w, const char* control, const QString& texto)
-{
-    auto* c = w->findChild<QWidget*>(QString::fromLatin1(control));
-    ASSERT_NE(c, nullptr) << control;
-    ASSERT_TRUE(c->isVisible() && c->isEnabled()) << control;
-    c->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(c->hasFocus() || c->isAncestorOf(QApplication::focusWidget()));
-    // A list's search by typing starts afresh only after a pause.
-    if (auto* combo = qobject_cast<QComboBox*>(c); combo && !combo->isEditable())
-        QTest::qWait(QApplication::keyboardInputInterval() + 50);
-    teclear(texto);
-}
-
-QStringList conMensajes(const std::function<void()>& accion, bool si)
-{
-    auto textos = std::make_shared<QStringList>();
-    // Every box the action opens is recorded and answered; the poller stops when the action returns.
-    auto vivo = std::make_shared<bool>(true);
-    auto paso = std::make_shared<std::function<void()>>();
-    *paso = [=] {
-        if (!*vivo)
-            return;
-        if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            caja && caja->isVisible()) {
-            *textos << caja->text();
-            capturar(caja, QStringLiteral("Caja-%1").arg(qHash(caja->text()), 0, 16));
-            QAbstractButton* boton = nullptr;
-            for (QAbstractButton* b : caja->buttons())
-                if (si && b->text().remove(u'&') == QStringLiteral("Sí"))
-                    boton = b;
-            if (boton)
-                QTest::mouseClick(boton, Qt::LeftButton);
-            else
-                QTest::keyClick(caja, Qt::Key_Return);
-        }
-        QTimer::singleShot(5, [paso] {
-            if (*paso)
-                (*paso)();
-        });
-    };
-    QTimer::singleShot(0, [paso] {
-        if (*paso)
-            (*paso)();
-    });
-    accion();
-    *vivo = false;
-    *paso = nullptr;
-    return *textos;
-}
-
-QStringList clicConMensajes(QWidget* w, const char* boton, bool si)
-{
-    auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(boton));
-    EXPECT_TRUE(b && b->isVisible());
-    if (!b)
-        return {};
-    const QStringList textos = conMensajes([b] { QTest::mouseClick(b, Qt::LeftButton); }, si);
-    w->activateWindow();
-    return textos;
-}
-
-QStringList salirDescartando(QWidget* editor)
-{
-    editor->activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor([editor] { return editor->isActiveWindow(); }, 5000));
-    return conMensajes(
-        [editor] {
-            QWidget* f = QApplication::focusWidget();
-            QTest::keyClick(f && editor->isAncestorOf(f) ? f : editor, Qt::Key_Escape);
-        },
-        true);
+    return cajaConTexto("No se encontro la configuracion de tipos de pedidos");
 }
 
 AccionFn porOrdinal(ExportHarness& host, int ordinal, const char* nombre)
@@ -308,21 +158,10 @@ bool llamarComo(AccionFn f, ExportHarness& host, qint32 usuario, qint32 id, cons
     if (!f)
         return false;
     bool visto = false;
-    cuandoAparezca(
-        [d = QString::fromLatin1(dialogo)](QWidget* w) { return w->objectName() == d || esCaja(w); },
-        [&](QWidget* w) {
-            if (esCaja(w)) {
-                // A box before the dialog (the missing order types): answered, then wait again.
-                QTest::keyClick(w, Qt::Key_Return);
-                cuandoAparezca(porNombre(dialogo), [&](QWidget* d) {
-                    visto = true;
-                    accion(d);
-                });
-                return;
-            }
-            visto = true;
-            accion(w);
-        });
+    cuandoAparezcaTras(sinTiposPedido(), porNombre(dialogo), [&](QWidget* d) {
+        visto = true;
+        accion(d);
+    });
     const bool r = f(host.window(), usuario, id);
     if (mostrado)
         *mostrado = visto;

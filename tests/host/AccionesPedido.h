@@ -1,7 +1,8 @@
 #pragma once
 // What the tests of the order's action exports share: an order of known content in a fresh database,
-// its whole row read back, a fingerprint of the database, and the shown dialog driven by keys.
+// its whole row read back, a fingerprint of the database, and the call of an export on its shown dialog.
 #include "tests/host/ExportHarness.h"
+#include "tests/support/Interaccion.h"
 
 #include <QMap>
 #include <QString>
@@ -30,39 +31,15 @@ QByteArray huella(const QString& path);
 // Returns the order's id.
 qint64 pedidoDePrueba(const QString& path);
 
-// Acts on the first visible modal widget that `es` accepts, from inside the event loop of whatever
-// is showing it; gives up after some seconds.
-void cuandoAparezca(std::function<bool(QWidget*)> es, std::function<void(QWidget*)> accion);
-std::function<bool(QWidget*)> porNombre(const char* nombre);
-bool esCaja(QWidget* w);
-
 // What a dialog's validator says of the first required control left empty, named by its label.
 QString mensaje(const QString& nombre);
-// The named control of the dialog that holds the focus (a combo's or date's inner edit counts as it).
-QString enfocado(QWidget* w);
-// A mouse click on the dialog's named button.
-void clic(QWidget* w, const char* boton);
 
 // Lists compared as text, readable when they differ.
 std::string t(const QStringList& l);
-// Presses the key on the focused widget; fails the test when nothing has the focus.
-void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
 
-// Types `texto` into the focused widget, one key per character (accents included).
-void teclear(const QString& texto);
-// Selects the whole text of the focused control and deletes it, with the keys.
-void borrarTodo();
-// Puts the focus on the named control of `w` the way Tab would reach it, then types.
-void escribirEn(QWidget* w, const char* control, const QString& texto);
-// Runs `accion` (keys or clicks on the shown dialog) and returns the texts of the message boxes it
-// showed, each answered with its default button; with `si`, a question is answered Sí with the mouse.
-QStringList conMensajes(const std::function<void()>& accion, bool si = false);
-// Clicks the visible button with the mouse and returns the texts of the message boxes the click
-// showed, answered as conMensajes does.
-QStringList clicConMensajes(QWidget* w, const char* boton, bool si = false);
-// Leaves an editor with Escape on its focused control; "¿Descartar los cambios?" is answered Sí.
-// Gives the texts of the boxes shown.
-QStringList salirDescartando(QWidget* editor);
+// The box that editing an order shows first when no order-types file is configured (none is, in a fresh
+// base).
+Criterio sinTiposPedido();
 
 // The export the host finds under `ordinal` in the module's table; fails the test when none.
 AccionFn porOrdinal(ExportHarness& host, int ordinal, const char* nombre);

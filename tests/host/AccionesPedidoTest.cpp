@@ -2,7 +2,7 @@
 // columns change; cancelled, nothing; an unknown order, a clear refusal; a change by another user
 // between opening and accepting, the reason shown and nothing written.
 #include "tests/host/AccionesPedido.h"
-#include "tests/host/Capturas.h"
+#include "tests/support/Capturas.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +26,6 @@ struct Caso {
     std::function<void(QWidget*)> aceptar;
     QStringList cambiadas;
 };
-
-void enter()
-{
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-}
 
 const Caso kCasos[] = {
     {"Autorizar",
@@ -71,7 +65,7 @@ const Caso kCasos[] = {
          escribirEn(w, "dbtNumeroSalida", "S-0002");
          escribirEn(w, "ddeFecha", "3");
      },
-     [](QWidget*) { enter(); },
+     [](QWidget*) { tecla(Qt::Key_Return); },
      {"Fecha_Salida", "Numero_Salida", "Status"}},
     {"Cerrar",
      9,
@@ -101,7 +95,7 @@ const Caso kCasos[] = {
      "Cobranza del pedido",
      "Error al modificar cobranza",
      [](QWidget* w) { escribirEn(w, "dbtCobranza", QStringLiteral(" y después a Ana")); },
-     [](QWidget*) { enter(); },
+     [](QWidget*) { tecla(Qt::Key_Return); },
      {"Cobranza"}},
     {"Promesa",
      19,
@@ -113,7 +107,7 @@ const Caso kCasos[] = {
          escribirEn(w, "dcbCondiciones", "Credito");
          escribirEn(w, "ddeFechaPromesaPago", "15");
      },
-     [](QWidget*) { enter(); },
+     [](QWidget*) { tecla(Qt::Key_Return); },
      {"Condiciones_Pago", "Fecha_Promesa_Pago"}},
     {"Paqueteria",
      18,
@@ -125,7 +119,7 @@ const Caso kCasos[] = {
          escribirEn(w, "dcbModoEntrega", "Transporte p");
          escribirEn(w, "dceCostoPaqueteria", "99.5");
      },
-     [](QWidget*) { enter(); },
+     [](QWidget*) { tecla(Qt::Key_Return); },
      {"Costo_Paqueteria", "Modo_Entrega"}},
 };
 
@@ -200,7 +194,7 @@ TEST_P(AccionesPedido, TabToCancelarAndEnterWritesNothing)
             }
             EXPECT_EQ(QApplication::focusWidget(), cancelar) << paso.join(' ').toStdString();
             if (QApplication::focusWidget() == cancelar)
-                enter();
+                tecla(Qt::Key_Return);
             EXPECT_FALSE(w->isVisible());
             for (int i = 0; i < 3 && w->isVisible(); ++i)
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w,

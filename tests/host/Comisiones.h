@@ -120,11 +120,6 @@ struct Pantalla {
         EXPECT_TRUE(esperar([] { return editor() != QStringLiteral("<sin editor>"); }));
     }
     bool enCelda(const char* titulo) const { return v->currentIndex().column() == columna(titulo); }
-    static void tecla(Qt::Key k)
-    {
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        QTest::keyClick(QApplication::focusWidget(), k);
-    }
     // The text of the cell editor that has the focus.
     static QString editor()
     {

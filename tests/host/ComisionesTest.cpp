@@ -2,7 +2,7 @@
 // when the screen closes, a save the server refuses (the changes were not saved, the list again or
 // left), and rows another workstation changed meanwhile never saved over.
 #include "tests/host/Comisiones.h"
-#include "tests/host/Capturas.h"
+#include "tests/support/Capturas.h"
 #include "tests/support/OtroProceso.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ TEST(Comisiones, AdministratorSeesEverySellersUnpaidCommissions)
         porcentaje = p.texto(0, "Porcentaje Comision");
         // The order's own columns are shown, not edited.
         p.clic("Total");
-        P::tecla(Qt::Key_F2);
+        tecla(Qt::Key_F2);
         teclear("5");
         EXPECT_EQ(QApplication::focusWidget(), p.v) << "a cell editor opened";
     }));
@@ -67,10 +67,10 @@ TEST(Comisiones, SellerSeesOwnOrdersReadOnlyAndNothingIsWritten)
             SCOPED_TRACE(col);
             EXPECT_FALSE(p.v->model()->flags(p.v->model()->index(0, p.columna(col))) & Qt::ItemIsEditable);
             p.clic(col);
-            P::tecla(Qt::Key_F2);
+            tecla(Qt::Key_F2);
             teclear("5");
-            P::tecla(Qt::Key_Space);
-            P::tecla(Qt::Key_Return);
+            tecla(Qt::Key_Space);
+            tecla(Qt::Key_Return);
             EXPECT_EQ(QApplication::focusWidget(), p.v) << "a cell editor opened";
         }
         EXPECT_EQ(p.texto(0, "Comision"), "$ 30.00");
@@ -101,11 +101,11 @@ TEST(Comisiones, ARefusedSaveShowsTheListAgainOrIsLeft)
                      "update Pedidos set Porcentaje_Comision = 4, Comision = 40 where id_pedido = 6101");
             p.clic("Porcentaje Comision");
             teclear("5");
-            P::tecla(Qt::Key_Return);
+            tecla(Qt::Key_Return);
             EXPECT_TRUE(esperar([&] { return p.texto(p.fila(9101), "Comision") == "$ 50.00"; }));
             p.clic("Porcentaje Comision", 9102);
             teclear("10");
-            P::tecla(Qt::Key_Return);
+            tecla(Qt::Key_Return);
             EXPECT_TRUE(esperar([&] { return p.texto(p.fila(9102), "Comision") == "$ 20.00"; }));
             cuandoAparezca(esCaja, [&](QWidget* w) {
                 auto* caja = qobject_cast<QMessageBox*>(w);
@@ -202,21 +202,21 @@ const CasoOtro kOtros[] = {
      [](P& p) {
          p.clic("Porcentaje Comision");
          teclear("5");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
      },
      "1000|3|30|1"},
     {"PorcentajeSobreUnTotalCambiado", "update Pedidos set Total = 2000 where id_pedido = 6101",
      [](P& p) {
          p.clic("Porcentaje Comision");
          teclear("10");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
      },
      "2000|3|30|0"},
     {"MontoSobreUnTotalRebajado", "update Pedidos set Total = 800 where id_pedido = 6101",
      [](P& p) {
          p.clic("Comision");
          teclear("900");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
      },
      "800|3|30|0"},
 };

@@ -2,73 +2,29 @@
 // the column's kind, the save is refused and the other user's value stays.
 #include "tests/host/AccionesPedido.h"
 #include "tests/host/ExportHarness.h"
+#include "tests/support/Interaccion.h"
 #include "tests/support/OtroProceso.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
-using zv::test::ExportHarness;
+using namespace zv::test;
+using acciones::ejecutar;
 using EditarFn = bool (*)(ZvVentana, int32_t, int64_t*);
-
-// The other user: a connection of its own on the same file.
-QString ejecutar(const QString& path, const QString& sql)
-{
-    QString valor;
-    {
-        auto db = QSqlDatabase::addDatabase("QSQLITE", "otro-usuario");
-        db.setDatabaseName(path);
-        db.open();
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << " " << q.lastError().text().toStdString();
-        if (q.next())
-            valor = q.value(0).toString();
-    }
-    QSqlDatabase::removeDatabase("otro-usuario");
-    return valor;
-}
-
-// Calls `accion` on the first visible modal widget that `es` accepts, polling the event loop; boxes
-// that come first (such as the missing order-types warning) are answered with Enter, their default
-// button.
-void cuandoAparezca(std::function<bool(QWidget*)> es, std::function<void(QWidget*)> accion)
-{
-    auto reloj = std::make_shared<QElapsedTimer>();
-    reloj->start();
-    // The step knows itself only weakly: the pending timer owns it, so it is freed when it stops polling.
-    auto paso = std::make_shared<std::function<void()>>();
-    *paso = [=, yo = std::weak_ptr(paso)] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (m && m->isVisible() && es(m)) {
-            accion(m);
-            return;
-        }
-        if (auto* caja = qobject_cast<QMessageBox*>(m); caja && caja->isVisible())
-            QTest::keyClick(caja, Qt::Key_Return);
-        if (reloj->elapsed() < 20000)
-            QTimer::singleShot(5, [siguiente = yo.lock()] { (*siguiente)(); });
-    };
-    QTimer::singleShot(0, [paso] { (*paso)(); });
-}
 
 bool esEditor(QWidget* w)
 {
@@ -87,15 +43,6 @@ void mostrarPestana(QWidget* editor, QWidget* w)
         }
     }
     ASSERT_TRUE(w->isVisible());
-}
-
-int columna(QTableView* v, const QString& titulo)
-{
-    for (int c = 0; c < v->model()->columnCount(); ++c)
-        if (v->model()->headerData(c, Qt::Horizontal).toString() == titulo)
-            return c;
-    ADD_FAILURE() << "sin columna " << titulo.toStdString();
-    return -1;
 }
 
 void reemplazar(QWidget* w, const char* texto)
@@ -130,20 +77,18 @@ class EditarPedidoConcurrencia : public testing::TestWithParam<Caso> {};
 // again on what was typed, and leaving it then asks before it throws the typing away.
 void AceptarRechazado(QWidget* w, bool& rechazo, bool& reabierto)
 {
-    cuandoAparezca([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
-                   [&](QWidget* caja) {
-                       const QString texto = qobject_cast<QMessageBox*>(caja)->text();
-                       rechazo = texto.contains(QString::fromUtf8(
-                           "Otro usuario cambió este registro después de que usted lo leyó"));
-                       EXPECT_TRUE(rechazo) << texto.toStdString();
-                       cuandoAparezca(esEditor, [&](QWidget* otra) {
-                           reabierto = true;
-                           // Still unsaved: thrown away only after the question, answered Sí.
-                           EXPECT_EQ(zv::test::acciones::clicConMensajes(otra, "btnCancelar", true),
-                                     QStringList{"¿Descartar los cambios?"});
-                       });
-                       QTest::keyClick(caja, Qt::Key_Return);
-                   });
+    cuandoAparezca(esCaja, [&](QWidget* caja) {
+        const QString texto = qobject_cast<QMessageBox*>(caja)->text();
+        rechazo = texto.contains(
+            QString::fromUtf8("Otro usuario cambió este registro después de que usted lo leyó"));
+        EXPECT_TRUE(rechazo) << texto.toStdString();
+        cuandoAparezca(esEditor, [&](QWidget* otra) {
+            reabierto = true;
+            // Still unsaved: thrown away only after the question, answered Sí.
+            EXPECT_EQ(clicConMensajes(otra, "btnCancelar", true), QStringList{"¿Descartar los cambios?"});
+        });
+        QTest::keyClick(caja, Qt::Key_Return);
+    });
     auto* aceptar = w->findChild<QAbstractButton*>("btnAceptar");
     ASSERT_TRUE(aceptar && aceptar->isVisible());
     QTest::mouseClick(aceptar, Qt::LeftButton);
@@ -167,7 +112,7 @@ TEST_P(EditarPedidoConcurrencia, AChangeSavedByAnotherUserMeanwhileIsReportedNev
     bool rechazo = false, reabierto = false;
     cuandoAparezca(esEditor, [&](QWidget* w) {
         // The other user is a process of its own.
-        zv::test::enOtroProceso(path, cambiar.arg(caso.tabla, caso.columna, caso.ajeno).arg(id));
+        enOtroProceso(path, cambiar.arg(caso.tabla, caso.columna, caso.ajeno).arg(id));
         caso.teclear(w);
         AceptarRechazado(w, rechazo, reabierto);
     });
@@ -196,15 +141,14 @@ TEST(EditarPedidoConcurrenciaBorrado, ALineAnotherUserChangedIsNeverDeletedOverT
     bool rechazo = false, reabierto = false;
     QStringList pregunta;
     cuandoAparezca(esEditor, [&](QWidget* w) {
-        zv::test::enOtroProceso(
+        enOtroProceso(
             path,
             QStringLiteral("update Pedidos_Detalle set Precio_Unitario = 120 where id_pedido = %1").arg(id));
         auto* v = w->findChild<QWidget*>("grdDetalle")->findChild<QTableView*>();
         v->setFocus();
         v->setCurrentIndex(v->model()->index(0, columna(v, "P. U.")));
         const int filas = v->model()->rowCount();
-        pregunta = zv::test::acciones::conMensajes(
-            [&] { QTest::keyClick(v, Qt::Key_Delete, Qt::ControlModifier); }, true);
+        pregunta = conMensajes([&] { QTest::keyClick(v, Qt::Key_Delete, Qt::ControlModifier); }, true);
         EXPECT_EQ(v->model()->rowCount(), filas - 1);
         AceptarRechazado(w, rechazo, reabierto);
     });

@@ -1,5 +1,6 @@
 #include "tests/host/AccionesPedido.h"
 #include "tests/host/ExportHarness.h"
+#include "tests/support/Interaccion.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
-using zv::test::ExportHarness;
+using namespace zv::test;
 using EditarFn = bool (*)(ZvVentana, int32_t, int64_t*);
 
 // Runs `sql` on the database file and returns the rows, each as its values joined by '|'.
@@ -57,57 +59,15 @@ QByteArray huella(const QString& path)
     return QCryptographicHash::hash(todo, QCryptographicHash::Sha256);
 }
 
-// Acts on the first visible modal window that `es` accepts; boxes that come first (such as the
-// missing order-types warning) are answered with their default button.
-// Pollers of an earlier test stop when the next one starts.
-int generacion = 0;
-
-void cuandoAparezca(std::function<bool(QWidget*)> es, std::function<void(QWidget*)> accion)
+// In a fresh base, editing an order shows the missing order-types box first.
+Espera alAbrirseElEditor(AccionVentana accion)
 {
-    const int mia = generacion;
-    auto reloj = std::make_shared<QElapsedTimer>();
-    reloj->start();
-    // The step knows itself only weakly: the pending timer owns it, so it is freed when it stops polling.
-    auto paso = std::make_shared<std::function<void()>>();
-    *paso = [=, yo = std::weak_ptr(paso)] {
-        if (generacion != mia)
-            return;
-        QWidget* m = QApplication::activeModalWidget();
-        if (m && m->isVisible() && es(m)) {
-            accion(m);
-            return;
-        }
-        if (auto* caja = qobject_cast<QMessageBox*>(m); caja && caja->isVisible())
-            QTest::keyClick(caja, Qt::Key_Return);
-        if (reloj->elapsed() < 20000)
-            QTimer::singleShot(5, [siguiente = yo.lock()] { (*siguiente)(); });
-    };
-    QTimer::singleShot(0, [paso] { (*paso)(); });
-}
-
-auto porNombre(const char* nombre)
-{
-    return [n = QString::fromLatin1(nombre)](QWidget* w) { return w->objectName() == n; };
-}
-
-auto cajaConTexto(const char* texto)
-{
-    return [t = QString::fromUtf8(texto)](QWidget* w) {
-        auto* c = qobject_cast<QMessageBox*>(w);
-        return c && c->text() == t;
-    };
+    return cuandoAparezcaTras(acciones::sinTiposPedido(), porNombre("TfrmEditarPedido"), std::move(accion));
 }
 
 void responder(QWidget* caja, QMessageBox::StandardButton boton)
 {
     QTest::mouseClick(qobject_cast<QMessageBox*>(caja)->button(boton), Qt::LeftButton);
-}
-
-void clic(QWidget* w, const char* nombre)
-{
-    auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(nombre));
-    ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << nombre;
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 // The navigator's Insert of a grid, pressed with the mouse.
@@ -116,42 +76,6 @@ void insertar(QWidget* editor, const char* grid)
     auto* g = editor->findChild<QWidget*>(QString::fromLatin1(grid));
     ASSERT_NE(g, nullptr) << grid;
     clic(g, "navInsert");
-}
-
-QWidget* foco()
-{
-    return QApplication::focusWidget();
-}
-
-void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-{
-    ASSERT_NE(foco(), nullptr);
-    QTest::keyClick(foco(), k, m);
-}
-
-// The screen is the active window and holds the focus: where a person starts typing.
-void activa(QWidget* w)
-{
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w && foco(); }));
-}
-
-// Puts the focus on a control of the screen, the way Tab reaches it.
-void enfocar(QWidget* w, const char* control)
-{
-    auto* c = w->findChild<QWidget*>(QString::fromLatin1(control));
-    ASSERT_NE(c, nullptr) << control;
-    c->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([c] { return c->hasFocus() || c->isAncestorOf(foco()); })) << control;
-}
-
-int columna(QTableView* v, const QString& titulo)
-{
-    for (int c = 0; c < v->model()->columnCount(); ++c)
-        if (v->model()->headerData(c, Qt::Horizontal).toString() == titulo)
-            return c;
-    ADD_FAILURE() << "sin columna " << titulo.toStdString();
-    return -1;
 }
 
 // A click on a cell of a grid of the screen, as a person puts the focus on it.
@@ -168,7 +92,7 @@ void clicCelda(QWidget* editor, const char* grid, int fila, const char* titulo)
 void escribirCelda(QWidget* editor, const char* grid, int fila, const char* titulo, const QString& texto)
 {
     clicCelda(editor, grid, fila, titulo);
-    zv::test::acciones::teclear(texto);
+    teclear(texto);
     tecla(Qt::Key_Return);
 }
 
@@ -185,7 +109,7 @@ void agregarElemento(QWidget* editor, const char* buscar, QMessageBox::StandardB
     cuandoAparezca(porNombre("frmBuscarPernox"), [&](QWidget* w) {
         activa(w);
         enfocar(w, "edtBuscar");
-        zv::test::acciones::teclear(QString::fromUtf8(buscar));
+        teclear(QString::fromUtf8(buscar));
         cuandoAparezca(cajaConTexto("¿Deseas cargar las partidas del producto?"), [&](QWidget* c) {
             pregunta = true;
             responder(c, partidas);
@@ -241,16 +165,17 @@ qint64 nuevaCotizacion(ExportHarness& host, std::function<void(QWidget*)> alAcep
     auto editar = host.exportFn<EditarFn>("EditarPedido");
     EXPECT_NE(editar, nullptr);
     bool mostrado = false;
-    cuandoAparezca(porNombre("TfrmEditarPedido"), [&](QWidget* w) {
+    std::optional<Espera> rechazo;
+    alAbrirseElEditor([&](QWidget* w) {
         mostrado = true;
         EXPECT_EQ(w->windowTitle(), "Editar cotización / pedido");
         activa(w);
         // The client, chosen by typing the start of its name.
         enfocar(w, "dlcCliente");
-        zv::test::acciones::teclear("Aceros");
+        teclear("Aceros");
         EXPECT_EQ(w->findChild<QComboBox*>("dlcCliente")->currentText(), "Aceros del Norte");
         enfocar(w, "dbeVigencia");
-        zv::test::acciones::teclear("30 dias");
+        teclear("30 dias");
         tecla(Qt::Key_Return);
         // Two elements: the machine with its standard items, and a part whose items are declined.
         agregarElemento(w, "Maquina dobladora", QMessageBox::Yes);
@@ -265,7 +190,7 @@ qint64 nuevaCotizacion(ExportHarness& host, std::function<void(QWidget*)> alAcep
         EXPECT_EQ(fila, 2);
         // The new line opens on its quantity.
         ASSERT_TRUE(QTest::qWaitFor([&] { return detalle->isAncestorOf(foco()) && foco() != v; }));
-        zv::test::acciones::teclear("3");
+        teclear("3");
         tecla(Qt::Key_Return);
         escribirCelda(w, "grdDetalle", fila, "Descripcion", "Banda de hule");
         escribirCelda(w, "grdDetalle", fila, "P. U.", "10");
@@ -276,25 +201,23 @@ qint64 nuevaCotizacion(ExportHarness& host, std::function<void(QWidget*)> alAcep
             return;
         }
         // A refusal would leave the screen open: it fails the test and closes the screen.
-        cuandoAparezca([](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; },
-                       [w](QWidget* m) {
-                           ADD_FAILURE() << qobject_cast<QMessageBox*>(m)->text().toStdString();
-                           QTest::keyClick(m, Qt::Key_Return);
-                           QTimer::singleShot(0, w, [w] { clic(w, "btnCancelar"); });
-                       });
+        rechazo = cuandoAparezca(esCaja, [w](QWidget* m) {
+            ADD_FAILURE() << qobject_cast<QMessageBox*>(m)->text().toStdString();
+            QTest::keyClick(m, Qt::Key_Return);
+            QTimer::singleShot(0, w, [w] { clic(w, "btnCancelar"); });
+        });
         clic(w, "btnAceptar");
     });
     int64_t id = 0;
     EXPECT_EQ(editar(host.window(), 1, &id), !alAceptar);
     EXPECT_TRUE(mostrado);
-    // The screen is gone: what still polls for it must not take the boxes of a later call.
-    ++generacion;
+    if (rechazo)
+        rechazo->cancelar();
     return id;
 }
 
 TEST(EditarPedido, NewQuotationThroughTheHostIsStoredWithFolioTotalsAndKeys)
 {
-    ++generacion;
     ExportHarness host;
     const qint64 folioAntes = folioActual(host.databasePath());
     const qint64 id = nuevaCotizacion(host);
@@ -349,26 +272,24 @@ TEST(EditarPedido, NewQuotationThroughTheHostIsStoredWithFolioTotalsAndKeys)
 
 TEST(EditarPedido, EditingAnOrderAndCancellingChangesNothing)
 {
-    ++generacion;
     ExportHarness host;
     const qint64 id = nuevaCotizacion(host);
     ASSERT_GT(id, 0);
     const QByteArray antes = huella(host.databasePath());
 
     bool mostrado = false;
-    cuandoAparezca(porNombre("TfrmEditarPedido"), [&](QWidget* w) {
+    alAbrirseElEditor([&](QWidget* w) {
         mostrado = true;
         activa(w);
         auto* folio = w->findChild<QLineEdit*>("dbtFolio");
         EXPECT_FALSE(folio->text().isEmpty());
         enfocar(w, "dbtTiempoEntrega");
-        zv::test::acciones::teclear("Inmediato");
+        teclear("Inmediato");
         auto* v = w->findChild<QWidget*>("grdDetalle")->findChild<QTableView*>();
         EXPECT_EQ(v->model()->rowCount(), 3);
         escribirCelda(w, "grdDetalle", 0, "Cantidad", "7");
         // Changes are thrown away only after the question, answered Sí.
-        EXPECT_EQ(zv::test::acciones::clicConMensajes(w, "btnCancelar", true),
-                  QStringList{"¿Descartar los cambios?"});
+        EXPECT_EQ(clicConMensajes(w, "btnCancelar", true), QStringList{"¿Descartar los cambios?"});
     });
     int64_t pedido = id;
     EXPECT_FALSE(host.exportFn<EditarFn>("EditarPedido")(host.window(), 1, &pedido));
@@ -380,7 +301,6 @@ TEST(EditarPedido, EditingAnOrderAndCancellingChangesNothing)
 // The demo base ships its order types in the server folder: the editor opens with no warning first.
 TEST(EditarPedido, DemoBaseOpensWithoutTheOrderTypesWarning)
 {
-    ++generacion;
     ExportHarness host(5);
     QStringList cajas;
     bool mostrado = false;
@@ -407,7 +327,6 @@ TEST(EditarPedido, DemoBaseOpensWithoutTheOrderTypesWarning)
 // and cancelling it then writes nothing.
 TEST(EditarPedido, ARefusedSaveShowsWhyAndReopensTheScreenWithWhatWasTyped)
 {
-    ++generacion;
     ExportHarness host;
     {
         auto db = QSqlDatabase::addDatabase("QSQLITE", "rechazo");
@@ -436,7 +355,7 @@ TEST(EditarPedido, ARefusedSaveShowsWhyAndReopensTheScreenWithWhatWasTyped)
                         w->findChild<QWidget*>("grdDetalle")->findChild<QTableView*>()->model()->rowCount(),
                         3);
                     // Still unsaved: thrown away only after the question, answered Sí.
-                    EXPECT_EQ(zv::test::acciones::clicConMensajes(w, "btnCancelar", true),
+                    EXPECT_EQ(clicConMensajes(w, "btnCancelar", true),
                               QStringList{"¿Descartar los cambios?"});
                 });
                 QTest::keyClick(caja, Qt::Key_Return);
@@ -453,7 +372,6 @@ TEST(EditarPedido, ARefusedSaveShowsWhyAndReopensTheScreenWithWhatWasTyped)
 
 TEST(EditarPedido, UnknownOrderIsRefusedAndANullPointerReturnsFalse)
 {
-    ++generacion;
     ExportHarness host;
     auto editar = host.exportFn<EditarFn>("EditarPedido");
     EXPECT_FALSE(editar(host.window(), 1, nullptr));
@@ -477,7 +395,6 @@ TEST(EditarPedido, UnknownOrderIsRefusedAndANullPointerReturnsFalse)
 // Ids past 2^31 and 2^32 open and save their own order: 2^32 + 77 is never order 77.
 TEST(EditarPedido, IdsPast32BitsOpenAndSaveTheirOwnOrder)
 {
-    ++generacion;
     ExportHarness host(3);
     const QString path = host.databasePath();
     const QStringList demo = consulta(path, "select id_pedido from Pedidos order by id_pedido");
@@ -509,7 +426,7 @@ TEST(EditarPedido, IdsPast32BitsOpenAndSaveTheirOwnOrder)
             activa(w);
             enfocar(w, "dbtTiempoEntrega");
             tecla(Qt::Key_A, Qt::ControlModifier);
-            zv::test::acciones::teclear(QStringLiteral("Entrega %1").arg(id));
+            teclear(QStringLiteral("Entrega %1").arg(id));
             clic(w, "btnAceptar");
         });
         int64_t pedido = id;
@@ -533,7 +450,6 @@ TEST(EditarPedido, CapturaDelEditor)
     const QString destino = qEnvironmentVariable("ZV_CAPTURA");
     if (destino.isEmpty())
         GTEST_SKIP() << "ZV_CAPTURA no está definida";
-    ++generacion;
     ExportHarness host(30);
     const QStringList pedidos = consulta(
         host.databasePath(), "select p.id_pedido from Pedidos p join Pedidos_Detalle d on d.id_pedido = "

@@ -3,7 +3,7 @@
 // refused, authorise and cancel under a user's and an administrator's rights, and a save that another
 // workstation refuses, with its reason shown and nothing written.
 #include "tests/host/AccionesPedido.h"
-#include "tests/host/Capturas.h"
+#include "tests/support/Capturas.h"
 #include "tests/support/Escritorio.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/XlsxSheet.h"

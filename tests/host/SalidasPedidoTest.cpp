@@ -1,7 +1,7 @@
 // SalidasPedido through the host: the deliveries of one order or of all orders, and a save that another
 // workstation's lock refuses, with its reason shown and nothing written then or when the screen closes.
 #include "tests/host/AccionesPedido.h"
-#include "tests/host/Capturas.h"
+#include "tests/support/Capturas.h"
 #include "tests/support/ModalDriver.h"
 
 #include <gtest/gtest.h>

@@ -25,16 +25,6 @@ void llenarAutorizacion(QWidget* w)
     escribirEn(w, "dcbModoEntrega", "Cliente");
 }
 
-// The focus put on a control the way Tab reaches it.
-void enfocar(QWidget* w, const char* control)
-{
-    auto* c = w->findChild<QWidget*>(QString::fromLatin1(control));
-    ASSERT_NE(c, nullptr) << control;
-    w->activateWindow();
-    c->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([c] { return QApplication::focusWidget() == c; })) << control;
-}
-
 QString texto(QWidget* w, const char* control)
 {
     auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(control));

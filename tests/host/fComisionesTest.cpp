@@ -1,8 +1,8 @@
 // The unpaid commissions' screen through the host: the shown grid typed into by keys and closed with
 // its close box, and what reached the database: percentage, amount and paid flag under the commission
 // rules, an empty list, and the screen on demo data.
-#include "tests/host/Capturas.h"
 #include "tests/host/Comisiones.h"
+#include "tests/support/Capturas.h"
 #include "tests/support/ScreenshotCompare.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +37,10 @@ std::function<void(P&)> montoRechazado(const char* texto)
     return [=](P& p) {
         p.clic("Comision");
         teclear(QString::fromLatin1(texto));
-        P::tecla(Qt::Key_Return);
+        tecla(Qt::Key_Return);
         p.w->activateWindow();
         EXPECT_TRUE(esperar([=] { return P::editor() == QLatin1String(texto); }));
-        P::tecla(Qt::Key_Escape);
+        tecla(Qt::Key_Escape);
     };
 }
 
@@ -50,7 +50,7 @@ const Caso kCasos[] = {
      [](P& p) {
          p.clic("Porcentaje Comision");
          teclear("5");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
      },
      5,
      50,
@@ -60,7 +60,7 @@ const Caso kCasos[] = {
      [](P& p) {
          p.clic("Comision");
          teclear("80");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
      },
      0,
      80,
@@ -72,7 +72,7 @@ const Caso kCasos[] = {
          p.clic("Comision");
          p.clic("Comision");
          teclear("80");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
      },
      0,
      80,
@@ -83,10 +83,10 @@ const Caso kCasos[] = {
      [](P& p) {
          p.clic("Porcentaje Comision");
          teclear("5");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
          EXPECT_TRUE(p.enCelda("Comision"));
          teclear("80");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
      },
      0,
      80,
@@ -96,7 +96,7 @@ const Caso kCasos[] = {
      [](P& p) {
          p.clic("Comision");
          teclear("1000");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
          // Back on the refused cell once the box is answered.
          EXPECT_TRUE(esperar([&] { return p.enCelda("Comision") && p.v->hasFocus(); }));
          EXPECT_EQ(p.texto(p.fila(9101), "Comision"), "$ 30.00");
@@ -109,9 +109,9 @@ const Caso kCasos[] = {
      [](P& p) {
          p.clic("Porcentaje Comision");
          teclear("5");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
          teclear("1500");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
          EXPECT_TRUE(esperar([&] { return p.enCelda("Comision") && p.v->hasFocus(); }));
      },
      5,
@@ -123,9 +123,9 @@ const Caso kCasos[] = {
      [](P& p) {
          p.clic("Comision");
          teclear("-500");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
          EXPECT_TRUE(esperar([&] { return p.enCelda("Comision") && p.v->hasFocus(); }));
-         P::tecla(Qt::Key_Escape);
+         tecla(Qt::Key_Escape);
      },
      3,
      30,
@@ -135,11 +135,11 @@ const Caso kCasos[] = {
      [](P& p) {
          p.clic("Porcentaje Comision");
          teclear("-40");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
          // Back in the cell, as typed, once the box is answered.
          p.w->activateWindow();
          EXPECT_TRUE(esperar([] { return P::editor() == "-40"; }));
-         P::tecla(Qt::Key_Escape);
+         tecla(Qt::Key_Escape);
      },
      3,
      30,
@@ -149,7 +149,7 @@ const Caso kCasos[] = {
      [](P& p) {
          p.clic("Comision");
          teclear("999.99");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
      },
      0,
      999.99,
@@ -160,7 +160,7 @@ const Caso kCasos[] = {
      [](P& p) {
          p.clic("Comision");
          teclear("$ 900.50");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
      },
      0,
      900.5,
@@ -184,11 +184,11 @@ const Caso kCasos[] = {
      [](P& p) {
          p.clic("Porcentaje Comision");
          teclear("150");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
          // Back in the cell, as typed, once the box is answered.
          p.w->activateWindow();
          EXPECT_TRUE(esperar([] { return P::editor() == "150"; }));
-         P::tecla(Qt::Key_Escape);
+         tecla(Qt::Key_Escape);
      },
      3,
      30,
@@ -198,9 +198,9 @@ const Caso kCasos[] = {
     {"PagadaConEspacio",
      [](P& p) {
          p.clic("Comision");
-         P::tecla(Qt::Key_Tab);
+         tecla(Qt::Key_Tab);
          EXPECT_TRUE(p.enCelda("Comision Pagada"));
-         P::tecla(Qt::Key_Space);
+         tecla(Qt::Key_Space);
      },
      3,
      30,
@@ -238,13 +238,13 @@ const Caso kCasos[] = {
     {"F2AbreLaCeldaConSuValor",
      [](P& p) {
          p.clic("Moneda");
-         P::tecla(Qt::Key_Tab);
+         tecla(Qt::Key_Tab);
          EXPECT_TRUE(p.enCelda("Porcentaje Comision"));
-         P::tecla(Qt::Key_Escape);
+         tecla(Qt::Key_Escape);
          EXPECT_EQ(QApplication::focusWidget(), p.v);
-         P::tecla(Qt::Key_F2);
+         tecla(Qt::Key_F2);
          EXPECT_EQ(P::editor(), "3");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
      },
      3,
      30,
@@ -257,7 +257,7 @@ const Caso kCasos[] = {
          p.clic("Comision");
          p.segundoClic("Comision");
          EXPECT_EQ(P::editor(), "30");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
      },
      3,
      30,
@@ -268,8 +268,8 @@ const Caso kCasos[] = {
      [](P& p) {
          const int filas = p.v->model()->rowCount();
          p.clic("Folio");
-         P::tecla(Qt::Key_Insert);
-         P::tecla(Qt::Key_Delete);
+         tecla(Qt::Key_Insert);
+         tecla(Qt::Key_Delete);
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
          EXPECT_EQ(p.v->model()->rowCount(), filas);
      },
@@ -283,7 +283,7 @@ const Caso kCasos[] = {
          p.clic("Porcentaje Comision");
          teclear("9");
          for (int i = 0; i < 3; ++i)
-             P::tecla(Qt::Key_Escape);
+             tecla(Qt::Key_Escape);
          EXPECT_TRUE(p.w->isVisible());
      },
      3,
@@ -294,14 +294,14 @@ const Caso kCasos[] = {
      [](P& p) {
          p.clic("Porcentaje Comision");
          teclear("9");
-         P::tecla(Qt::Key_Return);
+         tecla(Qt::Key_Return);
          EXPECT_EQ(p.texto(p.fila(9101), "Comision"), "$ 90.00");
          // Enter opened the amount's cell: the first Esc closes it, the second drops the row's change.
-         P::tecla(Qt::Key_Escape);
+         tecla(Qt::Key_Escape);
          EXPECT_EQ(p.texto(p.fila(9101), "Comision"), "$ 90.00");
-         P::tecla(Qt::Key_Escape);
+         tecla(Qt::Key_Escape);
          EXPECT_EQ(p.texto(p.fila(9101), "Comision"), "$ 30.00");
-         P::tecla(Qt::Key_Escape);
+         tecla(Qt::Key_Escape);
          EXPECT_TRUE(p.w->isVisible());
      },
      3,
@@ -361,9 +361,9 @@ TEST(Comisiones, EmptyListTakesNoTypedRow)
         // The list has the focus when the screen opens.
         EXPECT_TRUE(esperar([&] { return p.v->hasFocus(); }));
         teclear("5");
-        P::tecla(Qt::Key_Insert);
-        P::tecla(Qt::Key_Return);
-        P::tecla(Qt::Key_Tab);
+        tecla(Qt::Key_Insert);
+        tecla(Qt::Key_Return);
+        tecla(Qt::Key_Tab);
         filas = p.v->model()->rowCount();
         p.cerrar();
     }));

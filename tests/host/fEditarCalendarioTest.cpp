@@ -1,8 +1,8 @@
 // The service event editor through the host, typed into by keys: a new event with its staff, the
 // staff grid, the required fields and the date rule, and pictures of the editor.
 #include "tests/host/Calendario.h"
-#include "tests/host/Capturas.h"
 #include "tests/host/ControlesValores.h"
+#include "tests/support/Capturas.h"
 
 #include <gtest/gtest.h>
 

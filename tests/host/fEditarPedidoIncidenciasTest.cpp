@@ -2,8 +2,8 @@
 // read-only viewer without the right, the folder built from the setting and the order's UID, and files
 // uploaded through the shown file dialog.
 #include "tests/host/AccionesPedido.h"
-#include "tests/host/Capturas.h"
 #include "tests/host/ControlesValores.h"
+#include "tests/support/Capturas.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>

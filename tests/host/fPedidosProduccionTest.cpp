@@ -1,5 +1,5 @@
-#include "tests/host/Capturas.h"
 #include "tests/host/ExportHarness.h"
+#include "tests/support/Capturas.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScreenshotCompare.h"
 

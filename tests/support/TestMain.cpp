@@ -1,3 +1,5 @@
+#include "tests/support/Interaccion.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -77,5 +79,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Zarvek pruebas"));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new OwnFoldersPerTest(base.path()));
+    ::testing::UnitTest::GetInstance()->listeners().Append(zv::test::vigilanteDeEsperas());
     return RUN_ALL_TESTS();
 }

@@ -6,7 +6,8 @@
 #include "platform/report/Mail.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
-#include "tests/host/Capturas.h"
+#include "tests/support/Capturas.h"
+#include "tests/support/Interaccion.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -45,6 +46,7 @@
 namespace {
 
 using namespace zv::report;
+using zv::test::teclear;
 
 const QString kClave = QStringLiteral("S3cr3t0!");
 
@@ -304,13 +306,6 @@ bool enfocada(QWidget* w)
 QString enfocado()
 {
     return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-}
-
-void teclear(const QString& text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
-                            Qt::NoModifier);
 }
 
 // Runs `action` on the modal dialog named `name` once it is the active modal, while `vigia` lives: a

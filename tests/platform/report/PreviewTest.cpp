@@ -4,7 +4,7 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"
-#include "tests/host/Capturas.h"
+#include "tests/support/Capturas.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/RecordingPresenter.h"
 

@@ -50,10 +50,10 @@ protected:
         return foco() == control(nombre) || control(nombre)->isAncestorOf(foco());
     }
     // The text typed to the focused control or, when there is none, the key pressed (if any).
-    static void teclear(const char* texto, Qt::Key k)
+    static void teclearOPulsar(const char* texto, Qt::Key k)
     {
         if (*texto)
-            escribir(QString::fromUtf8(texto));
+            teclear(QString::fromUtf8(texto));
         else if (k != Qt::Key_unknown)
             tecla(k);
     }
@@ -71,7 +71,7 @@ protected:
             SCOPED_TRACE(p.control);
             ASSERT_TRUE(enfocado(p.control));
             for (int i = 0; i < p.veces; ++i)
-                teclear(p.texto, p.tecla);
+                teclearOPulsar(p.texto, p.tecla);
             tecla(Qt::Key_Tab);
         }
     }

@@ -7,8 +7,9 @@
 #include "platform/ui/DataGrid.h"
 #include "sales/screens/fEditarEntrega.h"
 #include "sales/screens/fEditarSalidaInterna.h"
-#include "tests/host/Capturas.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
+#include "tests/support/Capturas.h"
+#include "tests/support/Interaccion.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -66,27 +67,6 @@ public:
     QString texto(const char* nombre) const { return control<QLabel>(nombre)->text(); }
     zv::ui::DataGrid* lineas() const { return control<zv::ui::DataGrid>("grdDetalle"); }
 
-    static QWidget* foco() { return QApplication::focusWidget(); }
-    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        ASSERT_NE(foco(), nullptr);
-        QTest::keyClick(foco(), k, m);
-    }
-    // One key at a time to whatever has the focus then, as a keyboard types.
-    static void escribir(const QString& texto)
-    {
-        for (QChar c : texto) {
-            ASSERT_NE(foco(), nullptr);
-            QTest::sendKeyEvent(QTest::Click, foco(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-    // A click that puts the focus on a control.
-    static void clic(QWidget* w)
-    {
-        ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(std::min(10, w->width() / 2), w->height() / 2));
-        QTRY_VERIFY(w->hasFocus() || w->isAncestorOf(foco()));
-    }
     QModelIndex celda(const char* campo, int fila) const
     {
         return lineas()->view()->model()->index(

@@ -7,9 +7,9 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessagePresenter.h"
 #include "sales/screens/uEditarMovimiento.h"
-#include "tests/host/Capturas.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
 #include "tests/sales/screens/EditorMovimientoTestUtil.h"
+#include "tests/support/Capturas.h"
 #include "tests/support/ModalDriver.h"
 
 #include <QAbstractItemView>
@@ -223,7 +223,7 @@ TEST_F(fEditarEntrega, InsertWithAnOrderOffersItsLines)
             c.entrada == 0 ? 10000 : 300);
         clicCelda("Cantidad", 1);
         if (c.celdaAbierta)
-            escribir("8");
+            teclear("8");
         tecla(Qt::Key_Insert);
         volver();
         EXPECT_EQ(opciones, QStringList({"Desde pedido...", "En blanco"}));
@@ -266,7 +266,7 @@ TEST_F(fEditarEntrega, ALineFromTheOrderFollowsTheLineBeingTyped)
     tecla(Qt::Key_Insert); // "En blanco"
     volver();
     ASSERT_TRUE(enCelda("Partida"));
-    escribir("2");
+    teclear("2");
     tecla(Qt::Key_Return); // handed over, the quantity open
     tecla(Qt::Key_Escape); // the quantity left as it is; the line is still being typed
     ASSERT_EQ(d().state(), Dataset::State::Insert);

@@ -7,6 +7,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
+#include "tests/support/Interaccion.h"
 #include "tests/support/ModalDriver.h"
 
 #include <QAbstractButton>
@@ -88,20 +89,6 @@ public:
         const QModelIndex i = celda(g, columna, fila);
         ASSERT_TRUE(i.isValid()) << columna;
         QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, g->view()->visualRect(i).center());
-    }
-    static QWidget* foco() { return QApplication::focusWidget(); }
-    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        ASSERT_NE(foco(), nullptr);
-        QTest::keyClick(foco(), k, m);
-    }
-    // Typed one key at a time to whatever has the focus then, as a keyboard does.
-    static void escribir(const QString& texto)
-    {
-        for (QChar c : texto) {
-            ASSERT_NE(foco(), nullptr);
-            QTest::sendKeyEvent(QTest::Click, foco(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
     }
     // The text of the cell editor that has the focus.
     static QString editor()
@@ -232,7 +219,7 @@ TEST_F(fEditarPedidoTeclado, TypingIntoNumberCellsReplacesTheValue)
         SCOPED_TRACE(c.columna);
         abrir();
         clic(lineas(), c.columna, 0);
-        escribir(QString::fromLatin1(c.escrito));
+        teclear(QString::fromLatin1(c.escrito));
         tecla(Qt::Key_Return);
         EXPECT_EQ(valor(c.campo), c.escrito);
         EXPECT_EQ(valor("Importe"), c.importe);
@@ -265,7 +252,7 @@ TEST_F(fEditarPedidoTeclado, GridKeysAndEscFromTheCellOutwards)
          [](fEditarPedidoTeclado& t) {
              t.clic(t.lineas(), "grdDetalleDBTVDescripcion", 1);
              tecla(Qt::Key_Insert);
-             escribir("7");
+             teclear("7");
              tecla(Qt::Key_Escape);
              EXPECT_EQ(t.d().recordCount(), 3);
              tecla(Qt::Key_Escape);
@@ -278,7 +265,7 @@ TEST_F(fEditarPedidoTeclado, GridKeysAndEscFromTheCellOutwards)
         {"a typed change, Esc twice: the change is undone, the screen stays",
          [](fEditarPedidoTeclado& t) {
              t.clic(t.lineas(), "grdDetalleDBTVCantidad", 0);
-             escribir("9");
+             teclear("9");
              tecla(Qt::Key_Tab);
              EXPECT_EQ(t.valor("Cantidad"), "9");
              tecla(Qt::Key_Escape); // the description's cell, opened by Tab
@@ -398,7 +385,7 @@ TEST_F(fEditarPedidoTeclado, RowsComeOnlyFromTheUser)
 
     // Typing into the empty grid starts the element with that keystroke.
     elementos->view()->setFocus(Qt::TabFocusReason);
-    escribir("Tablero");
+    teclear("Tablero");
     tecla(Qt::Key_Return); // posted; the focus waits on a new row
     tecla(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_FALSE(elementos->isAncestorOf(foco()));
@@ -518,13 +505,13 @@ TEST_F(fEditarPedidoTeclado, AceptarPostsATypedLineOrRefusesIt)
 {
     abrir(false);
     lineas()->view()->setFocus(Qt::TabFocusReason);
-    escribir("5");
+    teclear("5");
     tecla(Qt::Key_Return); // Descripcion, left empty
     tecla(Qt::Key_Return);
     EXPECT_TRUE(enCelda(lineas(), "grdDetalleDBTVBuscarProducto"));
     tecla(Qt::Key_Return);
     EXPECT_TRUE(enCelda(lineas(), "grdDetalleDBTVPrecio_Unitario"));
-    escribir("40");
+    teclear("40");
     tecla(Qt::Key_Return);
     auto* aceptar = frm->findChild<QAbstractButton*>("btnAceptar");
     QTest::mouseClick(aceptar, Qt::LeftButton);
@@ -537,7 +524,7 @@ TEST_F(fEditarPedidoTeclado, AceptarPostsATypedLineOrRefusesIt)
 
     boxes.shown.clear();
     clic(lineas(), "grdDetalleDBTVDescripcion", 0);
-    escribir("Tornillo");
+    teclear("Tornillo");
     tecla(Qt::Key_Return);
     QTest::mouseClick(aceptar, Qt::LeftButton);
     EXPECT_TRUE(boxes.shown.empty()) << textos().join('\n').toStdString();
@@ -561,18 +548,18 @@ TEST_F(fEditarPedidoTeclado, AQuotationTypedEntirelyFromTheKeyboardIsSavedWithIt
     auto dentro = [](DataGrid* g) { return [g](QWidget* w) { return w && g->isAncestorOf(w); }; };
 
     ASSERT_EQ(foco()->objectName(), "dlcCliente");
-    escribir("Banda");
+    teclear("Banda");
     tabHasta(nombrado("dbeVigencia"), "Vigencia");
-    escribir("30 días");
+    teclear("30 días");
     tabHasta(dentro(grid("grdElementos")), "elementos");
-    escribir("Tablero");
+    teclear("Tablero");
     tecla(Qt::Key_Return);
     tecla(Qt::Key_Tab); // past the new row nobody typed into: on to the lines
     ASSERT_TRUE(lineas()->isAncestorOf(foco()));
     // Quantity, description, (product button), price, discount, currency.
     for (const char* linea : {"5\rTablero de control\r\r40\r10\r", "2\rClemas\r\r12.5"}) {
         for (const QString& parte : QString::fromUtf8(linea).split(u'\r')) {
-            escribir(parte);
+            teclear(parte);
             tecla(Qt::Key_Return);
         }
     }
@@ -788,7 +775,7 @@ TEST_F(fEditarPedidoTeclado, VatTakesWholePercentagesOnly)
         QTRY_VERIFY(iva->hasFocus());
         tecla(Qt::Key_A, Qt::ControlModifier);
         tecla(Qt::Key_Delete);
-        escribir(QString::fromUtf8(c.escrito));
+        teclear(QString::fromUtf8(c.escrito));
         tecla(Qt::Key_Tab);
         if (c.mostrado) {
             EXPECT_EQ(textos(), QStringList());
@@ -852,7 +839,7 @@ TEST_F(fEditarPedidoTeclado, NumberAndMoneyCellsTakeWhatTheGridShows)
         abrir();
         const QString antes = valor(c.campo);
         clic(lineas(), c.columna, 0);
-        escribir(QString::fromUtf8(c.escrito));
+        teclear(QString::fromUtf8(c.escrito));
         tecla(Qt::Key_Return);
         if (c.guardado) {
             EXPECT_EQ(valor(c.campo), c.guardado);
@@ -876,13 +863,13 @@ TEST_F(fEditarPedidoTeclado, NumberAndMoneyCellsTakeWhatTheGridShows)
     // A new line takes its price as the grid shows it.
     abrir(false);
     lineas()->view()->setFocus(Qt::TabFocusReason);
-    escribir("2");
+    teclear("2");
     tecla(Qt::Key_Return);
-    escribir("Tornillo");
+    teclear("Tornillo");
     tecla(Qt::Key_Return);
     tecla(Qt::Key_Return);
     ASSERT_TRUE(enCelda(lineas(), "grdDetalleDBTVPrecio_Unitario"));
-    escribir("$ 8,750.00");
+    teclear("$ 8,750.00");
     tecla(Qt::Key_Return);
     EXPECT_TRUE(boxes.shown.empty()) << textos().join('\n').toStdString();
     EXPECT_EQ(valor("Precio_Unitario"), "8750");
@@ -901,7 +888,7 @@ TEST_F(fEditarPedidoTeclado, DescuentosShowsTheLinesSumAndTakesNoTyping)
     descuentos->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return foco() == descuentos; }));
     tecla(Qt::Key_A, Qt::ControlModifier);
-    escribir("500");
+    teclear("500");
     tecla(Qt::Key_Tab);
     EXPECT_TRUE(descuentos->isReadOnly());
     EXPECT_EQ(descuentos->text(), antes);

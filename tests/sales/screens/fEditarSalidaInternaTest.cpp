@@ -19,7 +19,7 @@ TEST_P(EditorMovimientoTest, TheReturnDateIsTyped)
     tecla(Qt::Key_Backtab);
     tecla(Qt::Key_Backtab);
     ASSERT_EQ(foco(), control("ddeFechaRetorno"));
-    escribir("20");
+    teclear("20");
     QTest::mouseClick(control("btnAceptar"), Qt::LeftButton);
     EXPECT_EQ(frm->result(), QDialog::Accepted);
     ASSERT_FALSE(e()["Fecha_Retorno"].isNull());

@@ -53,7 +53,7 @@ TEST_F(fPedidoCondicionesPago, TheNumberOfPaymentsEnablesTheirMarksAndDatesAndCl
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.pagos);
-        teclear(c.tecleado, c.flecha);
+        teclearOPulsar(c.tecleado, c.flecha);
         EXPECT_EQ(pedido("Total_Pagos").asInteger(), c.pagos);
         EXPECT_EQ(habilitados(), c.habilitados);
     }
@@ -87,7 +87,7 @@ TEST_F(fPedidoCondicionesPago, TheConditionsAndTheirPromisesAreTypedAndHandedToT
     ASSERT_NO_FATAL_FAILURE(recorrer(
         {{"ddeFechaPromesaPago", "15"}, {"dchPago2", ""}, {"ddeFechaPromesaPago2", ""}, {"dchPago3", ""}}));
     ASSERT_TRUE(enfocado("ddeFechaPromesaPago3"));
-    escribir(QStringLiteral("20"));
+    teclear(QStringLiteral("20"));
     EXPECT_TRUE(aceptar());
     EXPECT_EQ(textos().size(), 2);
 

@@ -57,7 +57,7 @@ TEST_F(fPedidoPaqueteria, TheModeChosenByKeysIsStoredAndEnablesWhatItNeeds)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.modo);
-        teclear(c.teclas, c.flecha);
+        teclearOPulsar(c.teclas, c.flecha);
         EXPECT_EQ(pedido("Modo_Entrega").asString(), c.modo);
         EXPECT_EQ(habilitados(), c.habilitados);
     }
@@ -81,7 +81,7 @@ TEST_F(fPedidoPaqueteria, ADeliveryByCarrierIsTypedAndHandedToTheOrder)
                                       {"dcbPaqueteriaPago", "", Qt::Key_Down, 2},
                                       {"dchSolicitarFacturaPaqueteria", "", Qt::Key_Space}}));
     ASSERT_EQ(foco(), control("dceCostoPaqueteria"));
-    escribir(QStringLiteral("-250"));
+    teclear(QStringLiteral("-250"));
     tecla(Qt::Key_Tab);
     EXPECT_EQ(textos().value(1), "Costo no admite valores negativos");
     // The refused cost gets the focus back, its text as typed.
@@ -89,7 +89,7 @@ TEST_F(fPedidoPaqueteria, ADeliveryByCarrierIsTypedAndHandedToTheOrder)
     EXPECT_EQ(control<QLineEdit>("dceCostoPaqueteria")->text(), "-250");
     EXPECT_TRUE(pedido("Costo_Paqueteria").isNull());
     tecla(Qt::Key_A, Qt::ControlModifier);
-    escribir(QStringLiteral("$ 1,500.50"));
+    teclear(QStringLiteral("$ 1,500.50"));
     EXPECT_TRUE(aceptar());
     EXPECT_EQ(textos().size(), 2);
 

@@ -8,7 +8,7 @@
 #include "platform/report/Preview.h"
 #include "platform/ui/DataGrid.h"
 #include "sales/screens/fPedidoDatos.h"
-#include "tests/host/Capturas.h"
+#include "tests/support/Capturas.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
 #include "tests/sales/screens/ListaMovimientosTestUtil.h"
 #include "tests/support/ModalDriver.h"

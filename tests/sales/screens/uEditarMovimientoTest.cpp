@@ -48,14 +48,14 @@ TEST_P(EditorMovimientoTest, AcceptRefusesWithoutRecipientThenWithoutLines)
         SCOPED_TRACE(c.nombre);
         abrir(c.lineas);
         clic(control("dmmDestinatario"));
-        escribir(QString::fromUtf8(c.destinatario));
+        teclear(QString::fromUtf8(c.destinatario));
         if (c.lineaSinPublicar) {
             clic(lineas()->view());
             tecla(Qt::Key_Insert);
             volver();
-            escribir("7");
+            teclear("7");
             tecla(Qt::Key_Tab);
-            escribir("2");
+            teclear("2");
             ASSERT_EQ(d().state(), Dataset::State::Insert);
         }
         QTest::mouseClick(control("btnAceptar"), Qt::LeftButton);
@@ -88,7 +88,7 @@ TEST_P(EditorMovimientoTest, EscAndCancelarCloseWithCancelAndValidateNothing)
     const std::pair<const char*, std::function<void(EditorMovimientoTest&)>> casos[] = {
         {"Esc in the recipient",
          [](EditorMovimientoTest& t) {
-             t.clic(t.control("dmmDestinatario"));
+             clic(t.control("dmmDestinatario"));
              tecla(Qt::Key_Escape);
          }},
         {"click on Cancelar",
@@ -100,7 +100,7 @@ TEST_P(EditorMovimientoTest, EscAndCancelarCloseWithCancelAndValidateNothing)
          }},
         {"Tab to Cancelar and Enter",
          [](EditorMovimientoTest& t) {
-             t.clic(t.control("dbmObservaciones"));
+             clic(t.control("dbmObservaciones"));
              tecla(Qt::Key_Tab);
              tecla(Qt::Key_Tab);
              ASSERT_EQ(foco(), t.control("btnCancelar"));
@@ -127,21 +127,21 @@ TEST_P(EditorMovimientoTest, TypedChangesAreThrownAwayOnlyAfterTheQuestion)
     const std::pair<const char*, Paso> cambios[] = {
         {"recipient typed, Tab",
          [](EditorMovimientoTest& t) {
-             t.clic(t.control("dmmDestinatario"));
-             escribir("Ana Ruiz");
+             clic(t.control("dmmDestinatario"));
+             teclear("Ana Ruiz");
              tecla(Qt::Key_Tab);
          }},
         {"recipient being typed",
          [](EditorMovimientoTest& t) {
-             t.clic(t.control("dbtConductor"));
-             escribir("Leo");
+             clic(t.control("dbtConductor"));
+             teclear("Leo");
          }},
         {"a line being typed",
          [](EditorMovimientoTest& t) {
-             t.clic(t.lineas()->view());
+             clic(t.lineas()->view());
              tecla(Qt::Key_Insert);
              t.volver();
-             escribir("7");
+             teclear("7");
          }},
     };
     const std::pair<const char*, Paso> cierres[] = {
@@ -186,7 +186,7 @@ TEST_P(EditorMovimientoTest, AChangeUndoneIsNoChange)
 {
     abrir(1, "Ana");
     clic(control("dmmDestinatario"));
-    escribir("x");
+    teclear("x");
     tecla(Qt::Key_Backspace);
     QTest::mouseClick(control("btnCancelar"), Qt::LeftButton);
     EXPECT_TRUE(textos().isEmpty()) << textos().join('\n').toStdString();
@@ -205,16 +205,16 @@ TEST_P(EditorMovimientoTest, ALineIsTypedFromTheKeyboard)
     tecla(Qt::Key_Insert);
     volver();
     ASSERT_TRUE(enCelda("Partida"));
-    escribir("1");
+    teclear("1");
     tecla(Qt::Key_Tab);
     ASSERT_TRUE(enCelda("Cantidad"));
-    escribir("12");
+    teclear("12");
     tecla(Qt::Key_Tab);
     ASSERT_TRUE(enCelda("Descripcion"));
     ASSERT_NE(qobject_cast<QPlainTextEdit*>(foco()), nullptr) << "a memo in the cell";
-    escribir("Tornillo");
+    teclear("Tornillo");
     tecla(Qt::Key_Return);
-    escribir("de acero");
+    teclear("de acero");
     tecla(Qt::Key_Return, Qt::ControlModifier);
     // Past the last cell a new line starts, which nobody types into.
     EXPECT_TRUE(enCelda("Partida"));
@@ -255,7 +255,7 @@ TEST_P(EditorMovimientoTest, LinesGridKeys)
         {"typing into a number cell replaces it",
          [](EditorMovimientoTest& t) {
              t.clicCelda("Cantidad", 0);
-             escribir("25");
+             teclear("25");
              tecla(Qt::Key_Return);
          },
          {},
@@ -266,7 +266,7 @@ TEST_P(EditorMovimientoTest, LinesGridKeys)
         {"letters in a number cell are refused, never dropped",
          [](EditorMovimientoTest& t) {
              t.clicCelda("Cantidad", 0);
-             escribir("4x");
+             teclear("4x");
              tecla(Qt::Key_Return);
              EXPECT_EQ(editor(), "4x");
              tecla(Qt::Key_Escape);
@@ -279,7 +279,7 @@ TEST_P(EditorMovimientoTest, LinesGridKeys)
         {"Esc first drops the open cell, then the row's change, then closes",
          [](EditorMovimientoTest& t) {
              t.clicCelda("Cantidad", 0);
-             escribir("9");
+             teclear("9");
              tecla(Qt::Key_Return); // handed over, the description open
              EXPECT_EQ(t.d()["Cantidad"].asInteger(), 9);
              tecla(Qt::Key_Escape);
@@ -318,7 +318,7 @@ TEST_P(EditorMovimientoTest, LinesGridKeys)
         {"Ctrl+Delete from an open cell answered Yes deletes",
          [](EditorMovimientoTest& t) {
              t.clicCelda("Cantidad", 0);
-             escribir("5");
+             teclear("5");
              tecla(Qt::Key_Delete, Qt::ControlModifier);
          },
          {zv::ui::mr::Yes},
@@ -333,7 +333,7 @@ TEST_P(EditorMovimientoTest, LinesGridKeys)
              EXPECT_EQ(editor(), "Linea 1");
              tecla(Qt::Key_End, Qt::ControlModifier);
              tecla(Qt::Key_Return);
-             escribir("bis");
+             teclear("bis");
              tecla(Qt::Key_Return, Qt::ControlModifier); // and on to the next line's number
              EXPECT_TRUE(t.enCelda("Partida"));
              tecla(Qt::Key_Escape);
@@ -348,13 +348,13 @@ TEST_P(EditorMovimientoTest, LinesGridKeys)
         {"Insert from an open cell hands it over and starts the next line",
          [](EditorMovimientoTest& t) {
              t.clicCelda("Cantidad", 0);
-             escribir("7");
+             teclear("7");
              tecla(Qt::Key_Insert);
              t.volver();
              EXPECT_EQ(t.d().state(), Dataset::State::Insert);
              EXPECT_TRUE(t.enCelda("Partida"));
              EXPECT_EQ(t.lineas()->view()->currentIndex().row(), 2);
-             escribir("3");
+             teclear("3");
              tecla(Qt::Key_Return, Qt::ControlModifier);
          },
          {},
@@ -419,7 +419,7 @@ TEST_P(EditorMovimientoTest, NumberCellsTakeWholeNumbersAsWritten)
         SCOPED_TRACE(std::string(c.columna) + " " + c.escrito);
         abrir(1, QStringLiteral("Ana"));
         clicCelda(c.columna, 0);
-        escribir(QString::fromUtf8(c.escrito));
+        teclear(QString::fromUtf8(c.escrito));
         tecla(Qt::Key_Return);
         d().first();
         if (c.guardado) {
@@ -460,7 +460,7 @@ TEST_P(EditorMovimientoTest, InputsStopAtTheirColumnSizes)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.control);
         clic(control(c.control));
-        escribir(QString(c.tam + 5, u'x'));
+        teclear(QString(c.tam + 5, u'x'));
         tecla(Qt::Key_Tab);
     }
     QTest::mouseClick(control("btnAceptar"), Qt::LeftButton);
@@ -481,9 +481,9 @@ TEST_P(EditorMovimientoTest, ALineTypedBelongsToItsDocument)
     clic(lineas()->view());
     tecla(Qt::Key_Insert);
     volver();
-    escribir("1");
+    teclear("1");
     tecla(Qt::Key_Tab);
-    escribir("4");
+    teclear("4");
     // A new document has no number yet: its footer shows none, never its provisional key.
     EXPECT_EQ(texto(entrega() ? "dbtIDPedido" : "dbtIDSalidaInterna"), QString());
     QTest::mouseClick(control("btnAceptar"), Qt::LeftButton);
