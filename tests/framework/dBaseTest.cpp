@@ -181,7 +181,9 @@ TEST_F(dBaseTest, CerrarDBRollsBackAnOpenTransaction)
     EXPECT_EQ(dm.fdcMain().scalar("select count(*) from Bitacora").toInt(), 0);
 }
 
-TEST_F(dBaseTest, UserAndAuditLogWorkOnTheModuleConnection)
+// The user is read over the module's own connection; the base audit log is the framework's empty one and
+// writes nothing.
+TEST_F(dBaseTest, TheUserIsReadOnTheModuleConnectionAndTheBaseAuditLogWritesNothing)
 {
     TdmBase dm;
     datos(dm.DatosBase(), "", db.path());

@@ -595,17 +595,24 @@ TEST_F(GralFixture, ACounterAtItsLimitRefusesInsteadOfWrapping)
     EXPECT_EQ(config.Clientes().NuevoCodigo(false).toULongLong(), std::numeric_limits<quint64>::max());
 }
 
+// The folio is drawn when the order is validated, before the save's transaction: a save that writes it and
+// then fails rolls its own writes back, and the number stays spent, never handed out a second time.
 TEST_F(GralFixture, AFailedSaveAfterTheDrawKeepsTheNumberSpent)
 {
     fila(QStringLiteral("Pedidos"), QStringLiteral("Folio"), QStringLiteral("10"));
     const qint64 folio = config.Ventas().NuevoFolio();
-    {
-        zv::data::Transaction t(conn);
-        conn.exec(QStringLiteral(
-            "UPDATE config SET Valor = 'x' WHERE Categoria = 'General' AND Clave = 'Ruta CRM'"));
-        // The save fails: the transaction rolls back on scope exit.
-    }
+    const QString guardar = QStringLiteral("INSERT INTO Pedidos (id_pedido, Folio) VALUES (77, :folio)");
+    EXPECT_THROW(
+        {
+            zv::data::Transaction t(conn);
+            conn.exec(guardar, {{QStringLiteral("folio"), folio}});
+            // The second write is refused (the same key again): the save fails before its commit.
+            conn.exec(guardar, {{QStringLiteral("folio"), folio}});
+            t.commit();
+        },
+        zv::data::EDatabaseError);
     EXPECT_EQ(folio, 11);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Pedidos WHERE id_pedido = 77")).toInt(), 0);
     EXPECT_EQ(config.Ventas().UltimoFolio(), 11u);
     EXPECT_EQ(config.Ventas().NuevoFolio(), 12);
 }

@@ -12,7 +12,6 @@
 #include <dlfcn.h>
 
 #include <map>
-#include <set>
 #include <string>
 
 namespace {
@@ -64,8 +63,8 @@ constexpr Esperada kInterfaz[] = {
     {23, "EditarPedido", ZV_ID64_REF},
 };
 
-// Exports not built yet are absent; whatever is there must be exactly the interface's entry, under every
-// ordinal the interface gives its name, and reachable by that name.
+// Every entry of the interface is in the table, exactly as the interface gives it, under every ordinal the
+// interface gives its name, and reachable by that name; nothing else is.
 TEST(ExportTable, EveryEntryMatchesTheCallingInterface)
 {
     ASSERT_NE(module().handle, nullptr) << dlerror();
@@ -74,31 +73,23 @@ TEST(ExportTable, EveryEntryMatchesTheCallingInterface)
     ASSERT_TRUE(table && count);
 
     std::map<int, const ZvExport*> porOrdinal;
-    std::set<std::string> nombres;
     for (int i = 0; i < *count; ++i) {
         const ZvExport& e = table[i];
         EXPECT_TRUE(porOrdinal.emplace(e.ordinal, &e).second) << "ordinal repetido " << e.ordinal;
-        nombres.insert(e.nombre);
         EXPECT_EQ(dlsym(module().handle, e.nombre), e.funcion) << e.nombre;
     }
-    int presentes = 0;
     for (const Esperada& x : kInterfaz) {
         const auto it = porOrdinal.find(x.ordinal);
-        const bool construida = nombres.count(x.nombre) || dlsym(module().handle, x.nombre);
         if (it == porOrdinal.end()) {
-            EXPECT_FALSE(construida) << x.nombre << " existe, pero falta en la tabla con el ordinal "
-                                     << x.ordinal;
+            ADD_FAILURE() << "falta " << x.nombre << " con el ordinal " << x.ordinal;
             continue;
         }
-        ++presentes;
         EXPECT_STREQ(it->second->nombre, x.nombre) << "ordinal " << x.ordinal;
         EXPECT_EQ(it->second->argumento, x.argumento) << x.nombre << " (ordinal " << x.ordinal << ")";
         porOrdinal.erase(it);
     }
     for (const auto& [ordinal, e] : porOrdinal)
         ADD_FAILURE() << e->nombre << " con el ordinal " << ordinal << " no es parte de la interfaz";
-    EXPECT_TRUE(nombres.count("CrearOrdenesProduccion"));
-    RecordProperty("exportaciones", presentes);
 }
 
 TEST(ExportTable, CrearOrdenesProduccionReturnsFalseWhateverItGets)
@@ -373,7 +364,7 @@ Guion::Respuesta enter(const char* texto, std::function<void()> antes)
     };
 }
 
-void tecla(QWidget* w, Qt::Key k)
+void teclaEn(QWidget* w, Qt::Key k)
 {
     QWidget* f = QApplication::focusWidget();
     QTest::keyClick(f && w->isAncestorOf(f) ? f : w, k);
@@ -397,7 +388,6 @@ Guion::Paso porcentaje(const char* valor)
         ASSERT_TRUE(esperar([w] { return w->isActiveWindow(); }));
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
         ASSERT_TRUE(esperar([&] { return v->currentIndex() == i; }));
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
         teclear(QString::fromLatin1(valor));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         const auto mostrado = [&] { return v->model()->index(0, columna).data().toString(); };
@@ -486,7 +476,7 @@ const Guion::Paso kAceptar = [](QWidget* w) {
     ASSERT_TRUE(b && b->isVisible());
     QTest::mouseClick(b, Qt::LeftButton);
 };
-const Guion::Paso kEsc = [](QWidget* w) { tecla(w, Qt::Key_Escape); };
+const Guion::Paso kEsc = [](QWidget* w) { teclaEn(w, Qt::Key_Escape); };
 
 const Resultado kResultados[] = {
     {"CerrarAceptado",

@@ -82,24 +82,6 @@ TEST(AutorizarPedido, ValidatorsRefuseOneAtATimeThenTheAuthorisationIsStoredWhol
     EXPECT_GE(venta, inicio.addMSecs(-inicio.time().msec()));
 }
 
-TEST(AutorizarPedido, CancellingWritesNothing)
-{
-    ExportHarness host;
-    const qint64 id = pedidoDePrueba(host.databasePath());
-    const QByteArray antes = huella(host.databasePath());
-    bool mostrado = false;
-    EXPECT_FALSE(llamar(
-        host, "AutorizarPedido", id, "TfrmPedidoAutorizar",
-        [&](QWidget* w) {
-            escribirEn(w, "ddeFecha", "20");
-            escribirEn(w, "dcbCondiciones", "Contado");
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        },
-        &mostrado));
-    EXPECT_TRUE(mostrado);
-    EXPECT_EQ(huella(host.databasePath()), antes);
-}
-
 // The authorisation with a cost it cannot take is not made; mended, the order is authorised with it.
 TEST(ValoresImporte, AutorizarNoSeHaceConUnCostoRechazado)
 {

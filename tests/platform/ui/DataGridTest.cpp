@@ -4,6 +4,7 @@
 #include "platform/data/ServerListModel.h"
 #include "platform/ui/GridLayoutStore.h"
 #include "tests/platform/ui/DataFixtureUi.h"
+#include "tests/support/Interaccion.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -419,10 +420,10 @@ TEST(DataGrid, EnterAndTabMoveOnAndPastTheEndAddARow)
 
     QTest::keyClick(grid.view(), Qt::Key_Return);
     EXPECT_EQ(grid.view()->currentIndex().column(), 2);
-    // Typing edits the cell; Enter hands it over and moves on, skipping the read-only column.
-    QTest::keyClicks(grid.view()->focusWidget(), "");
-    grid.commitValue();
-    QTest::keyClick(grid.view(), Qt::Key_Tab);
+    // Typing edits the cell; Tab hands it over and moves on, skipping the read-only column.
+    zv::test::teclear(QStringLiteral("Saltillo"));
+    zv::test::tecla(Qt::Key_Tab);
+    EXPECT_EQ(m->item(0, 2)->text(), "Saltillo");
     EXPECT_EQ(grid.view()->currentIndex().row(), 1);
     EXPECT_EQ(grid.view()->currentIndex().column(), 1);
 

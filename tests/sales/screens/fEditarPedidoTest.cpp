@@ -3,6 +3,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
+#include "tests/support/Interaccion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -314,6 +315,8 @@ TEST_F(fEditarPedido, EspecificacionesColumnShowsShortened)
         EXPECT_EQ(TfrmEditarPedido::grdDetalleDBTVEspecificacionesGetDisplayText(c.valor), c.visto);
 }
 
+// A line typed from the keyboard: Insert opens it on its quantity, each Enter moves on to the next cell
+// (past the product's search button), and the subtotal and its label follow once the navigator posts it.
 TEST_F(fEditarPedido, TypingInTheLinesMovesOnAndTotalsFollow)
 {
     abrir();
@@ -322,17 +325,31 @@ TEST_F(fEditarPedido, TypingInTheLinesMovesOnAndTotalsFollow)
     dm->fdqElementos.post();
     auto* grid = control<zv::ui::DataGrid>("grdDetalle");
     ASSERT_TRUE(grid->isEnabled());
-    grid->clickNavigator(int(zv::ui::NavButton::Insert));
+    QApplication::setActiveWindow(frm.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    grid->view()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(grid->view()->hasFocus());
+    tecla(Qt::Key_Insert);
     ASSERT_EQ(dm->fdqDetalle.state(), Dataset::State::Insert);
-    QTableView* v = grid->view();
-    const int cCantidad = grid->modelColumn("grdDetalleDBTVCantidad");
-    const int cDescripcion = grid->modelColumn("grdDetalleDBTVDescripcion");
-    const int cPrecio = grid->modelColumn("grdDetalleDBTVPrecio_Unitario");
-    ASSERT_GE(cCantidad, 0);
-    v->model()->setData(v->model()->index(0, cCantidad), 3);
-    v->model()->setData(v->model()->index(0, cDescripcion), "Tornillo");
-    v->model()->setData(v->model()->index(0, cPrecio), "2.5");
-    dm->fdqDetalle.post();
+    const struct {
+        const char* texto;
+        const char* despues; // the cell Enter moves on to
+    } pasos[] = {
+        {"3", "grdDetalleDBTVDescripcion"},
+        {"Tornillo", "grdDetalleDBTVBuscarProducto"},
+        {"", "grdDetalleDBTVPrecio_Unitario"},
+        {"2.5", "grdDetalleDBTVPorcentaje_Descuento"},
+    };
+    for (const auto& paso : pasos) {
+        teclear(QString::fromUtf8(paso.texto));
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(grid->view()->currentIndex().column(), grid->modelColumn(QString::fromLatin1(paso.despues)))
+            << paso.texto;
+    }
+    // The navigator's Guardar posts the line.
+    clic(grid, "navPost");
+    EXPECT_EQ(dm->fdqDetalle.state(), Dataset::State::Browse);
+    EXPECT_EQ(dm->fdqDetalle["Descripcion"].asString(), "Tornillo");
     EXPECT_EQ(p()["Subtotal"].asCurrency(), Currency::fromDouble(7.5));
     EXPECT_EQ(control<zv::ui::DBLabel>("dbtSubtotal")->text(), p()["Subtotal"].displayText());
 }
