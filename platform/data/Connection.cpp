@@ -44,6 +44,13 @@ bool writable(const QString& path)
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
 }
 
+// False only when the permissions refuse it; anything else is left for SQLite to say.
+bool readable(const QString& path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) == 0 ||
+           errno != EACCES;
+}
+
 // Why a file SQLite has opened cannot serve as the module's database, or nothing. Asked before any table
 // is, so a file that is no database, or one the module could not write, is never taken for a database
 // without the ERP's tables.
@@ -146,6 +153,17 @@ void Connection::open()
         // Looked at, never opened here: SQLite alone opens the database file.
         switch (zv::os::pathProblem(params_.database)) {
         case zv::os::FileProblem::None:
+            // SQLite would only say it cannot open the file.
+            if (!readable(params_.database))
+                fail(QStringLiteral("Este usuario no tiene permiso para leer la base de datos %1")
+                         .arg(params_.database),
+                     {});
+            break;
+        case zv::os::FileProblem::Unreadable:
+            fail(QStringLiteral(
+                     "Este usuario no tiene permiso para entrar en la carpeta de la base de datos %1")
+                     .arg(params_.database),
+                 {});
             break;
         case zv::os::FileProblem::Folder:
             fail(QStringLiteral("%1 es una carpeta; la base de datos debe ser un archivo")

@@ -45,19 +45,37 @@ FileProblem problemOf(mode_t mode)
 
 } // namespace
 
-FileProblem pathProblem(const QString& path)
+namespace {
+
+// With the system's error when the path cannot be looked at.
+FileProblem pathProblem(const QString& path, int& errorNumber)
 {
     struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+    errorNumber = 0;
+    if (path.isEmpty())
         return FileProblem::Missing;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        errorNumber = errno;
+        // A folder on the way that this user may not enter hides the file; it is not missing.
+        return errorNumber == EACCES ? FileProblem::Unreadable : FileProblem::Missing;
+    }
     return problemOf(st.st_mode);
+}
+
+} // namespace
+
+FileProblem pathProblem(const QString& path)
+{
+    int ignored = 0;
+    return pathProblem(path, ignored);
 }
 
 RegularFile::RegularFile(const QString& path, const FileKind& kind) : path_(path), kind_(kind)
 {
     // Looked at first, so a device is not even opened (opening some has effects of its own).
-    if (const FileProblem p = pathProblem(path); p != FileProblem::None)
-        throw refusal(p);
+    int lookError = 0;
+    if (const FileProblem p = pathProblem(path, lookError); p != FileProblem::None)
+        throw refusal(p, lookError ? systemText(lookError) : QString());
     // Without blocking: what was a file a moment ago may be a pipe now, and opening a pipe waits for a
     // writer that may never come.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

@@ -29,7 +29,8 @@ struct FileKind {
 };
 
 // What `path` is, from its attributes alone (links followed): for a file that has an opener of its own
-// and must not be opened here. Missing, Folder, NotRegular or None.
+// and must not be opened here. Missing, Folder, NotRegular, Unreadable (behind a folder this user may
+// not enter) or None.
 FileProblem pathProblem(const QString& path);
 
 // A regular file opened for reading. Opening never waits: the path is looked at before it is opened, and

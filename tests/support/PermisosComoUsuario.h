@@ -1,7 +1,7 @@
 #pragma once
 // While it lives, the calling thread is held to the files' permission bits as any user is, also when the
-// tests run as root (whose override would otherwise open a read-only file for writing): a file made
-// read-only with chmod then really is so for the code under test on this thread.
+// tests run as root (whose overrides would otherwise open a read-only file for writing, or read and
+// enter what the bits refuse): a file or folder chmod closes then really is so on this thread.
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@ public:
         if (::geteuid() != 0 || ::syscall(SYS_capget, &header_, before_) != 0)
             return;
         __user_cap_data_struct after[2] = {before_[0], before_[1]};
-        after[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        after[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
         changed_ = ::syscall(SYS_capset, &header_, after) == 0;
     }
     ~PermisosComoUsuario()

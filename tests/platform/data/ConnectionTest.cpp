@@ -94,9 +94,10 @@ TEST_F(ConnectionTest, FileWithoutSchemaIsRefused)
     EXPECT_FALSE(con.isOpen());
 }
 
-// A database the module cannot write is said to be so, not taken for one without the ERP's tables: the
-// file itself read-only, or its folder, where SQLite makes the companion files of a database in WAL mode.
-TEST_F(ConnectionTest, ADatabaseThatCannotBeWrittenIsSaidSo)
+// A database this user may not use is said to be so, not taken for a missing file or one without the
+// ERP's tables: the file or its folder read-only (SQLite makes the companion files of a database in WAL
+// mode there), the file unreadable, or its folder closed to this user.
+TEST_F(ConnectionTest, ADatabaseThisUserMayNotUseIsSaidSo)
 {
     {
         Connection wal;
@@ -104,20 +105,28 @@ TEST_F(ConnectionTest, ADatabaseThatCannotBeWrittenIsSaidSo)
         wal.close();
     }
     ASSERT_FALSE(QFile::exists(path + "-wal"));
+    const QFile::Permissions writes =
+        QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    const QFile::Permissions reads = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions entries = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
     struct Case {
         const char* what;
-        QString readOnly;
+        QString target;
+        QFile::Permissions removed;
         const char* says;
     };
     const Case cases[] = {
-        {"file", path, "es de sólo lectura para este usuario: el módulo no puede guardar en ella"},
-        {"folder", dir.path(), "No se puede escribir en la carpeta de la base de datos"},
+        {"file read-only", path, writes,
+         "es de sólo lectura para este usuario: el módulo no puede guardar en ella"},
+        {"folder read-only", dir.path(), writes, "No se puede escribir en la carpeta de la base de datos"},
+        {"file unreadable", path, reads, "Este usuario no tiene permiso para leer la base de datos"},
+        {"folder closed", dir.path(), entries,
+         "Este usuario no tiene permiso para entrar en la carpeta de la base de datos"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QFile::Permissions before = QFile::permissions(c.readOnly);
-        ASSERT_TRUE(QFile::setPermissions(c.readOnly, before & ~(QFile::WriteOwner | QFile::WriteUser |
-                                                                 QFile::WriteGroup | QFile::WriteOther)));
+        const QFile::Permissions before = QFile::permissions(c.target);
+        ASSERT_TRUE(QFile::setPermissions(c.target, before & ~c.removed));
         {
             zv::test::PermisosComoUsuario comoUsuario;
             Connection con;
@@ -130,7 +139,7 @@ TEST_F(ConnectionTest, ADatabaseThatCannotBeWrittenIsSaidSo)
             }
             EXPECT_FALSE(con.isOpen());
         }
-        QFile::setPermissions(c.readOnly, before);
+        QFile::setPermissions(c.target, before);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/os/RegularFile.h"
 #include "platform/data/MemTable.h"
 #include "platform/report/Report.h"
+#include "tests/support/PermisosComoUsuario.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,10 @@ TEST(RegularFile, OnlyARegularFileWithinItsKindsSizeIsRead)
         EXPECT_TRUE(QFile::link(target, path));
         return path;
     };
+    const QString cerrada = dir.filePath("cerrada");
+    ASSERT_TRUE(QDir().mkdir(cerrada));
+    escribir(cerrada + "/tipos.json", "0123456789");
+    ASSERT_TRUE(QFile::setPermissions(cerrada, QFile::ReadOwner | QFile::WriteOwner));
     const FileKind kind{"la lista de prueba", 10};
     struct Case {
         const char* what;
@@ -69,7 +74,10 @@ TEST(RegularFile, OnlyARegularFileWithinItsKindsSizeIsRead)
          "no es un archivo regular"},
         {"a device without end", "/dev/zero", FileProblem::NotRegular, "no es un archivo regular"},
         {"a device that never answers", "/dev/null", FileProblem::NotRegular, "no es un archivo regular"},
+        {"a file behind a folder this user may not enter", cerrada + "/tipos.json", FileProblem::Unreadable,
+         "No se pudo leer la lista de prueba"},
     };
+    zv::test::PermisosComoUsuario comoUsuario;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.problem == FileProblem::None) {

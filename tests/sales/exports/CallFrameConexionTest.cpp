@@ -131,6 +131,12 @@ TEST(CallFrameConexion, EachBrokenConfigurationShowsOneBoxWithItsCause)
                                "Clave=c2VjcmV0YS1lbi1lbC1jbGFybw==\r\n");
              return "La contraseña de la clave Clave de la sección [DB] en \"" + c.ini() + "\"";
          }},
+        {"config.ini behind a folder this user may not enter",
+         [](const CarpetaConfiguracion& c) {
+             c.conBase(c.ruta("erp.sqlite"));
+             QFile::setPermissions(c.dir.path(), QFile::ReadOwner | QFile::WriteOwner);
+             return "No se pudo leer el archivo de configuración \"" + c.ini() + "\"";
+         }},
         {"config.ini a named pipe",
          [](const CarpetaConfiguracion& c) {
              ::mkfifo(QFile::encodeName(c.ini()).constData(), 0600);
