@@ -170,6 +170,13 @@ bool TdmBase::AbrirDB(const TKvoDatosBaseCustom& ADatosBase, const QString& AArc
             if (zv::os::pathProblem(AArchivo) == zv::os::FileProblem::Missing)
                 throw zv::Exception(QStringLiteral("No existe el archivo de configuración %1").arg(AArchivo),
                                     "EConfiguracion");
+            // No section at all: config.ini names no current entry of the database list.
+            if (ASeccion.trimmed().isEmpty())
+                throw zv::Exception(
+                    QStringLiteral("El archivo de configuración %1 no indica cuál base de datos "
+                                   "de %2 se abre: Actual está vacío en [Bases]")
+                        .arg(FConfig->Archivo(), AArchivo),
+                    "EConfiguracion");
             if (!zv::os::IniFile(AArchivo).sectionExists(ASeccion))
                 throw zv::Exception(QStringLiteral("El archivo de configuración %1 no tiene la sección [%2]")
                                         .arg(AArchivo, ASeccion),

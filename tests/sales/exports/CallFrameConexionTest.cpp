@@ -149,6 +149,14 @@ TEST(CallFrameConexion, EachBrokenConfigurationShowsOneBoxWithItsCause)
                       "[Matriz]\r\nServidor=\r\nBase=" + QFile::encodeName(db.path()) + "\r\n");
              return "El archivo de configuración " + c.ruta("bases.ini") + " no tiene la sección [Sucursal]";
          }},
+        {"a database list with no current entry",
+         [&](const CarpetaConfiguracion& c) {
+             escribir(c.ini(), "[Bases]\r\nMultibase=1\r\nActual=\r\n");
+             escribir(c.ruta("bases.ini"),
+                      "[Matriz]\r\nServidor=\r\nBase=" + QFile::encodeName(db.path()) + "\r\n");
+             return "El archivo de configuración " + c.ini() + " no indica cuál base de datos de " +
+                    c.ruta("bases.ini") + " se abre: Actual está vacío en [Bases]";
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
