@@ -1,7 +1,8 @@
-// B1: applying a new document (header, element, 1,000 lines, 1,000 sub-items) through the schema
-// adapter, against a hand-written loop of prepared sqlite3 INSERTs of the same rows in one
-// transaction. Both connections check foreign keys, as the module's does. Prints
-// `B1_apply_vs_raw_insert: ratio` last.
+// aplicar_documento: saving a new document through the schema adapter.
+// Measured: a header, an element, 1,000 lines and 1,000 sub-items applied through the schema adapter.
+// Baseline: a hand-written loop of prepared sqlite3 INSERTs of the same rows in one transaction.
+// Both connections check foreign keys, as the module's does.
+// Goal: at most 2.0. Prints `aplicar_documento: <ratio>` last.
 #include "BenchDoc.h"
 
 namespace {
@@ -91,6 +92,6 @@ int main(int argc, char** argv)
     const double ratio = bench::median(layer) / bench::median(base);
     std::printf("layer apply: %.3f ms, raw inserts: %.3f ms\n", bench::median(layer) * 1e3,
                 bench::median(base) * 1e3);
-    std::printf("B1_apply_vs_raw_insert: %.2f\n", ratio);
+    std::printf("aplicar_documento: %.2f\n", ratio);
     return 0;
 }

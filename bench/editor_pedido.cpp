@@ -1,11 +1,12 @@
-// A large order through the order editor.
-// B10, opening: AbrirPedidos plus building and showing the editor on an order of 1,000 lines with a
-// sub-item each, against the same on an order of 10 lines; the screen's own cost must not grow with
-// the order (goal at most 1.5). The data part alone is also set against raw sqlite3 SELECTs of the rows
-// it reads, inside one read transaction as AbrirPedidos reads them.
-// Editing: one change of a line's quantity in the shown editor, as its grid makes it, with the screen
-// brought up to date, in an order of 10,000 lines against one of 100 lines. Prints
-// `b5_editor_pedido: <worst ratio>` last.
+// editor_pedido: the order editor's cost follows what it shows, not the size of the order.
+// Opening, measured: AbrirPedidos plus building and showing the editor on an order of 1,000 lines with a
+// sub-item each; baseline: the same on an order of 10 lines. Goal at most 1.5, printed as
+// `editor_pedido_abrir: <ratio>`. AbrirPedidos alone is also set against raw sqlite3 SELECTs of the rows it
+// reads, inside one read transaction as AbrirPedidos reads them (printed for reading, no goal).
+// Editing, measured: one change of a line's quantity in the shown editor, as its grid makes it, with the
+// screen brought up to date, in an order of 10,000 lines; baseline: the same in an order of 100 lines.
+// Goal at most 3.0, printed as `editor_pedido_editar_linea: <ratio>`.
+// Prints `editor_pedido: <worst ratio>` last.
 #include "bench/BaseZarvek.h"
 #include "db/Schema.h"
 #include "sales/data/dZarvek.h"
@@ -213,7 +214,7 @@ int main(int argc, char** argv)
             lineas, mediana(v) * 1e3, mediana(f.datos) * 1e3, mediana(f.construir) * 1e3,
             mediana(f.mostrar) * 1e3);
     }
-    std::printf("B10_abrir_editor_1000_vs_10: %.2f\n", abrir);
+    std::printf("editor_pedido_abrir: %.2f\n", abrir);
 
     std::vector<double> chico, grande;
     for (int i = 0; i < 5; ++i) {
@@ -223,11 +224,11 @@ int main(int argc, char** argv)
     const double editar = mediana(grande) / mediana(chico);
     std::printf("change in the editor, 100 lines: %.2f us, 10,000 lines: %.2f us\n", mediana(chico) * 1e6,
                 mediana(grande) * 1e6);
-    std::printf("b5_editar_linea: %.2f\n", editar);
+    std::printf("editor_pedido_editar_linea: %.2f\n", editar);
 
     dm->CerrarDB();
     dm.reset();
     zv::ui::setMessagePresenter(nullptr);
-    std::printf("b5_editor_pedido: %.2f\n", std::max(abrir, editar));
+    std::printf("editor_pedido: %.2f\n", std::max(abrir, editar));
     return 0;
 }

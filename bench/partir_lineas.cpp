@@ -1,7 +1,8 @@
-// Breaking a text of 1 MB without a single space into the lines of a 600-pixel text object, as the
-// report engine does when preparing, against QTextLayout laying out the same text in the same font and
-// width (breaking anywhere once no word boundary is left). Prints `b9_partir_lineas: <ratio>` last; the
-// target is at most 2.
+// partir_lineas: breaking a text of 1 MB without a single space into lines is linear in its length.
+// Measured: the report engine breaking it into the lines of a 600-pixel text object, as when preparing.
+// Baseline: QTextLayout laying out the same text in the same font and width (breaking anywhere once no
+// word boundary is left).
+// Goal: at most 2.0. Prints `partir_lineas: <ratio>` last.
 #include "bench/BenchComun.h"
 #include "platform/report/TextLayout.h"
 
@@ -96,6 +97,6 @@ int main(int argc, char** argv)
     std::printf("%lld characters: %lld lines by the engine, %d by QTextLayout\n",
                 static_cast<long long>(texto.size()), static_cast<long long>(partido.lines.size()), lineasQt);
     std::printf("engine %.1f ms, QTextLayout %.1f ms\n", motor, qt);
-    std::printf("b9_partir_lineas: %.2f\n", qt > 0 ? motor / qt : 0.0);
+    std::printf("partir_lineas: %.2f\n", qt > 0 ? motor / qt : 0.0);
     return 0;
 }

@@ -1,6 +1,8 @@
-// B3: one edit of a line's quantity (field change with its amount rule, post, running sum) in a
-// document of 10,000 lines against the same edit in a document of 100 lines. Prints
-// `B3_edit_10000_vs_100_lines: ratio` last.
+// editar_linea_documento: the cost of one line edit does not grow with the document (datasets alone).
+// Measured: one edit of a line's quantity (field change with its amount rule, post, running sum) in a
+// document of 10,000 lines.
+// Baseline: the same edit in a document of 100 lines.
+// Goal: at most 3.0. Prints `editar_linea_documento: <ratio>` last.
 #include "BenchDoc.h"
 
 namespace {
@@ -46,6 +48,6 @@ int main(int argc, char** argv)
     }
     std::printf("edit in 100 lines: %.2f us, in 10,000 lines: %.2f us\n", bench::median(small) * 1e6,
                 bench::median(large) * 1e6);
-    std::printf("B3_edit_10000_vs_100_lines: %.2f\n", bench::median(large) / bench::median(small));
+    std::printf("editar_linea_documento: %.2f\n", bench::median(large) / bench::median(small));
     return 0;
 }

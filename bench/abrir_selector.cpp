@@ -1,7 +1,8 @@
-// B13: opening the order picker on 100,000 orders against on 1,000 orders. Each side does what
-// SeleccionarPedido does until the user sees the picker: the order list opened, the picker made,
-// shown and painted with its first rows. Prints `b13_abrir_selector: ratio` last; the goal is at
-// most 2.0.
+// abrir_selector: opening the order picker costs what it shows, not the size of the orders table.
+// Measured: the picker on 100,000 orders; baseline: the picker on 1,000 orders. Each side does what
+// SeleccionarPedido does until the user sees the picker: the order list opened, the picker made, shown
+// and painted with its first rows.
+// Goal: at most 2.0. Prints `abrir_selector: <ratio>` last.
 #include "bench/PedidosBench.h"
 #include "db/Schema.h"
 #include "sales/data/dZarvek.h"
@@ -19,7 +20,7 @@ namespace {
 struct Base {
     explicit Base(int n) : pedidos(n)
     {
-        ruta = dir.filePath(QStringLiteral("b13.sqlite"));
+        ruta = dir.filePath(QStringLiteral("pedidos.sqlite"));
         zv::db::createDatabase(ruta);
         pedidos::llenar(ruta, n);
         pedidos::configurar(dir.path(), ruta);
@@ -68,9 +69,9 @@ int main(int argc, char** argv)
         std::printf("  1,000 pedidos (%d filas): %.1f ms, 100,000 pedidos (%d filas): %.1f ms\n", filasMil,
                     pedidos::mediana(tMil) * 1e3, filasCienMil, pedidos::mediana(tCienMil) * 1e3);
         dmZarvek = nullptr;
-        std::printf("b13_abrir_selector: %.2f\n", r);
+        std::printf("abrir_selector: %.2f\n", r);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "b13_abrir_selector: %s\n", e.what());
+        std::fprintf(stderr, "abrir_selector: %s\n", e.what());
         return 1;
     }
     zv::ui::setMessagePresenter(nullptr);

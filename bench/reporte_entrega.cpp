@@ -1,6 +1,7 @@
-// A delivery of 1,000 lines printed from the shipped "Entregas.fr3": prepared and written to PDF (with
-// the metadata pass) against painting the same texts, in the same fonts and places, with QPainter into
-// QPdfWriter directly. Prints `b6_reporte_entrega: <ratio>` last; the target is at most 2.
+// reporte_entrega: a delivery of 1,000 lines printed from the shipped "Entregas.fr3".
+// Measured: the report prepared and written to PDF, with the metadata pass.
+// Baseline: the same texts painted in the same fonts and places with QPainter into QPdfWriter directly.
+// Goal: at most 2.0. Prints `reporte_entrega: <ratio>` last.
 #include "bench/BenchComun.h"
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"
@@ -139,6 +140,6 @@ int main(int argc, char** argv)
     const double reporte = recolector.mediana("reporte");
     const double directo = recolector.mediana("directo");
     std::printf("report %.1f ms, direct painting %.1f ms\n", reporte, directo);
-    std::printf("b6_reporte_entrega: %.2f\n", directo > 0 ? reporte / directo : 0.0);
+    std::printf("reporte_entrega: %.2f\n", directo > 0 ? reporte / directo : 0.0);
     return 0;
 }

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace b4 {
+namespace entregas {
 
 inline double seconds(const std::function<void()>& f)
 {
@@ -226,4 +226,4 @@ inline qint64 readAllRaw(const QString& path, const QString& sql, const QVariant
     return rows;
 }
 
-} // namespace b4
+} // namespace entregas

@@ -1,7 +1,9 @@
-// B2: opening a document of 1,000 lines with 1,000 sub-items through the datasets (header, elements,
-// lines, and the sub-items of every line as the cursor visits it), against raw sqlite3 SELECTs of
-// the same rows read into native values. Both sides read inside one read transaction, as the module
-// opens a document. Prints `B2_open_vs_raw_select: ratio` last.
+// abrir_documento: opening a document of 1,000 lines with 1,000 sub-items through the datasets.
+// Measured: header, elements, lines, and the sub-items of every line as the cursor visits it, read
+// through the datasets.
+// Baseline: raw sqlite3 SELECTs of the same rows read into native values.
+// Both sides read inside one read transaction, as the module opens a document.
+// Goal: at most 3.0. Prints `abrir_documento: <ratio>` last.
 #include "BenchDoc.h"
 
 #include <string>
@@ -117,6 +119,6 @@ int main(int argc, char** argv)
         std::printf("row counts differ: %zu vs %zu\n", rowsLayer, rowsRaw);
     std::printf("layer open: %.3f ms, raw selects: %.3f ms (%zu rows)\n", bench::median(layer) * 1e3,
                 bench::median(base) * 1e3, rowsRaw);
-    std::printf("B2_open_vs_raw_select: %.2f\n", bench::median(layer) / bench::median(base));
+    std::printf("abrir_documento: %.2f\n", bench::median(layer) / bench::median(base));
     return 0;
 }

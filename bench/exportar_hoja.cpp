@@ -1,7 +1,9 @@
-// A list of 100,000 internal movements exported to XLSX the way the list screens export it: the
-// server-mode grid read in full from SQLite and written with its captions and typed cells, against
-// libxlsxwriter alone writing the same cells from memory, in the same constant-memory mode and formats.
-// Prints `b5_exportar_hoja: <ratio>` last (median of five runs each); the target is at most 1.5.
+// exportar_hoja: a list of 100,000 internal movements exported to XLSX.
+// Measured: the way the list screens export it: the server-mode grid read in full from SQLite and written
+// with its captions and typed cells.
+// Baseline: libxlsxwriter alone writing the same cells from memory, in the same constant-memory mode and
+// formats.
+// Each side is the median of five runs. Goal: at most 1.5. Prints `exportar_hoja: <ratio>` last.
 #include "db/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/ServerListModel.h"
@@ -243,6 +245,6 @@ int main(int argc, char** argv)
     }
     const double e = median(exported), r = median(rawTimes);
     std::printf("export of %d rows through the grid: %.3f s; libxlsxwriter alone: %.3f s\n", Rows, e, r);
-    std::printf("b5_exportar_hoja: %.2f\n", e / r);
+    std::printf("exportar_hoja: %.2f\n", e / r);
     return 0;
 }

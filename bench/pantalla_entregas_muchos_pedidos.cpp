@@ -1,9 +1,11 @@
-// B11: opening the deliveries screen on a base of 500,000 orders against a base of 5,000 orders, both
-// holding the same 10,000 deliveries of the same 5,000 orders. Each side does what SalidasPedido does
-// until the user sees the screen: the data module made and connected, the user loaded, the deliveries
-// opened, the screen made with its order handed to the header, shown and painted. Once with every
-// delivery (the header's order look-up free) and once for one order. Prints
-// `b11_pantalla_entregas_pedidos: <worst ratio>` last; the goal is at most 2.0.
+// pantalla_entregas_muchos_pedidos: opening the deliveries screen costs what it shows, not the size of
+// the orders table.
+// Measured: a base of 500,000 orders; baseline: a base of 5,000 orders; both hold the same 10,000
+// deliveries of the same 5,000 orders. Each side does what SalidasPedido does until the user sees the
+// screen: the data module made and connected, the user loaded, the deliveries opened, the screen made with
+// its order handed to the header, shown and painted. Once with every delivery (the header's order look-up
+// free) and once for one order.
+// Goal: each at most 2.0. Prints `pantalla_entregas_muchos_pedidos: <worst ratio>` last.
 //
 // `--dir FOLDER` keeps the two bases there and uses them again on the next run.
 #include "bench/PedidosBench.h"
@@ -74,7 +76,7 @@ void llenarEntregas(const QString& base)
 
 QString base(const QString& carpeta, int pedidos)
 {
-    const QString ruta = QDir(carpeta).filePath(QStringLiteral("b11-%1.sqlite").arg(pedidos));
+    const QString ruta = QDir(carpeta).filePath(QStringLiteral("pedidos-%1.sqlite").arg(pedidos));
     if (!QFileInfo::exists(ruta)) {
         std::printf("preparando %d pedidos...\n", pedidos);
         std::fflush(stdout);
@@ -144,9 +146,9 @@ int main(int argc, char** argv)
                         pedidos::mediana(tChica) * 1e3, pedidos::mediana(tGrande) * 1e3, r);
             peor = std::max(peor, r);
         }
-        std::printf("b11_pantalla_entregas_pedidos: %.2f\n", peor);
+        std::printf("pantalla_entregas_muchos_pedidos: %.2f\n", peor);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "b11_pantalla_entregas_pedidos: %s\n", e.what());
+        std::fprintf(stderr, "pantalla_entregas_muchos_pedidos: %s\n", e.what());
         return 1;
     }
     zv::ui::setMessagePresenter(nullptr);

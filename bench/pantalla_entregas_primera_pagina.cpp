@@ -1,9 +1,11 @@
-// The deliveries screen over a million deliveries: the screen opened on every delivery, a click on the
-// folio's header and a find typed into its find panel each show their first page in a small part of
-// the time that reading every row of the same list takes. Ratios: (operation until the screen has
-// painted its first page) / (every row of the screen's list statement in that order read raw with
-// sqlite3 into native values); the target is at most 0.05.
-#include "bench/B4Entregas.h"
+// pantalla_entregas_primera_pagina: the deliveries screen over a million deliveries shows a page, not
+// the whole table.
+// Measured: the screen opened on every delivery, a click on the folio's header and a find typed into its
+// find panel, each until the screen has painted its first page.
+// Baseline: every row of the screen's list statement, in that operation's order, read raw with sqlite3
+// into native values.
+// Goal: each at most 0.05. Prints `pantalla_entregas_primera_pagina: <worst ratio>` last.
+#include "bench/EntregasBench.h"
 #include "bench/BenchComun.h"
 #include "platform/data/ServerListSource.h"
 #include "platform/ui/DataGrid.h"
@@ -32,15 +34,15 @@ int main(int argc, char** argv)
     try {
         // `--db FILE` keeps the filled database there and reuses it on the next run.
         QTemporaryDir dir;
-        QString path = dir.filePath(QStringLiteral("b4.sqlite"));
+        QString path = dir.filePath(QStringLiteral("entregas.sqlite"));
         const QStringList args = app.argumentos();
         if (const qsizetype at = args.indexOf(QStringLiteral("--db")); at >= 0 && at + 1 < args.size())
             path = QFileInfo(args.at(at + 1)).absoluteFilePath();
         if (!QFileInfo::exists(path)) {
             zv::db::createDatabase(path);
-            std::printf("preparando %d entregas...\n", b4::Deliveries);
+            std::printf("preparando %d entregas...\n", entregas::Deliveries);
             std::fflush(stdout);
-            std::printf("  llenado: %.1f s\n", b4::seconds([&] { b4::fill(path); }));
+            std::printf("  llenado: %.1f s\n", entregas::seconds([&] { entregas::fill(path); }));
         }
         bench::configurar(app.configuracion(), path);
 
@@ -58,7 +60,7 @@ int main(int argc, char** argv)
             dm.smqEntregas.setSort(columna, orden);
             const zv::data::ListStatement st = dm.smqEntregas.allStatement();
             const QString sql = dm.fdcMain().dialect().prepare(st.sql);
-            return b4::best(2, [&] { filas = b4::readAllRaw(path, sql, st.params); });
+            return entregas::best(2, [&] { filas = entregas::readAllRaw(path, sql, st.params); });
         };
         const double porFecha = baseline(QStringLiteral("Fecha"), Qt::DescendingOrder);
         const double porFolio = baseline(QStringLiteral("Folio"), Qt::AscendingOrder);
@@ -66,7 +68,7 @@ int main(int argc, char** argv)
                     static_cast<long long>(filas), porFecha, porFolio);
 
         // Opening: the list opened as the export opens it, the screen made, shown and painted.
-        const double abrir = b4::best(3, [&] {
+        const double abrir = entregas::best(3, [&] {
             dm.AbrirListaEntregas(0);
             TfrmPedidosSalidas pantalla(dm);
             pantalla.fraPedidoDatos()->SetIDPedido(0);
@@ -83,7 +85,7 @@ int main(int argc, char** argv)
         const int folio = grid->modelColumn(QStringLiteral("grdEntregasSMBTVFolio"));
         const int fecha = grid->modelColumn(QStringLiteral("grdEntregasSMBTVFecha"));
         // A header click sorts by that column.
-        const double ordenar = b4::best(
+        const double ordenar = entregas::best(
             5,
             [&] {
                 vista->sortByColumn(folio, Qt::AscendingOrder);
@@ -94,10 +96,10 @@ int main(int argc, char** argv)
                 pintar(pantalla);
             });
         vista->sortByColumn(fecha, Qt::DescendingOrder);
-        const double buscar = b4::best(
+        const double buscar = entregas::best(
             5,
             [&] {
-                grid->setFindText(QString::fromUtf8(b4::FindText));
+                grid->setFindText(QString::fromUtf8(entregas::FindText));
                 pintar(pantalla);
             },
             [&] {
@@ -111,11 +113,11 @@ int main(int argc, char** argv)
         const double rBuscar = buscar / porFecha;
         std::printf("  abrir la pantalla y pintarla: %.4f s  ratio %.4f\n", abrir, rAbrir);
         std::printf("  clic en el encabezado Folio: %.4f s  ratio %.4f\n", ordenar, rOrdenar);
-        std::printf("  buscar \"%s\": %.4f s  ratio %.4f\n", b4::FindText, buscar, rBuscar);
-        std::printf("b4_pantalla_entregas: %.4f\n", std::max({rAbrir, rOrdenar, rBuscar}));
+        std::printf("  buscar \"%s\": %.4f s  ratio %.4f\n", entregas::FindText, buscar, rBuscar);
+        std::printf("pantalla_entregas_primera_pagina: %.4f\n", std::max({rAbrir, rOrdenar, rBuscar}));
         dmZarvek = nullptr;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "b4_pantalla_entregas: %s\n", e.what());
+        std::fprintf(stderr, "pantalla_entregas_primera_pagina: %s\n", e.what());
         return 1;
     }
     return 0;

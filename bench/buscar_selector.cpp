@@ -1,16 +1,16 @@
-// B7: a find in the order pickers over 10,000 and 100,000 orders, each against the least work that gives
-// the same rows.
+// buscar_selector: a find in the order pickers over 10,000 and 100,000 orders costs about the least work
+// that gives the same rows.
 //
-// The order picker reads its list a page at a time, and its find panel asks the server: one search as
-// the picker makes it (the text set in its grid, which counts the rows found and reads the first page)
-// against raw sqlite3 reading the same rows: one pass over the list's own SELECT with the same LIKE (the
-// module's LIKE function installed), counting every row and keeping the first page's values.
+// The order picker reads its list a page at a time, and its find panel asks the server. Measured: one
+// search as the picker makes it (the text set in its grid, which counts the rows found and reads the first
+// page). Baseline: raw sqlite3 reading the same rows: one pass over the list's own SELECT with the same
+// LIKE (the module's LIKE function installed), counting every row and keeping the first page's values.
 //
 // A grid over rows held in memory (the client and product pickers, any dataset grid) filters them itself
-// and keeps each row's visible texts case-folded: a search over the same orders read whole into a
-// dataset, against a scan of those same kept texts.
+// and keeps each row's visible texts case-folded. Measured: a search over the same orders read whole into
+// a dataset. Baseline: a scan of those same kept texts.
 //
-// Prints `b7_buscar_selector: <worst ratio>` last; the goal is at most 3.0.
+// Goal: each at most 3.0. Prints `buscar_selector: <worst ratio>` last.
 #include "bench/PedidosBench.h"
 #include "db/Schema.h"
 #include "platform/data/DatasetModel.h"
@@ -261,10 +261,10 @@ int main(int argc, char** argv)
             t->dm.reset();
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "b7_buscar_selector: %s\n", e.what());
+        std::fprintf(stderr, "buscar_selector: %s\n", e.what());
         return 1;
     }
     zv::ui::setMessagePresenter(nullptr);
-    std::printf("b7_buscar_selector: %.2f\n", peor);
+    std::printf("buscar_selector: %.2f\n", peor);
     return 0;
 }

@@ -1,8 +1,12 @@
-// The deliveries list over a million rows: opening it, sorting it and finding in it show their
-// first page in a small part of the time that reading every row takes.
-// Ratios: (operation until its first page is shown) / (every row of the list's own statement in that
-// order read raw with sqlite3 into native values).
-#include "bench/B4Entregas.h"
+// lista_entregas_primera_pagina: the server-mode deliveries list over a million rows shows a page, not
+// the whole table.
+// Measured: the list opened, sorted by folio and found in, each until its first page is read.
+// Baseline: every row of the list's own statement, in that operation's order, read raw with sqlite3 into
+// native values.
+// Goal: each at most 0.05. Prints `lista_entregas_primera_pagina: <worst ratio>` last.
+// Also: a rare find text through the list against one raw sqlite3 scan of the same LIKE (goal at most
+// 1.2), printed as `lista_entregas_buscar_raro: <ratio>`.
+#include "bench/EntregasBench.h"
 #include "db/Schema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/ServerListModel.h"
@@ -25,7 +29,7 @@ using namespace zv::data;
 
 namespace {
 
-using namespace b4;
+using namespace entregas;
 
 // The deliveries screen's list: every column of its grid, in its order.
 QList<ListColumn> deliveryColumns()
@@ -80,7 +84,7 @@ int main(int argc, char** argv)
     try {
         // `--db FILE` keeps the filled database there and reuses it on the next run.
         QTemporaryDir dir;
-        QString path = dir.filePath(QStringLiteral("b4.sqlite"));
+        QString path = dir.filePath(QStringLiteral("entregas.sqlite"));
         const QStringList args = app.arguments();
         if (const qsizetype at = args.indexOf(QStringLiteral("--db")); at >= 0 && at + 1 < args.size())
             path = args.at(at + 1);
@@ -203,10 +207,10 @@ int main(int argc, char** argv)
         std::printf("  buscar \"%s\" (%d filas): %.4f s, un recorrido crudo del mismo LIKE %.4f s\n",
                     RareText, rare, findRare, rawScan);
         std::printf("  paginas en memoria: %d de %d filas\n", source.cachedPages(), source.pageSize());
-        std::printf("b4_buscar_raro_vs_recorrido_crudo: %.2f\n", findRare / rawScan);
-        std::printf("b4_listas: %.4f\n", std::max({rOpen, rSort, rFind}));
+        std::printf("lista_entregas_buscar_raro: %.2f\n", findRare / rawScan);
+        std::printf("lista_entregas_primera_pagina: %.4f\n", std::max({rOpen, rSort, rFind}));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "b4_listas: %s\n", e.what());
+        std::fprintf(stderr, "lista_entregas_primera_pagina: %s\n", e.what());
         return 1;
     }
     return 0;

@@ -1,8 +1,12 @@
-// An order's incidents screen with 300 photographs of 12 megapixels. Showing: AbrirPedidos, building the
-// screen and its first paint, with 300 photographs in the order's folder against with none. Thumbnails:
-// from building the screen until every thumbnail has been drawn, against reading the same 300 files at
-// thumbnail size one after another on one thread (QImageReader with a scaled size, as the screen asks).
-// Each side is the median of 30 showings, taken in turn. Prints `b12_incidencias: <worst ratio>` last.
+// pantalla_incidencias: an order's incidents screen with 300 photographs of 12 megapixels appears at once
+// and draws its thumbnails at about the cost of decoding them small.
+// Showing, measured: AbrirPedidos, building the screen and its first paint with 300 photographs in the
+// order's folder; baseline: the same with none. Goal at most 1.5, printed as
+// `pantalla_incidencias_mostrar: <ratio>`.
+// Thumbnails, measured: from building the screen until every thumbnail has been drawn; baseline: reading
+// the same 300 files at thumbnail size one after another on one thread (QImageReader with a scaled size,
+// as the screen asks). Goal at most 3.0, printed as `pantalla_incidencias_miniaturas: <ratio>`.
+// Each side is the median of 30 showings, taken in turn. Prints `pantalla_incidencias: <worst ratio>` last.
 #include "bench/BaseZarvek.h"
 #include "db/Schema.h"
 #include "sales/data/dZarvek.h"
@@ -112,7 +116,7 @@ double decodificar(const QStringList& rutas)
 int main(int argc, char** argv)
 {
     bench::Aplicacion app(argc, argv);
-    bench::BaseZarvek datos(QStringLiteral("b12.sqlite"));
+    bench::BaseZarvek datos(QStringLiteral("incidencias.sqlite"));
     if (!datos.dm)
         return 1;
     auto& dm = datos.dm;
@@ -149,7 +153,7 @@ int main(int argc, char** argv)
     const double mostrarRazon = mediana(trescientas) / mediana(sinFotos);
     std::printf("show the screen: %d photographs %.2f ms, none %.2f ms\n", kFotos, mediana(trescientas) * 1e3,
                 mediana(sinFotos) * 1e3);
-    std::printf("b12_mostrar: %.2f\n", mostrarRazon);
+    std::printf("pantalla_incidencias_mostrar: %.2f\n", mostrarRazon);
 
     std::vector<double> miniaturas, solo;
     for (int i = 0; i < 3; ++i) {
@@ -161,12 +165,12 @@ int main(int argc, char** argv)
     const double miniaturasRazon = mediana(miniaturas) / mediana(solo);
     std::printf("every thumbnail drawn: %.1f ms; decoding them at thumbnail size alone: %.1f ms\n",
                 mediana(miniaturas) * 1e3, mediana(solo) * 1e3);
-    std::printf("b12_miniaturas: %.2f\n", miniaturasRazon);
+    std::printf("pantalla_incidencias_miniaturas: %.2f\n", miniaturasRazon);
 
     dm->CerrarDB();
     dmZarvek = nullptr;
     dm.reset();
     zv::ui::setMessagePresenter(nullptr);
-    std::printf("b12_incidencias: %.2f\n", std::max(mostrarRazon, miniaturasRazon));
+    std::printf("pantalla_incidencias: %.2f\n", std::max(mostrarRazon, miniaturasRazon));
     return 0;
 }

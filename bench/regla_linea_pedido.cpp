@@ -1,7 +1,9 @@
-// B3 with the module's own rules: one change of a line's quantity in an order of 10,000 lines
-// against the same change in an order of 100 lines. The change runs the whole chain: amount rule,
-// line tax (which reads the configured rate), checks before post, running sums, order totals,
-// header tax and total. Prints `b3_regla_pedido: ratio` last.
+// regla_linea_pedido: the cost of one line edit does not grow with the order (the module's own rules).
+// Measured: one change of a line's quantity in an order of 10,000 lines, running the whole chain: amount
+// rule, line tax (which reads the configured rate), checks before post, running sums, order totals, header
+// tax and total.
+// Baseline: the same change in an order of 100 lines.
+// Goal: at most 3.0. Prints `regla_linea_pedido: <ratio>` last.
 #include "bench/BaseZarvek.h"
 #include "db/Schema.h"
 #include "sales/data/dZarvek.h"
@@ -80,6 +82,6 @@ int main(int argc, char** argv)
     zv::ui::setMessagePresenter(nullptr);
     std::printf("change in 100 lines: %.2f us, in 10,000 lines: %.2f us\n", mediana(cien) * 1e6,
                 mediana(diezMil) * 1e6);
-    std::printf("b3_regla_pedido: %.2f\n", mediana(diezMil) / mediana(cien));
+    std::printf("regla_linea_pedido: %.2f\n", mediana(diezMil) / mediana(cien));
     return 0;
 }
