@@ -43,9 +43,12 @@ function(zv_test name)
   if(T_LABELS)
     set(labels LABELS ${T_LABELS})
   endif()
+  # A test program's child-process entries (suites ending in Child, run by their parent test) and its
+  # picture tools (suites ending in Pictures, run by hand) are not tests of their own.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
+    TEST_FILTER "-*Child.*:*Pictures.*"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZV_BIN_DIR=${ZV_BIN}"
                TIMEOUT 300
                ${labels})

@@ -156,6 +156,9 @@ int main(int argc, char** argv)
         QTextStream(stdout) << "Base creada: " << p.value(crearBase) << Qt::endl;
         return SalidaVerdadero;
     }
+    // An option given without the one it goes with is refused, never taken as "open the window".
+    if (p.isSet(demo))
+        return rechazar(QStringLiteral("--demo va con --crear-base"));
 
     std::unique_ptr<ModuloZarvek> modulo;
     try {
@@ -175,6 +178,9 @@ int main(int argc, char** argv)
     VentanaHost ventana(*modulo);
     const QStringList args = p.positionalArguments();
     if (args.isEmpty() && !p.isSet(ordinal)) {
+        if (p.isSet(usuario) || p.isSet(id))
+            return rechazar(
+                QStringLiteral("--usuario y --id van con una función, por su nombre o con --ordinal"));
         ventana.show();
         return QApplication::exec();
     }

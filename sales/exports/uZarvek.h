@@ -1,6 +1,6 @@
 #pragma once
-// The exported functions of libZarvek.so. Each is defined in one of the sales/uZarvek*.cpp files, which
-// are compiled into the module itself, and listed with its ordinal in ZarvekExportTable (uZarvek.cpp).
+// The exported functions of libZarvek.so. Each is defined in one of the sales/exports/uZarvek*.cpp files,
+// which are compiled into the module itself, and listed with its ordinal in ZarvekExportTable (uZarvek.cpp).
 #include "sales/exports/ZarvekExports.h"
 
 #define ZV_EXPORT extern "C" ZV_API

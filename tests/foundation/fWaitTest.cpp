@@ -146,7 +146,7 @@ TEST(WaitWindow, HideWaitFreesTheWindow)
 
 // Pictures of the wait window and of a balloon for people to look at, written only when ZV_CAPTURAS names a
 // folder; run under a real display server, where the screen can be grabbed.
-TEST(WaitWindow, Capturas)
+TEST(WaitWindowPictures, TheWindowAndABalloon)
 {
     const QString carpeta = qEnvironmentVariable("ZV_CAPTURAS");
     if (carpeta.isEmpty())

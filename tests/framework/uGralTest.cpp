@@ -640,7 +640,7 @@ constexpr int kFoliosPorProceso = 1000;
 const char* const kVarHijo = "ZV_FOLIOS_HIJO";
 } // namespace
 
-TEST(ConfigFoliosProcesos, Hijo)
+TEST(ConfigFoliosChild, DrawsItsShare)
 {
     const QStringList args = qEnvironmentVariable(kVarHijo).split(u'|');
     if (args.size() != 3)
@@ -688,7 +688,7 @@ TEST(ConfigFoliosProcesos, TwoProcessesDrawDistinctConsecutiveFolios)
         hijos[i].setProcessEnvironment(env);
         hijos[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
         hijos[i].start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--gtest_filter=ConfigFoliosProcesos.Hijo")});
+                       {QStringLiteral("--gtest_filter=ConfigFoliosChild.*")});
         ASSERT_TRUE(hijos[i].waitForStarted());
     }
     const auto listo = [&](int i) {

@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(Exportaciones, AccionesPedido, ::testing::ValuesIn(kCas
 
 // Pictures of each dialog on a demo order, for people to look at: written only when ZV_CAPTURAS names a
 // folder (run under xvfb-run with QT_QPA_PLATFORM=xcb for real fonts).
-TEST(AccionesPedidoCapturas, Capturas)
+TEST(AccionesPedidoPictures, EveryDialogOnADemoOrder)
 {
     if (qEnvironmentVariable("ZV_CAPTURAS").isEmpty())
         GTEST_SKIP() << "ZV_CAPTURAS no está puesta";

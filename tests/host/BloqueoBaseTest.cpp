@@ -42,7 +42,7 @@ namespace {
 const char* const kNota = "Nota de la otra estación";
 
 // The other workstation, run as a process of its own: writes a note on a delivery and commits.
-TEST(BloqueoBaseOtroProceso, EscribeUnaNota)
+TEST(BloqueoBaseChild, WritesANote)
 {
     const QString path = qEnvironmentVariable("ZV_BLOQUEO_BASE");
     if (path.isEmpty())
@@ -343,7 +343,7 @@ TEST_P(BloqueoBase, LosArchivosDeLaCarpetaDeLaBaseNoSueltanSuBloqueo)
         env.insert("ZV_BLOQUEO_BASE", base);
         env.insert("ZV_BLOQUEO_ENTREGA", QString::number(entrega));
         estacion.setProcessEnvironment(env);
-        estacion.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BloqueoBaseOtroProceso.*"});
+        estacion.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BloqueoBaseChild.*"});
         EXPECT_TRUE(estacion.waitForFinished(60000));
         otro = estacion.readAllStandardOutput() + estacion.readAllStandardError();
         // This workstation writes after the other, on the same page of the table.

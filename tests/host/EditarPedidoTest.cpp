@@ -445,7 +445,7 @@ namespace {
 
 // A picture of the editor on a demo order, for people to look at: written only when ZV_CAPTURA names
 // a PNG file (run it under xvfb-run with QT_QPA_PLATFORM=xcb for real fonts).
-TEST(EditarPedido, CapturaDelEditor)
+TEST(EditarPedidoPictures, TheEditorOnADemoOrder)
 {
     const QString destino = qEnvironmentVariable("ZV_CAPTURA");
     if (destino.isEmpty())

@@ -160,6 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"OrdinalNoNumerico", {"--ordinal", "x"}, 2, "no es un número"},
         HostCase{"UsuarioFueraDeRango", {"CrearOrdenesProduccion", "--usuario", "9999999999"}, 2, "32 bits"},
         HostCase{"Lista", {"--lista"}, 0, "22\tCrearOrdenesProduccion"},
+        // An option without the one it goes with is refused instead of opening the window.
+        HostCase{"DemoSinCrearBase", {"--demo", "5"}, 2, "--demo va con --crear-base"},
+        HostCase{"UsuarioSinFuncion", {"--usuario", "3"}, 2, "--usuario y --id van con una función"},
+        HostCase{"IdSinFuncion", {"--id", "5150"}, 2, "--usuario y --id van con una función"},
         // A 32-bit export never receives an id cut to its low bits (4294967300 would be order 4).
         HostCase{"IdPasado2a31EnExport32",
                  {"VerPedidoProduccion", "--id", "2147483725"},

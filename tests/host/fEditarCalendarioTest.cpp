@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, ValidacionCalendario, ::testing::ValuesIn(kValid
 
 // Pictures of the editor on a demo event with staff, to edit and to approve: written only when
 // ZV_CAPTURAS names a folder (run under xvfb-run with QT_QPA_PLATFORM=xcb for real fonts).
-TEST(CalendarioCapturas, Capturas)
+TEST(CalendarioPictures, TheEditorToEditAndToApprove)
 {
     if (qEnvironmentVariable("ZV_CAPTURAS").isEmpty())
         GTEST_SKIP() << "ZV_CAPTURAS no está puesta";

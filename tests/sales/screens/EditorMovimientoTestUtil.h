@@ -139,6 +139,13 @@ private:
 
 enum class Documento { Entrega, Salida, Entrada };
 
+inline std::string nombreDocumento(const ::testing::TestParamInfo<Documento>& i)
+{
+    return i.param == Documento::Entrega  ? "Entrega"
+           : i.param == Documento::Salida ? "SalidaInterna"
+                                          : "EntradaInterna";
+}
+
 // The suite both editors run: a new document of the kind, its editor shown over it. Tests of one
 // editor alone live in that editor's file.
 class EditorMovimientoTest : public dZarvekPedidosFixture,
@@ -211,7 +218,7 @@ public:
 };
 
 // The editors over documents of the demo data, for a look under Xvfb (ZV_CAPTURAS).
-class EditoresDemo : public ::testing::Test {
+class EditoresDemoPictures : public ::testing::Test {
 protected:
     void SetUp() override
     {

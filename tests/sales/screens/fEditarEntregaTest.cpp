@@ -387,7 +387,7 @@ TEST_F(fEditarEntrega, EmptyAddressPartsKeepTheirSeparators)
     EXPECT_EQ(e()["Destinatario"].asString(), "Banda Sur SC\r\nBanda\r\nCalle A\r\n, Tel: , cel: , ");
 }
 
-TEST_F(EditoresDemo, DeliveryOfAnOrder)
+TEST_F(EditoresDemoPictures, DeliveryOfAnOrder)
 {
     const qint64 id = conMasLineas("Pedidos_Embarques", "Pedidos_EmbarquesDetalle", "id_pedido_embarque",
                                    "t.id_pedido in (select id_pedido from Pedidos where Status = 1)");

@@ -9,11 +9,12 @@
 namespace zv::test {
 namespace {
 
+// The shared suite over the internal movements alone: a delivery has no return date.
+class EditorMovimientoInternoTest : public EditorMovimientoTest {};
+
 // The return date of a movement is typed like any date; Aceptar hands it over.
-TEST_P(EditorMovimientoTest, TheReturnDateIsTyped)
+TEST_P(EditorMovimientoInternoTest, TheReturnDateIsTyped)
 {
-    if (entrega())
-        GTEST_SKIP() << "a delivery has no return date";
     abrir(1, QStringLiteral("Ana"));
     clic(control("dteNotas"));
     tecla(Qt::Key_Backtab);
@@ -26,7 +27,10 @@ TEST_P(EditorMovimientoTest, TheReturnDateIsTyped)
     EXPECT_EQ(e()["Fecha_Retorno"].asDateTime().date().day(), 20);
 }
 
-TEST_F(EditoresDemo, InternalOutputAndInput)
+INSTANTIATE_TEST_SUITE_P(Movimientos, EditorMovimientoInternoTest,
+                         ::testing::Values(Documento::Salida, Documento::Entrada), nombreDocumento);
+
+TEST_F(EditoresDemoPictures, InternalOutputAndInput)
 {
     for (bool entrada : {false, true}) {
         const qint64 id = conMasLineas("Salidas_Internas", "Salidas_InternasDetalle", "id_salidainterna",

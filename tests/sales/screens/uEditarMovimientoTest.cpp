@@ -528,11 +528,7 @@ TEST_P(EditorMovimientoTest, TabWalksTheControlsInOrder)
 
 INSTANTIATE_TEST_SUITE_P(Editores, EditorMovimientoTest,
                          ::testing::Values(Documento::Entrega, Documento::Salida, Documento::Entrada),
-                         [](const ::testing::TestParamInfo<Documento>& i) {
-                             return std::string(i.param == Documento::Entrega  ? "Entrega"
-                                                : i.param == Documento::Salida ? "SalidaInterna"
-                                                                               : "EntradaInterna");
-                         });
+                         nombreDocumento);
 
 } // namespace
 } // namespace zv::test
