@@ -247,8 +247,8 @@ QImage readPictureFile(const QString& path);
 
 // Numbers as the designer saved them, with a decimal point or, on a Spanish workstation, a decimal comma.
 double templateNumber(const QString& text, double fallback = 0);
-// A designer colour: a number ($BBGGRR, system colours mapped to their usual values) or a colour name.
-// Invalid for "none".
+// A designer colour: a number ($BBGGRR; system colours, negative or over $80000000, as Windows 10 paints
+// them by default) or a colour name (clCream, clInfoBk). Invalid for "none"; `fallback` for one unknown.
 QColor templateColor(const QString& text, const QColor& fallback);
 // The family the designer's font name prints in here: a metric-compatible one where the named font is
 // missing and Debian has one, so lines break where the designer saw them.

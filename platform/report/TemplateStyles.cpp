@@ -7,7 +7,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace zv::report {
 
@@ -238,30 +240,121 @@ Highlight readHighlight(const Attributes& a, const char* prefix)
 
 } // namespace reading
 
+namespace {
+
+// The system colours by their index (the designer writes the index over the high byte $FF or $80), as
+// Windows 10 paints them by default: the printout cannot ask the workstation that designed it.
+constexpr int SystemColours = 31;
+const std::array<QRgb, SystemColours>& systemColours()
+{
+    static const std::array<QRgb, SystemColours> rgb = {
+        qRgb(200, 200, 200), // 0  scroll bar
+        qRgb(0, 0, 0),       // 1  desktop
+        qRgb(153, 180, 209), // 2  active caption
+        qRgb(191, 205, 219), // 3  inactive caption
+        qRgb(240, 240, 240), // 4  menu
+        qRgb(255, 255, 255), // 5  window
+        qRgb(100, 100, 100), // 6  window frame
+        qRgb(0, 0, 0),       // 7  menu text
+        qRgb(0, 0, 0),       // 8  window text
+        qRgb(0, 0, 0),       // 9  caption text
+        qRgb(180, 180, 180), // 10 active border
+        qRgb(244, 247, 252), // 11 inactive border
+        qRgb(171, 171, 171), // 12 application work space
+        qRgb(0, 120, 215),   // 13 highlight
+        qRgb(255, 255, 255), // 14 highlight text
+        qRgb(240, 240, 240), // 15 button face
+        qRgb(160, 160, 160), // 16 button shadow
+        qRgb(109, 109, 109), // 17 grey text
+        qRgb(0, 0, 0),       // 18 button text
+        qRgb(0, 0, 0),       // 19 inactive caption text
+        qRgb(255, 255, 255), // 20 button highlight
+        qRgb(105, 105, 105), // 21 3-D dark shadow
+        qRgb(227, 227, 227), // 22 3-D light
+        qRgb(0, 0, 0),       // 23 tooltip text
+        qRgb(255, 255, 225), // 24 tooltip background
+        qRgb(0, 0, 0),       // 25 (none)
+        qRgb(0, 102, 204),   // 26 hot-track
+        qRgb(185, 209, 234), // 27 active caption gradient
+        qRgb(215, 228, 242), // 28 inactive caption gradient
+        qRgb(0, 120, 215),   // 29 menu highlight
+        qRgb(240, 240, 240), // 30 menu bar
+    };
+    return rgb;
+}
+
+QColor systemColour(int index)
+{
+    return QColor(systemColours()[size_t(index)]);
+}
+
+} // namespace
+
 QColor templateColor(const QString& text, const QColor& fallback)
 {
-    static const QHash<QString, QColor> names = {
-        {QStringLiteral("clnone"), QColor()},
-        {QStringLiteral("clblack"), QColor(0, 0, 0)},
-        {QStringLiteral("clmaroon"), QColor(128, 0, 0)},
-        {QStringLiteral("clgreen"), QColor(0, 128, 0)},
-        {QStringLiteral("clolive"), QColor(128, 128, 0)},
-        {QStringLiteral("clnavy"), QColor(0, 0, 128)},
-        {QStringLiteral("clpurple"), QColor(128, 0, 128)},
-        {QStringLiteral("clteal"), QColor(0, 128, 128)},
-        {QStringLiteral("clgray"), QColor(128, 128, 128)},
-        {QStringLiteral("clsilver"), QColor(192, 192, 192)},
-        {QStringLiteral("clred"), QColor(255, 0, 0)},
-        {QStringLiteral("cllime"), QColor(0, 255, 0)},
-        {QStringLiteral("clyellow"), QColor(255, 255, 0)},
-        {QStringLiteral("clblue"), QColor(0, 0, 255)},
-        {QStringLiteral("clfuchsia"), QColor(255, 0, 255)},
-        {QStringLiteral("claqua"), QColor(0, 255, 255)},
-        {QStringLiteral("clwhite"), QColor(255, 255, 255)},
-        {QStringLiteral("clwindowtext"), QColor(0, 0, 0)},
-        {QStringLiteral("clwindow"), QColor(255, 255, 255)},
-        {QStringLiteral("clbtnface"), QColor(240, 240, 240)},
-    };
+    static const QHash<QString, QColor> names = [] {
+        QHash<QString, QColor> n = {
+            {QStringLiteral("clnone"), QColor()},
+            {QStringLiteral("cldefault"), QColor()},
+            {QStringLiteral("clblack"), QColor(0, 0, 0)},
+            {QStringLiteral("clmaroon"), QColor(128, 0, 0)},
+            {QStringLiteral("clgreen"), QColor(0, 128, 0)},
+            {QStringLiteral("clolive"), QColor(128, 128, 0)},
+            {QStringLiteral("clnavy"), QColor(0, 0, 128)},
+            {QStringLiteral("clpurple"), QColor(128, 0, 128)},
+            {QStringLiteral("clteal"), QColor(0, 128, 128)},
+            {QStringLiteral("clgray"), QColor(128, 128, 128)},
+            {QStringLiteral("clsilver"), QColor(192, 192, 192)},
+            {QStringLiteral("clred"), QColor(255, 0, 0)},
+            {QStringLiteral("cllime"), QColor(0, 255, 0)},
+            {QStringLiteral("clyellow"), QColor(255, 255, 0)},
+            {QStringLiteral("clblue"), QColor(0, 0, 255)},
+            {QStringLiteral("clfuchsia"), QColor(255, 0, 255)},
+            {QStringLiteral("claqua"), QColor(0, 255, 255)},
+            {QStringLiteral("clwhite"), QColor(255, 255, 255)},
+            {QStringLiteral("clltgray"), QColor(192, 192, 192)},
+            {QStringLiteral("cldkgray"), QColor(128, 128, 128)},
+            {QStringLiteral("clmoneygreen"), QColor(192, 220, 192)},
+            {QStringLiteral("clskyblue"), QColor(166, 202, 240)},
+            {QStringLiteral("clcream"), QColor(255, 251, 240)},
+            {QStringLiteral("clmedgray"), QColor(160, 160, 164)},
+        };
+        const char* const system[SystemColours] = {"clscrollbar",
+                                                   "clbackground",
+                                                   "clactivecaption",
+                                                   "clinactivecaption",
+                                                   "clmenu",
+                                                   "clwindow",
+                                                   "clwindowframe",
+                                                   "clmenutext",
+                                                   "clwindowtext",
+                                                   "clcaptiontext",
+                                                   "clactiveborder",
+                                                   "clinactiveborder",
+                                                   "clappworkspace",
+                                                   "clhighlight",
+                                                   "clhighlighttext",
+                                                   "clbtnface",
+                                                   "clbtnshadow",
+                                                   "clgraytext",
+                                                   "clbtntext",
+                                                   "clinactivecaptiontext",
+                                                   "clbtnhighlight",
+                                                   "cl3ddkshadow",
+                                                   "cl3dlight",
+                                                   "clinfotext",
+                                                   "clinfobk",
+                                                   nullptr,
+                                                   "clhotlight",
+                                                   "clgradientactivecaption",
+                                                   "clgradientinactivecaption",
+                                                   "clmenuhighlight",
+                                                   "clmenubar"};
+        for (int i = 0; i < SystemColours; ++i)
+            if (system[i])
+                n.insert(QString::fromLatin1(system[i]), systemColour(i));
+        return n;
+    }();
     const QString t = text.trimmed();
     if (t.isEmpty())
         return fallback;
@@ -269,23 +362,18 @@ QColor templateColor(const QString& text, const QColor& fallback)
     if (named != names.end())
         return *named;
     bool ok = false;
-    qint64 n = t.startsWith(u'$') ? t.mid(1).toLongLong(&ok, 16) : t.toLongLong(&ok);
-    if (!ok)
+    const qint64 n = t.startsWith(u'$') ? t.mid(1).toLongLong(&ok, 16) : t.toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<quint32>::max())
         return fallback;
-    if (n == 0x1FFFFFFF || n == 0x20000000)
+    const quint32 bits = quint32(n);
+    if (bits == 0x1FFFFFFF || bits == 0x20000000)
         return QColor(); // none, default
-    if (n < 0 || (n & 0xFF000000) == 0x80000000) {
-        // System colours: the usual light scheme.
-        switch (int(n & 0xFF)) {
-        case 5:
-            return QColor(255, 255, 255);
-        case 15:
-            return QColor(240, 240, 240);
-        default:
-            return QColor(0, 0, 0);
-        }
+    const quint32 high = bits & 0xFF000000;
+    if (high == 0xFF000000 || high == 0x80000000) {
+        const quint32 index = bits & 0x00FFFFFF;
+        return index < SystemColours ? systemColour(int(index)) : fallback;
     }
-    return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
+    return QColor(int(bits & 0xFF), int((bits >> 8) & 0xFF), int((bits >> 16) & 0xFF));
 }
 
 QString fontFamily(const QString& designerName)
