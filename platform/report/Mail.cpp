@@ -8,14 +8,19 @@
 #include <curl/curl.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUuid>
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -88,6 +93,67 @@ bool isAddress(const QString& a)
 {
     static const QRegularExpression valid(QStringLiteral(R"(^[^\s<>@,;"]+@[^\s<>@,;"]+$)"));
     return valid.match(a).hasMatch();
+}
+
+// A certificate file is a few kilobytes; the system's whole bundle some hundreds.
+constexpr qint64 MaxCertificateBytes = 4 * 1024 * 1024;
+
+// A file of certificates read whole, only when it is a regular file of a sane size: a pipe or a device
+// named there never blocks the sending. Null with `why` set otherwise.
+std::optional<QByteArray> readCertificates(const QString& path, QString& why)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = errno == ENOENT ? QStringLiteral("no existe") : QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+    struct stat st {};
+    std::optional<QByteArray> out;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = QStringLiteral("no es un archivo regular");
+    } else if (st.st_size > MaxCertificateBytes) {
+        why = QStringLiteral("pasa de %L1 MB").arg(MaxCertificateBytes / (1024 * 1024));
+    } else {
+        QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+        qsizetype got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        bytes.truncate(got);
+        out = bytes;
+    }
+    ::close(fd);
+    return out;
+}
+
+// The company's authorities and the system's, as one bundle: a site that trusts its own authority still
+// reaches servers with public certificates.
+QByteArray trustedAuthorities(CURL* curl, const QString& companyFile)
+{
+    QString why;
+    const std::optional<QByteArray> company = readCertificates(companyFile, why);
+    if (!company)
+        throw EReportError(QStringLiteral("El archivo de autoridades de certificación del correo \"%1\" %2")
+                               .arg(companyFile, why));
+    if (!company->contains("-----BEGIN CERTIFICATE-----"))
+        throw EReportError(
+            QStringLiteral("El archivo de autoridades de certificación del correo \"%1\" no tiene "
+                           "certificados en formato PEM (-----BEGIN CERTIFICATE-----)")
+                .arg(companyFile));
+    QByteArray bundle = *company;
+    char* systemFile = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CAINFO, &systemFile) == CURLE_OK && systemFile) {
+        QString ignored;
+        if (const auto system = readCertificates(QFile::decodeName(systemFile), ignored))
+            bundle += "\n" + *system;
+    }
+    return bundle;
 }
 
 } // namespace
@@ -167,7 +233,7 @@ struct MailTransfer::Private {
     std::unique_ptr<curl_slist, ListDeleter> recipients;
     std::unique_ptr<curl_slist, ListDeleter> headers;
     // curl keeps pointers to these for the whole transfer.
-    QByteArray url, mailFrom, user, password, caFile, body, fileName, contentType;
+    QByteArray url, mailFrom, user, password, authorities, body, fileName, contentType;
     QByteArray attachment;
     char error[CURL_ERROR_SIZE] = {};
     std::atomic<bool> cancelled{false};
@@ -420,8 +486,9 @@ MailTransfer::MailTransfer(const MailSettings& s, const MailMessage& message,
         curl_easy_setopt(c, CURLOPT_USE_SSL, long(required ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     }
     if (!s.caFile.isEmpty()) {
-        d->caFile = s.caFile.toLocal8Bit();
-        curl_easy_setopt(c, CURLOPT_CAINFO, d->caFile.constData());
+        d->authorities = trustedAuthorities(c, s.caFile);
+        curl_blob blob{d->authorities.data(), size_t(d->authorities.size()), CURL_BLOB_NOCOPY};
+        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
     }
     // Waits are bounded, a transfer that moves is not: a large attachment on a slow line still goes.
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(s.timeoutSeconds));

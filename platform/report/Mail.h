@@ -30,7 +30,8 @@ struct MailSettings {
     QString from;
     // For the connection and for each reply of the server; a transfer that keeps moving is never cut.
     int timeoutSeconds = 60;
-    // Certificates (PEM) trusted instead of the system's; the server's certificate is always checked.
+    // A PEM file of authorities trusted besides the system's (a company's own); the server's certificate is
+    // always checked.
     QString caFile;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/log/Log.h"
 #include "sales/data/dZarvek.Movimientos.h"
 
+#include <QDir>
 #include <QSettings>
 
 TdmImpresion* dmImpresion = nullptr;
@@ -119,6 +120,14 @@ zv::report::MailSettings TdmImpresion::LeerCorreo()
         entero(QStringLiteral("Puerto"), m.security == zv::report::MailSecurity::Tls ? 465 : 25, 1, 65535);
     m.timeoutSeconds = entero(QStringLiteral("Tiempo"), 60, 1, 3600);
 
+    // A company's own certificate authority, trusted besides the system's.
+    m.caFile = texto(*s, QStringLiteral("CA"));
+    if (!m.caFile.isEmpty() && !QDir::isAbsolutePath(m.caFile))
+        throw claveInvalida(
+            *s, QStringLiteral("CA"), m.caFile,
+            QStringLiteral("la ruta completa de un archivo PEM con el certificado de la autoridad "
+                           "(por ejemplo /etc/ssl/empresa/ca.pem)"));
+
     const QString clave = texto(*s, QStringLiteral("Clave"));
     if (!clave.isEmpty()) {
         try {
@@ -152,6 +161,7 @@ void TdmImpresion::GuardarCorreo(const zv::report::MailSettings& ASettings)
     s->setValue(QStringLiteral("Usuario"), ASettings.user);
     s->setValue(QStringLiteral("Remitente"), ASettings.from);
     s->setValue(QStringLiteral("Tiempo"), ASettings.timeoutSeconds);
+    s->setValue(QStringLiteral("CA"), ASettings.caFile);
     s->setValue(QStringLiteral("Clave"),
                 ASettings.password.isEmpty() ? QString() : TKavroCrypt::Encrypt(ASettings.password));
 }

@@ -41,6 +41,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -211,26 +212,62 @@ int puertoLibre()
     return Escucha().port;
 }
 
+// Who signs a TLS server's certificate: the server itself, or an authority of its own, as a company's.
+enum class Firma { Propia, DeUnaAutoridad };
+
+QString openssl(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("openssl"), args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardError());
+}
+
 class ServidorSmtp {
 public:
-    explicit ServidorSmtp(const QString& modo = QStringLiteral("plano"))
+    explicit ServidorSmtp(const QString& modo = QStringLiteral("plano"), Firma firma = Firma::Propia)
     {
         QFile script(dir.filePath(QStringLiteral("servidor.py")));
         script.open(QIODevice::WriteOnly);
         script.write(modo == QLatin1String("lector") ? kLector : kServidor);
         script.close();
-        if (modo == QLatin1String("tls") || modo == QLatin1String("starttls")) {
+        const QStringList curva = {QStringLiteral("-newkey"),  QStringLiteral("ec"),
+                                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                                   QStringLiteral("-nodes"),   QStringLiteral("-days"),
+                                   QStringLiteral("1")};
+        if ((modo == QLatin1String("tls") || modo == QLatin1String("starttls")) && firma == Firma::Propia) {
             // A throw-away certificate for 127.0.0.1, trusted by the client of this test alone.
-            QProcess openssl;
-            openssl.start(QStringLiteral("openssl"),
-                          {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                           QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                           QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                           QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
-                           QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                           QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
-                           dir.filePath(QStringLiteral("clave.pem")), QStringLiteral("-out"), certificado()});
-            openssl.waitForFinished(30000);
+            openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")}
+                    << curva
+                    << QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                                   QStringLiteral("-keyout"), dir.filePath(QStringLiteral("clave.pem")),
+                                   QStringLiteral("-out"), certificado()});
+        } else if (modo == QLatin1String("tls") || modo == QLatin1String("starttls")) {
+            // An authority made for the test, and the server's certificate signed by it.
+            openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")}
+                    << curva
+                    << QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=Autoridad de la empresa"),
+                                   QStringLiteral("-addext"),
+                                   QStringLiteral("basicConstraints=critical,CA:TRUE"),
+                                   QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign"),
+                                   QStringLiteral("-keyout"), dir.filePath(QStringLiteral("ca-clave.pem")),
+                                   QStringLiteral("-out"), autoridad()});
+            openssl(QStringList{QStringLiteral("req"), QStringLiteral("-new")}
+                    << curva
+                    << QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                                   QStringLiteral("-keyout"), dir.filePath(QStringLiteral("clave.pem")),
+                                   QStringLiteral("-out"), dir.filePath(QStringLiteral("pedido.csr"))});
+            QFile extensiones(dir.filePath(QStringLiteral("ext.cnf")));
+            extensiones.open(QIODevice::WriteOnly);
+            extensiones.write("subjectAltName=IP:127.0.0.1\n");
+            extensiones.close();
+            openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                     dir.filePath(QStringLiteral("pedido.csr")), QStringLiteral("-CA"), autoridad(),
+                     QStringLiteral("-CAkey"), dir.filePath(QStringLiteral("ca-clave.pem")),
+                     QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("1"),
+                     QStringLiteral("-extfile"), extensiones.fileName(), QStringLiteral("-out"),
+                     certificado()});
         }
         port = puertoLibre();
         // The interpreter of the Debian packages, where python3-aiosmtpd is installed.
@@ -252,6 +289,7 @@ public:
         }
     }
     QString certificado() const { return dir.filePath(QStringLiteral("cert.pem")); }
+    QString autoridad() const { return dir.filePath(QStringLiteral("ca.pem")); }
     QJsonObject leer(const QString& nombre) const
     {
         QFile f(dir.filePath(nombre + QStringLiteral(".json")));
@@ -514,6 +552,63 @@ TEST(ReportMail, ServersOnTlsAndStartTlsReceiveTheMessageAfterTheLogin)
         EXPECT_TRUE(r[QStringLiteral("tls")].toBool());
         EXPECT_EQ(r[QStringLiteral("autenticado")].toBool(), c.autenticado);
     }
+}
+
+// A company's own authority, named in the settings, makes its server's certificate trusted; the file
+// named must be one of PEM certificates, and what is wrong with it is said before anything connects.
+TEST(ReportMail, ACompanysOwnCertificateAuthorityIsTrustedWhenTheSettingsNameIt)
+{
+    ServidorSmtp servidor(QStringLiteral("tls"), Firma::DeUnaAutoridad);
+    ASSERT_TRUE(servidor.listo) << servidor.error().toStdString();
+    ASSERT_TRUE(QFile::exists(servidor.autoridad()));
+    const MailMessage m{QStringLiteral("cliente@ejemplo.mx"), QStringLiteral("Entrega"),
+                        QStringLiteral("Hola")};
+    const MailAttachment pdf{QStringLiteral("Entrega.pdf"), QByteArray("%PDF-1.7")};
+
+    try {
+        sendMail(conLogin(servidor.port, MailSecurity::Tls, {}), m, pdf);
+        ADD_FAILURE() << "sent to a server nobody trusts";
+    } catch (const EReportError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("no es de confianza"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(servidor.mensaje().isEmpty());
+
+    ASSERT_NO_THROW(sendMail(conLogin(servidor.port, MailSecurity::Tls, servidor.autoridad()), m, pdf));
+    EXPECT_TRUE(servidor.mensaje()[QStringLiteral("tls")].toBool());
+    EXPECT_TRUE(servidor.mensaje()[QStringLiteral("autenticado")].toBool());
+
+    QTemporaryDir dir;
+    const QString texto = dir.filePath(QStringLiteral("no-es-pem.txt"));
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Autoridad de la empresa\n");
+    f.close();
+    const QString tubo = dir.filePath(QStringLiteral("tubo.pem"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tubo).constData(), 0600), 0);
+    const struct {
+        QString archivo;
+        const char* dice;
+    } casos[] = {
+        {dir.filePath(QStringLiteral("falta.pem")), "no existe"},
+        {dir.path(), "no es un archivo regular"},
+        {tubo, "no es un archivo regular"},
+        {texto, "formato PEM"},
+    };
+    Escucha intacto;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.archivo.toStdString());
+        QElapsedTimer reloj;
+        reloj.start();
+        try {
+            sendMail(conLogin(intacto.port, MailSecurity::Tls, c.archivo), m, pdf);
+            ADD_FAILURE() << "sent";
+        } catch (const EReportError& e) {
+            EXPECT_TRUE(e.message().contains(c.archivo)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.dice))) << e.message().toStdString();
+        }
+        EXPECT_LT(reloj.elapsed(), 5000) << "a pipe named as the file never blocks";
+    }
+    EXPECT_FALSE(intacto.alguienConecto());
 }
 
 TEST(ReportMail, RefusalsSayWhyInSpanishWithTheServersReplyAndNeverThePassword)

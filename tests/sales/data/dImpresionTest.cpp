@@ -274,6 +274,7 @@ TEST_F(dImpresionTest, MailSettingsKeepThePasswordEnciphered)
     s.user = QStringLiteral("ventas");
     s.password = QStringLiteral("Clave de 'correo' [1]");
     s.from = QStringLiteral("ventas@refacciones.mx");
+    s.caFile = QStringLiteral("/etc/ssl/refacciones/autoridad.pem");
     TdmImpresion::GuardarCorreo(s);
 
     const QString archivo = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zarvek"),
@@ -292,6 +293,7 @@ TEST_F(dImpresionTest, MailSettingsKeepThePasswordEnciphered)
     EXPECT_EQ(leidas.user, s.user);
     EXPECT_EQ(leidas.password, s.password);
     EXPECT_EQ(leidas.from, s.from);
+    EXPECT_EQ(leidas.caFile, s.caFile);
     // The data module reads them when it is made.
     dm.reset();
     dm = std::make_unique<TdmZarvek>();
@@ -373,6 +375,10 @@ TEST_F(dImpresionTest, MailSettingsThatCannotBeReadNameTheKeyAndHowToMendIt)
         {"puerto que no es número",
          seccionCorreo("Correo\\Puerto=veinticinco\n"),
          {QStringLiteral("Correo\\Puerto"), QStringLiteral("\"veinticinco\""), QStringLiteral("1 y 65535")}},
+        {"autoridad sin ruta completa",
+         seccionCorreo("Correo\\CA=autoridad.pem\n"),
+         {QStringLiteral("Correo\\CA"), QStringLiteral("\"autoridad.pem\""), archivo,
+          QStringLiteral("ruta completa")}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
