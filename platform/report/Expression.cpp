@@ -13,9 +13,11 @@ namespace {
 
 // Deeper nesting than this is no filter anyone writes; it keeps the parser's recursion bounded.
 constexpr int MaxDepth = 64;
+// Nor are this many parts: `a and b and c ...` nests one level per part when it is evaluated.
+constexpr int MaxNodes = 4096;
 
 struct Token {
-    enum class Kind { End, LParen, RParen, Compare, And, Or, Not, Operand };
+    enum class Kind { End, LParen, RParen, Compare, And, Or, Not, Mod, Operand };
     Kind kind = Kind::End;
     QString text; // comparison operator, or what was read
     Operand operand;
@@ -32,9 +34,18 @@ bool identPart(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'#';
 }
 
+// Words that end a dataset's name written without angle brackets.
+bool isOperatorWord(QStringView w)
+{
+    for (const char* k : {"and", "or", "not", "xor", "mod", "div", "in", "like"})
+        if (w.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 class Lexer {
 public:
-    explicit Lexer(const QString& text) : t_(text) {}
+    Lexer(const QString& text, Dialect dialect) : t_(text), dialect_(dialect) {}
 
     // False with `error` set on a character outside the subset.
     bool next(Token& tok, QString& error)
@@ -109,58 +120,101 @@ private:
             tok.operand.value = v;
             return true;
         }
-        if (identStart(c)) {
-            qsizetype j = i_;
+        if (identStart(c))
+            return word(tok, error);
+        error = QStringLiteral("usa «%1», que no se evalúa").arg(t_.mid(i_, 1));
+        return false;
+    }
+
+    bool word(Token& tok, QString& error)
+    {
+        if (i_ >= plainUntil_ && fieldWithoutBrackets(tok, error))
+            return error.isEmpty();
+        qsizetype j = i_;
+        while (j < t_.size() && identPart(t_[j]))
+            ++j;
+        const QString word = t_.mid(i_, j - i_);
+        qsizetype k = j;
+        while (k < t_.size() && t_[k].isSpace())
+            ++k;
+        const QString lower = word.toLower();
+        const bool mod = lower == u"mod" && dialect_ == Dialect::Highlight;
+        const bool keyword = lower == u"and" || lower == u"or" || lower == u"not" || mod;
+        if (!keyword && k < t_.size() && t_[k] == u'(') {
+            error = QStringLiteral("usa la función «%1», que no se evalúa").arg(word);
+            return false;
+        }
+        i_ = j;
+        if (keyword) {
+            tok.kind = lower == u"and"  ? Token::Kind::And
+                       : lower == u"or" ? Token::Kind::Or
+                       : mod            ? Token::Kind::Mod
+                                        : Token::Kind::Not;
+            tok.text = word;
+            return true;
+        }
+        tok.kind = Token::Kind::Operand;
+        if (lower == u"true" || lower == u"false") {
+            tok.operand.value = lower == u"true";
+        } else {
+            variable(tok.operand, word);
+        }
+        return true;
+    }
+
+    void variable(Operand& op, const QString& name) const
+    {
+        op.kind =
+            dialect_ == Dialect::Highlight && name.compare(QLatin1String("Value"), Qt::CaseInsensitive) == 0
+                ? Operand::Kind::Value
+                : Operand::Kind::Variable;
+        op.name = name;
+    }
+
+    // Dataset."Field" without the angle brackets, the dataset's name perhaps of several words
+    // (Entrega Detalle."Descripcion"). Words that turn out not to name a field are remembered, so none is
+    // looked at twice however long the text.
+    bool fieldWithoutBrackets(Token& tok, QString& error)
+    {
+        qsizetype j = i_;
+        while (true) {
+            const qsizetype w = j;
             while (j < t_.size() && identPart(t_[j]))
                 ++j;
-            const QString word = t_.mid(i_, j - i_);
+            if (isOperatorWord(QStringView(t_).mid(w, j - w))) {
+                plainUntil_ = w;
+                return false;
+            }
+            const qsizetype nameEnd = j;
             qsizetype k = j;
             while (k < t_.size() && t_[k].isSpace())
                 ++k;
-            // Dataset."Field" without the angle brackets.
-            if (k + 1 < t_.size() && t_[k] == u'.') {
+            if (k < t_.size() && t_[k] == u'.') {
                 qsizetype q = k + 1;
                 while (q < t_.size() && t_[q].isSpace())
                     ++q;
-                if (q < t_.size() && t_[q] == u'"') {
-                    const qsizetype end = t_.indexOf(u'"', q + 1);
-                    if (end < 0) {
-                        error = QStringLiteral("el nombre de un campo no se cierra");
-                        return false;
-                    }
-                    tok.kind = Token::Kind::Operand;
-                    tok.operand.kind = Operand::Kind::Field;
-                    tok.operand.dataset = word;
-                    tok.operand.name = t_.mid(q + 1, end - q - 1);
-                    i_ = end + 1;
+                if (q >= t_.size() || t_[q] != u'"') {
+                    plainUntil_ = k;
+                    return false;
+                }
+                const qsizetype end = t_.indexOf(u'"', q + 1);
+                if (end < 0) {
+                    error = QStringLiteral("el nombre de un campo no se cierra");
                     return true;
                 }
-            }
-            const QString lower = word.toLower();
-            const bool keyword = lower == u"and" || lower == u"or" || lower == u"not";
-            if (!keyword && k < t_.size() && t_[k] == u'(') {
-                error = QStringLiteral("usa la función «%1», que no se evalúa").arg(word);
-                return false;
-            }
-            i_ = j;
-            if (keyword) {
-                tok.kind = lower == u"and"  ? Token::Kind::And
-                           : lower == u"or" ? Token::Kind::Or
-                                            : Token::Kind::Not;
-                tok.text = word;
+                tok.kind = Token::Kind::Operand;
+                tok.operand.kind = Operand::Kind::Field;
+                tok.operand.dataset = t_.mid(i_, nameEnd - i_);
+                tok.operand.name = t_.mid(q + 1, end - q - 1);
+                i_ = end + 1;
                 return true;
             }
-            tok.kind = Token::Kind::Operand;
-            if (lower == u"true" || lower == u"false") {
-                tok.operand.value = lower == u"true";
-            } else {
-                tok.operand.kind = Operand::Kind::Variable;
-                tok.operand.name = word;
+            if (k == j || k >= t_.size() || !identStart(t_[k])) {
+                plainUntil_ = k;
+                return false;
             }
-            return true;
+            j = k;
         }
-        error = QStringLiteral("usa «%1», que no se evalúa").arg(t_.mid(i_, 1));
-        return false;
     }
 
     // <Dataset."Field"> or <Variable>.
@@ -177,15 +231,16 @@ private:
             tok.operand.dataset = m.captured(1).trimmed();
             tok.operand.name = m.captured(2);
         } else {
-            tok.operand.kind = Operand::Kind::Variable;
-            tok.operand.name = m.captured(1).trimmed();
+            variable(tok.operand, m.captured(1).trimmed());
         }
         i_ += m.capturedLength(0);
         return true;
     }
 
     const QString& t_;
+    Dialect dialect_;
     qsizetype i_ = 0;
+    qsizetype plainUntil_ = 0; // words starting before this name no field
 };
 
 double numberOf(const QVariant& v, bool* ok)
@@ -263,7 +318,9 @@ template <typename T> int order(const T& a, const T& b)
 
 class ExpressionParser {
 public:
-    ExpressionParser(const QString& text, Expression& out) : lex_(text), out_(out) {}
+    ExpressionParser(const QString& text, Dialect dialect, Expression& out) : lex_(text, dialect), out_(out)
+    {
+    }
 
     bool parse(QString& error)
     {
@@ -296,6 +353,14 @@ private:
     {
         out_.nodes_.push_back({op, operand, left, right});
         return int(out_.nodes_.size()) - 1;
+    }
+
+    bool tooLong(QString& error) const
+    {
+        if (int(out_.nodes_.size()) < MaxNodes)
+            return false;
+        error = QStringLiteral("tiene más de %L1 partes").arg(MaxNodes);
+        return true;
     }
 
     int parseOr(QString& error, int depth)
@@ -342,16 +407,16 @@ private:
 
     int parseCompare(QString& error, int depth)
     {
-        const int left = parsePrimary(error, depth);
+        const int left = parseTerm(error, depth);
         if (left < 0 || tok_.kind != Token::Kind::Compare)
             return left;
         const QString op = tok_.text;
         if (!advance(error))
             return -1;
-        const int right = parsePrimary(error, depth);
+        const int right = parseTerm(error, depth);
         if (right < 0)
             return -1;
-        if (out_.nodes_[size_t(left)].op != Op::Operand || out_.nodes_[size_t(right)].op != Op::Operand) {
+        if (!out_.isValue(left) || !out_.isValue(right)) {
             error =
                 QStringLiteral("compara con «%1» algo que no es un campo, una variable o un valor").arg(op);
             return -1;
@@ -365,8 +430,29 @@ private:
         return node(o, left, right);
     }
 
+    // Operands joined by `mod` (highlights only: the lexer gives no `mod` elsewhere).
+    int parseTerm(QString& error, int depth)
+    {
+        int left = parsePrimary(error, depth);
+        while (left >= 0 && tok_.kind == Token::Kind::Mod) {
+            if (!advance(error))
+                return -1;
+            const int right = parsePrimary(error, depth);
+            if (right < 0)
+                return -1;
+            if (!out_.isValue(left) || !out_.isValue(right)) {
+                error = QStringLiteral("usa «mod» con algo que no es un campo, una variable o un valor");
+                return -1;
+            }
+            left = node(Op::Mod, left, right);
+        }
+        return left;
+    }
+
     int parsePrimary(QString& error, int depth)
     {
+        if (tooLong(error))
+            return -1;
         switch (tok_.kind) {
         case Token::Kind::LParen: {
             if (depth >= MaxDepth) {
@@ -404,11 +490,11 @@ private:
     Token tok_;
 };
 
-std::optional<Expression> Expression::parse(const QString& text, QString* error)
+std::optional<Expression> Expression::parse(const QString& text, QString* error, Dialect dialect)
 {
     Expression e;
     QString why;
-    if (!ExpressionParser(text, e).parse(why)) {
+    if (!ExpressionParser(text, dialect, e).parse(why)) {
         if (error)
             *error = why;
         return std::nullopt;
@@ -416,9 +502,13 @@ std::optional<Expression> Expression::parse(const QString& text, QString* error)
     return e;
 }
 
-bool Expression::test(const Resolve& resolve) const
+bool Expression::test(const Resolve& resolve, QString* problem) const
 {
-    return root_ >= 0 && eval(root_, resolve);
+    QString why;
+    const bool ok = root_ >= 0 && eval(root_, resolve, why);
+    if (problem)
+        *problem = why;
+    return ok && why.isEmpty();
 }
 
 const Operand* Expression::single() const
@@ -428,23 +518,54 @@ const Operand* Expression::single() const
     return &operands_[size_t(nodes_[size_t(root_)].operand)];
 }
 
-bool Expression::eval(int index, const Resolve& resolve) const
+bool Expression::isValue(int node) const
+{
+    const Node::Op op = nodes_[size_t(node)].op;
+    return op == Node::Op::Operand || op == Node::Op::Mod;
+}
+
+QVariant Expression::valueOf(int index, const Resolve& resolve, QString& problem) const
+{
+    const Node& n = nodes_[size_t(index)];
+    if (n.op == Node::Op::Operand)
+        return resolve(operands_[size_t(n.operand)]);
+    const QVariant a = valueOf(n.left, resolve, problem);
+    const QVariant b = valueOf(n.right, resolve, problem);
+    if (!problem.isEmpty())
+        return {};
+    bool okA = false, okB = false;
+    const double x = std::trunc(numberOf(a, &okA)), y = std::trunc(numberOf(b, &okB));
+    // Past 2^53 a double no longer holds every integer.
+    constexpr double Largest = 9007199254740992.0;
+    if (!okA || !okB || std::fabs(x) > Largest || std::fabs(y) > Largest) {
+        problem =
+            QStringLiteral("«mod» entre «%1» y «%2», que no son números enteros").arg(textOf(a), textOf(b));
+        return {};
+    }
+    if (y == 0) {
+        problem = QStringLiteral("«mod» entre cero");
+        return {};
+    }
+    return qint64(x) % qint64(y);
+}
+
+bool Expression::eval(int index, const Resolve& resolve, QString& problem) const
 {
     const Node& n = nodes_[size_t(index)];
     switch (n.op) {
     case Node::Op::Operand:
-        return truthy(resolve(operands_[size_t(n.operand)]));
+    case Node::Op::Mod:
+        return truthy(valueOf(index, resolve, problem));
     case Node::Op::Not:
-        return !eval(n.left, resolve);
+        return !eval(n.left, resolve, problem);
     case Node::Op::And:
-        return eval(n.left, resolve) && eval(n.right, resolve);
+        return eval(n.left, resolve, problem) && eval(n.right, resolve, problem);
     case Node::Op::Or:
-        return eval(n.left, resolve) || eval(n.right, resolve);
+        return eval(n.left, resolve, problem) || eval(n.right, resolve, problem);
     default:
         break;
     }
-    const int c = compareValues(resolve(operands_[size_t(nodes_[size_t(n.left)].operand)]),
-                                resolve(operands_[size_t(nodes_[size_t(n.right)].operand)]));
+    const int c = compareValues(valueOf(n.left, resolve, problem), valueOf(n.right, resolve, problem));
     switch (n.op) {
     case Node::Op::Eq:
         return c == 0;

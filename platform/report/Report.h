@@ -13,9 +13,10 @@
 //
 // Template scripts never run and variables are never evaluated. A text calling anything else than a
 // field, a variable, a page or row number, the date or time, or SUM, COUNT, AVG, MIN and MAX prints
-// empty; filters and conditions outside the subset of Expression.h stop the report with a message
-// naming them. Whatever does not print is logged once and listed in the prepared report's warnings,
-// which the preview shows.
+// empty; filters and conditions outside the subset of Expression.h, and aggregates whose flags or band
+// the engine does not honour, stop the report with a message naming them. A highlight outside it
+// prints the object without it. Whatever does not print is logged once and listed in the prepared
+// report's warnings, which the preview shows.
 #include "platform/report/Prepared.h"
 #include "platform/report/Progress.h"
 #include "platform/report/ReportData.h"

@@ -32,13 +32,19 @@ struct FieldRef {
 
 enum class AggregateKind { Sum, Count, Avg, Min, Max };
 
+// The designer's third argument of an aggregate, a bit set.
+enum AggregateFlag { CountInvisibleBands = 1, RunningTotal = 2 };
+
 struct AggregateRef {
     AggregateKind kind = AggregateKind::Sum;
     FieldRef field; // empty for COUNT(band)
     QString band;
+    QString flagsText; // as written; empty when not given
+    int flags = 0;     // -1 when `flagsText` is not a number
 };
 
-// An aggregate over the rows a band printed since the band holding it last printed.
+// An aggregate over the rows a band printed since the band holding it last printed (or, as a running
+// total, since the report began).
 struct Accumulator {
     AggregateRef ref;
     const Band* resetBand = nullptr;
@@ -126,11 +132,29 @@ struct PageLayout {
     const Band* columnFooter = nullptr;
     std::vector<const Band*> overlays;
     std::deque<Block> blocks;
-    QHash<QString, const Band*> children; // lower-case name
+    // The child band printed after each band that names one; a link that would close a circle is left out.
+    QHash<const Band*, const Band*> childOf;
 };
 
 // The bands of a page by role, data bands with their headers, footers, groups and details.
 PageLayout layoutOf(const TemplatePage& page, QStringList& warnings);
+
+// Where the rows of one data band stand while they print: the values that open its groups, the group
+// headers to print again on a new page and the row of its bands side by side.
+struct BlockRun {
+    explicit BlockRun(const Block& b) : block(b) {}
+    const Block& block;
+    ReportData* data = nullptr;
+    QString key; // the dataset's lower-case name
+    size_t reprintBase = 0;
+    std::vector<QString> groupValues;
+    std::vector<const Band*> openGroups;
+    bool anyPrinted = false;
+    int previous = -1; // the last row printed
+    int column = 0;
+    double columnLineTop = 0;
+    double columnLineHeight = 0;
+};
 
 // Turns a template and the datasets into pages.
 class Engine {
@@ -141,6 +165,8 @@ public:
 private:
     // --- filters and conditions
     void compileConditions();
+    void compileHighlights(const std::vector<ReportObject>& objects);
+    void checkAggregates(const TemplatePage& page, QStringList& problems) const;
     QString checkOperands(const Expression& e) const;
     static bool isSystemVariable(const QString& name);
     static QVariant variableValue(const Report::Variable& v, bool* ok);
@@ -155,12 +181,17 @@ private:
     bool firstOfSection() const { return int(out_->pages.size()) - 1 == sectionFirstPage_; }
     void newPage(bool deferHeaders = false);
     double footerHeight() const;
+    double chainHeight(const Band* band) const;
     void background();
     void overlay(const Band& band);
     void placeHeaders();
+    void placeInEachColumn(const Band& band);
     void finishPage(bool last);
+    void printSummary();
     void nextColumnOrPage();
-    double columnX() const;
+    double columnX(int column) const;
+    double columnX() const { return columnX(column_); }
+    double bandWidth(const Band& band) const;
 
     // --- data bands
     int rowsOf(const Band& band, const ReportData* master, int masterRow, ReportData** data);
@@ -168,14 +199,30 @@ private:
     bool passes(const Band& band, ReportData* data, int row);
     bool detailsHaveRows(const Block& block, ReportData* data, int row);
     void printBlock(const Block& block, ReportData* master, int masterRow);
+    bool rowPrints(BlockRun& run, int row);
+    size_t firstChangedGroup(BlockRun& run);
+    void closeGroups(BlockRun& run, size_t from, int row);
+    void openGroups(BlockRun& run, size_t from);
+    void printRow(BlockRun& run, int row);
+    void flushColumns(BlockRun& run);
+    void closeBlock(BlockRun& run);
+    void readRow(const BlockRun& run, int row);
     QString groupValue(const Band& header);
     void printInColumn(const Band& band, int column, double& lineTop, double& lineHeight);
 
     // --- bands
-    void printBand(const Band& band, bool mayBreak = true, int chain = 0);
-    void printChild(const Band& band, int chain);
-    static std::vector<PreparedItem> splitAt(std::vector<PreparedItem>& items, double room);
-    void place(const Band& band);
+    // A piece of an object carried over to the next page: its lines from `from` on still to print.
+    struct Carried {
+        PreparedItem item;
+        qsizetype from = 0;
+    };
+    const Band* childOf(const Band& band) const;
+    void printBand(const Band& band, bool mayBreak = true);
+    void printOneBand(const Band& band, bool mayBreak);
+    void putAcrossPages(std::vector<PreparedItem>& items, double height);
+    static std::vector<PreparedItem> cutAt(std::vector<Carried>& pieces, double room, double& height);
+    static PreparedItem linesOf(const PreparedItem& whole, qsizetype from, qsizetype count);
+    void place(const Band& band, double x = 0);
     void put(std::vector<PreparedItem>& items, double height);
     void push(PreparedItem&& it);
 
@@ -183,17 +230,19 @@ private:
     std::vector<PreparedItem> build(const Band& band, const std::vector<ReportObject>& objects,
                                     double& height);
     bool buildObject(const Band& band, const ReportObject& o, PreparedItem& it);
-    void buildText(const Band& band, const ReportObject& o, const QFont& font, const QColor& color,
-                   PreparedItem& it);
+    bool applyHighlights(const ReportObject& o, QFont& font, QColor& fontColor, Fill& fill);
+    QString textOf(const Band& band, const ReportObject& o, QVariant& value);
+    void layOutText(const ReportObject& o, QString text, const QFont& font, const QColor& color,
+                    PreparedItem& it);
     QImage pictureOf(const ReportObject& o);
     QImage imageFile(const QString& name, const ReportObject& o);
     static void shiftBelowStretched(const std::vector<const ReportObject*>& sources,
                                     std::vector<PreparedItem>& items);
 
     // --- texts
-    QString evaluateText(const ReportObject& o, const Band& band);
+    QString evaluateText(const ReportObject& o, const Band& band, QVariant* value = nullptr);
     QString evaluateExpression(QString e, const ReportObject* owner, const DisplayFormat& objectFormat,
-                               const QString& where);
+                               const QString& where, QVariant* value = nullptr);
 
     // --- aggregates
     static QString aggregateKey(const ReportObject* o, const QString& expression);
@@ -227,6 +276,7 @@ private:
     QHash<const Band*, Expression> filters_;
     QHash<const Band*, Expression> groups_;
     QHash<const ReportObject*, std::vector<std::pair<const Highlight*, Expression>>> highlights_;
+    QVariant objectValue_; // what `Value` reads in a highlight: the value of the object being built
     QHash<const ReportObject*, QString> repeated_;
     QHash<QString, QImage> images_;
     QStringList warnings_;

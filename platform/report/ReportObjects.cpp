@@ -30,7 +30,7 @@ std::vector<PreparedItem> Engine::build(const Band& band, const std::vector<Repo
     height = band.height;
     if (band.fill.visible() || band.frame.sides || band.frame.shadow) {
         PreparedItem it;
-        it.rect = QRectF(0, 0, printableWidth(), band.height);
+        it.rect = QRectF(0, 0, bandWidth(band), band.height);
         it.fill = band.fill;
         it.frame = band.frame;
         items.push_back(std::move(it));
@@ -75,29 +75,16 @@ bool Engine::buildObject(const Band& band, const ReportObject& o, PreparedItem& 
     it.frame = o.frame;
     QColor fontColor = o.fontColor;
     QFont font = o.font;
-    const auto hl = highlights_.constFind(&o);
-    if (hl != highlights_.constEnd())
-        for (const auto& [h, e] : *hl) {
-            if (!test(e))
-                continue;
-            if (!h->visible)
-                return false;
-            if (h->applyFont) {
-                if (h->fontColor.isValid())
-                    fontColor = h->fontColor;
-                if (h->fontStyle >= 0) {
-                    font.setBold(h->fontStyle & 1);
-                    font.setItalic(h->fontStyle & 2);
-                    font.setUnderline(h->fontStyle & 4);
-                    font.setStrikeOut(h->fontStyle & 8);
-                }
-            }
-            if (h->applyFill && h->fill.visible())
-                it.fill = h->fill;
-        }
+    QString text;
+    QVariant value;
+    if (o.kind == ObjectKind::Text)
+        text = textOf(band, o, value);
+    objectValue_ = value;
+    if (!applyHighlights(o, font, fontColor, it.fill))
+        return false;
     switch (o.kind) {
     case ObjectKind::Text:
-        buildText(band, o, font, fontColor, it);
+        layOutText(o, std::move(text), font, fontColor, it);
         break;
     case ObjectKind::Picture:
         it.picture = pictureOf(o);
@@ -114,8 +101,53 @@ bool Engine::buildObject(const Band& band, const ReportObject& o, PreparedItem& 
     return true;
 }
 
-void Engine::buildText(const Band& band, const ReportObject& o, const QFont& font, const QColor& color,
-                       PreparedItem& it)
+// The looks of the highlights whose condition holds; false when one hides the object. One that cannot
+// be worked out here is left out and said, as the object still prints.
+bool Engine::applyHighlights(const ReportObject& o, QFont& font, QColor& fontColor, Fill& fill)
+{
+    const auto hl = highlights_.constFind(&o);
+    if (hl == highlights_.constEnd())
+        return true;
+    for (const auto& [h, e] : *hl) {
+        QString problem;
+        const bool holds = e.test([this](const Operand& op) { return operandValue(op); }, &problem);
+        if (!problem.isEmpty()) {
+            warn(QStringLiteral("El texto %1 se imprime sin su resaltado «%2», que no se pudo evaluar (%3)")
+                     .arg(o.name, h->condition, problem));
+            continue;
+        }
+        if (!holds)
+            continue;
+        if (!h->visible)
+            return false;
+        if (h->applyFont) {
+            if (h->fontColor.isValid())
+                fontColor = h->fontColor;
+            if (h->fontStyle >= 0) {
+                font.setBold(h->fontStyle & 1);
+                font.setItalic(h->fontStyle & 2);
+                font.setUnderline(h->fontStyle & 4);
+                font.setStrikeOut(h->fontStyle & 8);
+            }
+        }
+        if (h->applyFill && h->fill.visible())
+            fill = h->fill;
+    }
+    return true;
+}
+
+// What a text says, and its value: that of its field, or of the last expression in it.
+QString Engine::textOf(const Band& band, const ReportObject& o, QVariant& value)
+{
+    if (o.text.isEmpty() && !o.dataField.isEmpty() && !o.dataset.isEmpty()) {
+        QString ref = QStringLiteral("%1.\"%2\"").arg(o.dataset, o.dataField);
+        return evaluateExpression(ref, &o, o.displayFormat, band.name, &value);
+    }
+    return o.allowExpressions ? evaluateText(o, band, &value) : o.text;
+}
+
+void Engine::layOutText(const ReportObject& o, QString text, const QFont& font, const QColor& color,
+                        PreparedItem& it)
 {
     it.font = font;
     it.fontColor = color;
@@ -126,13 +158,6 @@ void Engine::buildText(const Band& band, const ReportObject& o, const QFont& fon
     it.lineSpacing = o.lineSpacing;
     it.rotation = o.rotation;
     it.clip = o.clipped;
-    QString text;
-    if (o.text.isEmpty() && !o.dataField.isEmpty() && !o.dataset.isEmpty()) {
-        QString ref = QStringLiteral("%1.\"%2\"").arg(o.dataset, o.dataField);
-        text = evaluateExpression(ref, &o, o.displayFormat, band.name);
-    } else {
-        text = o.allowExpressions ? evaluateText(o, band) : o.text;
-    }
     if (o.suppressRepeated) {
         QString& last = repeated_[&o];
         if (text == last && !text.isEmpty()) {

@@ -11,8 +11,79 @@ namespace {
 
 // An endless page grows as far as this and then goes on over another one: PDF pages end at 200 inches.
 constexpr double MaxEndlessMm = 5000;
-// Child bands may name each other; a chain this long is a loop.
-constexpr int MaxChildChain = 16;
+
+// The child band each band names. A missing one is said; a link back to a band earlier in its own chain
+// (a band naming itself, two naming each other) is left out and said, so every chain ends.
+QHash<const Band*, const Band*> childLinks(const TemplatePage& page, QStringList& warnings)
+{
+    QHash<QString, const Band*> children; // lower-case name
+    for (const Band& b : page.bands)
+        if (b.kind == BandKind::Child)
+            children.insert(b.name.toLower(), &b);
+    QHash<const Band*, const Band*> links;
+    for (const Band& b : page.bands) {
+        if (b.child.isEmpty())
+            continue;
+        if (const Band* c = children.value(b.child.toLower()))
+            links.insert(&b, c);
+        else
+            warnings << QStringLiteral("La banda hija %1 de la banda %2 no existe").arg(b.child, b.name);
+    }
+    enum { OnPath = 1, Done = 2 };
+    QHash<const Band*, int> state;
+    for (const Band& b : page.bands) {
+        std::vector<const Band*> path;
+        for (const Band* at = &b; at && !state.contains(at);) {
+            state.insert(at, OnPath);
+            path.push_back(at);
+            const Band* next = links.value(at);
+            if (next && state.value(next) == OnPath) {
+                warnings << QStringLiteral(
+                                "La banda %1 nombra como hija a %2, que ya se imprimió antes en la "
+                                "misma cadena de bandas hijas: la cadena se imprime una sola vez")
+                                .arg(at->name, next->name);
+                links.remove(at);
+                break;
+            }
+            at = next;
+        }
+        for (const Band* p : path)
+            state.insert(p, Done);
+    }
+    return links;
+}
+
+// A data footer closes the innermost data band still open, so a master's footer placed after its
+// detail's belongs to the master; the bands inside it are closed with it.
+bool closeInnermost(Block* byLevel[7], const Band& footer)
+{
+    for (int level = 6; level >= 1; --level) {
+        Block* open = byLevel[level];
+        if (!open || open->footer)
+            continue;
+        open->footer = &footer;
+        for (int deeper = level + 1; deeper <= 6; ++deeper)
+            byLevel[deeper] = nullptr;
+        return true;
+    }
+    return false;
+}
+
+// A group footer closes the innermost group still open.
+bool closeInnermostGroup(Block* byLevel[7], const Band& footer)
+{
+    for (int level = 6; level >= 1; --level) {
+        if (!byLevel[level])
+            continue;
+        std::vector<Group>& groups = byLevel[level]->groups;
+        for (auto g = groups.rbegin(); g != groups.rend(); ++g)
+            if (!g->footer) {
+                g->footer = &footer;
+                return true;
+            }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -22,7 +93,6 @@ PageLayout layoutOf(const TemplatePage& page, QStringList& warnings)
     std::vector<Group> pendingGroups;
     const Band* pendingHeader = nullptr;
     Block* byLevel[7] = {};
-    Block* lastData = nullptr;
     auto unplaced = [&](const Band& b) {
         warnings << QStringLiteral("La banda %1 no tiene banda de datos a la que pertenecer y no se imprime")
                         .arg(b.name);
@@ -51,7 +121,6 @@ PageLayout layoutOf(const TemplatePage& page, QStringList& warnings)
             l.overlays.push_back(&b);
             break;
         case BandKind::Child:
-            l.children.insert(b.name.toLower(), &b);
             break;
         case BandKind::GroupHeader:
             pendingGroups.push_back({&b, nullptr});
@@ -79,37 +148,23 @@ PageLayout layoutOf(const TemplatePage& page, QStringList& warnings)
             byLevel[level] = placed;
             for (int deeper = level + 1; deeper <= 6; ++deeper)
                 byLevel[deeper] = nullptr;
-            lastData = placed;
             break;
         }
         case BandKind::Footer:
-            if (lastData && !lastData->footer)
-                lastData->footer = &b;
-            else
+            if (!closeInnermost(byLevel, b))
                 unplaced(b);
             break;
-        case BandKind::GroupFooter: {
-            bool placed = false;
-            for (int level = 6; level >= 1 && !placed; --level) {
-                if (!byLevel[level])
-                    continue;
-                for (auto g = byLevel[level]->groups.rbegin(); g != byLevel[level]->groups.rend(); ++g)
-                    if (!g->footer) {
-                        g->footer = &b;
-                        placed = true;
-                        break;
-                    }
-            }
-            if (!placed)
+        case BandKind::GroupFooter:
+            if (!closeInnermostGroup(byLevel, b))
                 unplaced(b);
             break;
-        }
         }
     }
     for (const Group& g : pendingGroups)
         unplaced(*g.header);
     if (pendingHeader)
         unplaced(*pendingHeader);
+    l.childOf = childLinks(page, warnings);
     return l;
 }
 
@@ -127,10 +182,26 @@ void Engine::runPage(const TemplatePage& page, const PageLayout& layout)
         placeHeaders();
     for (const Block& b : layout.blocks)
         printBlock(b, nullptr, -1);
-    if (layout.summary)
-        printBand(*layout.summary);
+    printSummary();
     finishPage(true);
     accumulators_.clear();
+}
+
+// The summary after the last rows, or at the foot of the last page when it asks to print at the bottom.
+void Engine::printSummary()
+{
+    const Band* summary = layout_->summary;
+    if (!summary)
+        return;
+    if (summary->printAtBottom && summary->visible) {
+        double height = 0;
+        build(*summary, summary->objects, height);
+        height += chainHeight(childOf(*summary));
+        if (!empty_ && y_ + height > bottom_ + 0.01)
+            nextColumnOrPage();
+        y_ = std::max(y_, bottom_ - height);
+    }
+    printBand(*summary);
 }
 
 void Engine::newPage(bool deferHeaders)
@@ -169,11 +240,16 @@ void Engine::newPage(bool deferHeaders)
 
 double Engine::footerHeight() const
 {
+    return chainHeight(layout_->pageFooter) + chainHeight(layout_->columnFooter);
+}
+
+// The designed height of a band and the child bands printed after it.
+double Engine::chainHeight(const Band* band) const
+{
     double h = 0;
-    if (const Band* f = layout_->pageFooter; f && f->visible)
-        h += f->height;
-    if (const Band* f = layout_->columnFooter; f && f->visible)
-        h += f->height;
+    for (; band; band = band->visible || band->printChildIfInvisible ? childOf(*band) : nullptr)
+        if (band->visible)
+            h += band->height;
     return h;
 }
 
@@ -212,16 +288,13 @@ void Engine::background()
             overlay(*o);
 }
 
+// An overlay and its child bands, from the top of the printable area, wherever the page's bands stand.
 void Engine::overlay(const Band& band)
 {
-    if (!band.visible)
-        return;
-    double height = 0;
-    std::vector<PreparedItem> items = build(band, band.objects, height);
-    for (PreparedItem& it : items) {
-        it.rect.translate(left(), mmToPx(page_->topMm));
-        push(std::move(it));
-    }
+    const double y = y_;
+    y_ = mmToPx(page_->topMm);
+    place(band);
+    y_ = y;
 }
 
 void Engine::placeHeaders()
@@ -230,7 +303,7 @@ void Engine::placeHeaders()
     if (const Band* h = layout_->pageHeader; h && (!first || h->printOnFirstPage))
         place(*h);
     if (const Band* h = layout_->columnHeader)
-        place(*h);
+        placeInEachColumn(*h);
     columnTop_ = y_;
     // Headers asked to show again on every page of their rows.
     if (!reprinting_ && !reprint_.empty()) {
@@ -242,6 +315,19 @@ void Engine::placeHeaders()
     }
 }
 
+// A column header or footer: over every column of the page.
+void Engine::placeInEachColumn(const Band& band)
+{
+    const double top = y_;
+    double bottom = top;
+    for (int c = 0; c < std::max(1, page_->columns); ++c) {
+        y_ = top;
+        place(band, columnX(c));
+        bottom = std::max(bottom, y_);
+    }
+    y_ = bottom;
+}
+
 void Engine::finishPage(bool last)
 {
     const bool first = firstOfSection();
@@ -251,12 +337,10 @@ void Engine::finishPage(bool last)
             std::max(pageBottom + mmToPx(page_->bottomMm), mmToPx(page_->topMm + page_->bottomMm) + 1);
         current_->heightMm = std::min(pxToMm(heightPx), MaxEndlessMm);
     }
-    double at = pageBottom;
-    if (const Band* f = layout_->pageFooter; f && f->visible)
-        at -= f->height;
-    if (const Band* f = layout_->columnFooter; f && f->visible) {
-        y_ = at - f->height;
-        place(*f);
+    const double at = pageBottom - chainHeight(layout_->pageFooter);
+    if (const Band* f = layout_->columnFooter) {
+        y_ = at - chainHeight(f);
+        placeInEachColumn(*f);
     }
     const Band* f = layout_->pageFooter;
     if (f && (!first || f->printOnFirstPage) && (!last || f->printOnLastPage)) {
@@ -281,20 +365,50 @@ void Engine::nextColumnOrPage()
     newPage();
 }
 
-double Engine::columnX() const
+double Engine::columnX(int column) const
 {
-    if (page_->columns <= 1 || column_ >= int(page_->columnPositionsMm.size()))
+    if (page_->columns <= 1 || column >= int(page_->columnPositionsMm.size()))
         return 0;
-    return mmToPx(page_->columnPositionsMm[size_t(column_)]);
+    return mmToPx(page_->columnPositionsMm[size_t(column)]);
 }
 
-void Engine::printBand(const Band& band, bool mayBreak, int chain)
+// How wide a band's fill and frame are: a column's width for what prints in the columns of a page.
+double Engine::bandWidth(const Band& band) const
 {
-    if (!band.visible) {
-        if (band.printChildIfInvisible)
-            printChild(band, chain);
-        return;
+    if (page_->columns <= 1)
+        return printableWidth();
+    switch (band.kind) {
+    case BandKind::ReportTitle:
+    case BandKind::ReportSummary:
+    case BandKind::PageHeader:
+    case BandKind::PageFooter:
+    case BandKind::Overlay:
+        return printableWidth();
+    default:
+        return std::min(printableWidth(), mmToPx(page_->columnWidthMm));
     }
+}
+
+const Band* Engine::childOf(const Band& band) const
+{
+    return layout_->childOf.value(&band);
+}
+
+// A band and the child bands printed after it.
+void Engine::printBand(const Band& band, bool mayBreak)
+{
+    for (const Band* b = &band; b;) {
+        if (b->visible)
+            printOneBand(*b, mayBreak);
+        else if (!b->printChildIfInvisible)
+            break;
+        b = childOf(*b);
+        mayBreak = true;
+    }
+}
+
+void Engine::printOneBand(const Band& band, bool mayBreak)
+{
     double height = 0;
     std::vector<PreparedItem> items = build(band, band.objects, height);
     if (!empty_ && ((band.startNewPage && mayBreak) || y_ + height > bottom_ + 0.01)) {
@@ -303,18 +417,7 @@ void Engine::printBand(const Band& band, bool mayBreak, int chain)
     }
     const int firstPage = int(out_->pages.size()) - 1;
     const double firstY = y_;
-    // A band taller than the room left on a fresh page goes on over as many pages as it needs.
-    while (y_ + height > bottom_ + 0.01 && bottom_ - y_ >= 1) {
-        const double room = bottom_ - y_;
-        std::vector<PreparedItem> rest = splitAt(items, room);
-        if (rest.empty()) // only empty space goes over: no blank page for it
-            break;
-        put(items, room);
-        nextColumnOrPage();
-        items = std::move(rest);
-        height -= room;
-    }
-    put(items, height);
+    putAcrossPages(items, height);
     if (!band.outline.isEmpty()) {
         QString text = band.outline;
         DisplayFormat none;
@@ -322,89 +425,157 @@ void Engine::printBand(const Band& band, bool mayBreak, int chain)
     }
     empty_ = false;
     resetAfter(band);
-    printChild(band, chain);
 }
 
-void Engine::printChild(const Band& band, int chain)
+// Puts a band's items here, and when it is taller than the room left on a fresh page, goes on over as
+// many pages as it needs. Each page takes the lines that fit; what is carried over keeps its lines and
+// where the next page starts in them, so no page copies the lines after it.
+void Engine::putAcrossPages(std::vector<PreparedItem>& items, double height)
 {
-    if (band.child.isEmpty())
-        return;
-    const Band* child = layout_->children.value(band.child.toLower());
-    if (!child) {
-        warn(QStringLiteral("La banda hija %1 de la banda %2 no existe").arg(band.child, band.name));
+    if (y_ + height <= bottom_ + 0.01 || bottom_ - y_ < 1) {
+        put(items, height);
         return;
     }
-    if (chain >= MaxChildChain) {
-        warn(QStringLiteral("Las bandas hijas desde %1 se nombran en círculo; se imprimen una vez")
-                 .arg(band.name));
-        return;
+    std::vector<Carried> pieces;
+    pieces.reserve(items.size());
+    for (PreparedItem& it : items)
+        pieces.push_back({std::move(it), 0});
+    items.clear();
+    while (y_ + height > bottom_ + 0.01 && bottom_ - y_ >= 1) {
+        const double room = bottom_ - y_;
+        double rest = height;
+        std::vector<PreparedItem> here = cutAt(pieces, room, rest);
+        if (pieces.empty()) { // only empty space goes over: no blank page for it
+            put(here, height);
+            return;
+        }
+        put(here, room);
+        nextColumnOrPage();
+        height = rest;
     }
-    printBand(*child, true, chain + 1);
+    std::vector<PreparedItem> last;
+    last.reserve(pieces.size());
+    for (Carried& c : pieces)
+        last.push_back(c.from == 0 ? std::move(c.item)
+                                   : linesOf(c.item, c.from, c.item.lines.size() - c.from));
+    put(last, height);
 }
 
-// Keeps in `items` what fits above `room` and returns the rest, moved up to the next page's top.
-// Texts break between lines; other objects crossing the cut stay whole on this page. At least one
-// line always stays, so a page always takes something.
-std::vector<PreparedItem> Engine::splitAt(std::vector<PreparedItem>& items, double room)
+// Returns what of `pieces` fits above `room` and keeps in `pieces` the rest, moved up to the next page's
+// top; `height` becomes the rest's height. Texts break between lines; other objects crossing the cut stay
+// whole on this page. At least one line always stays, so a page always takes something. Objects that
+// reached the band's bottom still reach it on the next page when a text carried over needs more room
+// there than the band had left.
+std::vector<PreparedItem> Engine::cutAt(std::vector<Carried>& pieces, double room, double& height)
 {
-    std::vector<PreparedItem> keep, rest;
-    for (PreparedItem& it : items) {
+    std::vector<PreparedItem> here;
+    std::vector<Carried> rest;
+    const double bandBottom = height - room;
+    std::vector<bool> reachedBottom;
+    for (Carried& c : pieces) {
+        PreparedItem& it = c.item;
         if (it.rect.top() >= room - 0.01) {
             it.rect.translate(0, -room);
-            rest.push_back(std::move(it));
+            reachedBottom.push_back(it.rect.bottom() >= bandBottom - 0.5);
+            rest.push_back(std::move(c));
             continue;
         }
+        const qsizetype left = it.lines.size() - c.from;
         if (it.rect.bottom() <= room + 0.01 || it.kind != ObjectKind::Text || it.rotation != 0) {
-            keep.push_back(std::move(it));
+            here.push_back(c.from == 0 ? std::move(it) : linesOf(it, c.from, left));
             continue;
         }
-        PreparedItem after = it;
-        after.rect = QRectF(it.rect.left(), 0, it.rect.width(), it.rect.bottom() - room);
-        it.rect.setBottom(room);
-        if (!it.lines.isEmpty()) {
+        const double bottom = it.rect.bottom() - room;
+        qsizetype fit = 0;
+        if (left > 0) {
             const double lineHeight = QFontMetricsF(it.font).height() + it.lineSpacing;
             const double usable = room - it.rect.top() - 2 * it.gapY + it.lineSpacing;
-            const qsizetype fit =
-                std::clamp<qsizetype>(qsizetype(std::floor(usable / lineHeight)), 1, it.lines.size());
-            after.lines = it.lines.mid(fit);
-            it.lines = it.lines.first(fit);
-            after.widths = it.widths.mid(fit);
-            it.widths = it.widths.first(std::min(fit, it.widths.size()));
-            if (size_t(fit) <= it.paragraphEnds.size()) {
-                after.paragraphEnds.assign(it.paragraphEnds.begin() + fit, it.paragraphEnds.end());
-                it.paragraphEnds.resize(size_t(fit));
-            }
-            if (size_t(fit) <= it.runs.size()) {
-                after.runs.assign(it.runs.begin() + fit, it.runs.end());
-                it.runs.resize(size_t(fit));
-            }
-            const double needed = after.lines.size() * lineHeight - it.lineSpacing + 2 * it.gapY;
-            if (!after.lines.isEmpty() && after.rect.height() < needed)
-                after.rect.setHeight(needed);
-            if (it.vAlign != VAlign::Top)
-                it.vAlign = after.vAlign = VAlign::Top;
+            fit = std::clamp<qsizetype>(qsizetype(std::floor(usable / lineHeight)), 1, left);
         }
-        keep.push_back(std::move(it));
-        if (!after.lines.isEmpty() || after.rect.height() > 0.5)
-            rest.push_back(std::move(after));
+        PreparedItem kept = linesOf(it, c.from, fit);
+        kept.rect.setBottom(room);
+        if (fit > 0)
+            kept.vAlign = VAlign::Top;
+        here.push_back(std::move(kept));
+        const qsizetype after = left - fit;
+        if (after == 0 && bottom <= 0.5)
+            continue;
+        it.rect = QRectF(it.rect.left(), 0, it.rect.width(), bottom);
+        if (after > 0) {
+            const double lineHeight = QFontMetricsF(it.font).height() + it.lineSpacing;
+            const double needed = double(after) * lineHeight - it.lineSpacing + 2 * it.gapY;
+            if (it.rect.height() < needed)
+                it.rect.setHeight(needed);
+            it.vAlign = VAlign::Top;
+        }
+        reachedBottom.push_back(bottom >= bandBottom - 0.5);
+        rest.push_back({std::move(it), c.from + fit});
     }
-    items = std::move(keep);
-    return rest;
+    height = bandBottom;
+    for (const Carried& c : rest)
+        height = std::max(height, c.item.rect.bottom());
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (reachedBottom[i])
+            rest[i].item.rect.setBottom(height);
+    pieces = std::move(rest);
+    return here;
 }
 
-// Page header and footer: never break, never count as content.
-void Engine::place(const Band& band)
+// The object with only `count` of its lines from `from` on.
+PreparedItem Engine::linesOf(const PreparedItem& whole, qsizetype from, qsizetype count)
 {
-    if (!band.visible)
-        return;
-    double height = 0;
-    std::vector<PreparedItem> items = build(band, band.objects, height);
-    for (PreparedItem& it : items) {
-        it.rect.translate(left(), y_);
-        push(std::move(it));
+    PreparedItem out;
+    out.kind = whole.kind;
+    out.rect = whole.rect;
+    out.lines = whole.lines.mid(from, count);
+    if (from < whole.widths.size())
+        out.widths = whole.widths.mid(from, count);
+    auto slice = [&](const auto& all, auto& part) {
+        const size_t begin = std::min(all.size(), size_t(from));
+        const size_t end = std::min(all.size(), size_t(from + count));
+        part.assign(all.begin() + qsizetype(begin), all.begin() + qsizetype(end));
+    };
+    slice(whole.paragraphEnds, out.paragraphEnds);
+    slice(whole.runs, out.runs);
+    out.styles = whole.styles;
+    out.font = whole.font;
+    out.fontColor = whole.fontColor;
+    out.hAlign = whole.hAlign;
+    out.vAlign = whole.vAlign;
+    out.gapX = whole.gapX;
+    out.gapY = whole.gapY;
+    out.lineSpacing = whole.lineSpacing;
+    out.rotation = whole.rotation;
+    out.clip = whole.clip;
+    out.fill = whole.fill;
+    out.frame = whole.frame;
+    out.picture = whole.picture;
+    out.keepAspect = whole.keepAspect;
+    out.centerPicture = whole.centerPicture;
+    out.stretchPicture = whole.stretchPicture;
+    out.shape = whole.shape;
+    return out;
+}
+
+// Bands that never break and never count as content (page and column headers and footers, overlays),
+// with their child bands under them.
+void Engine::place(const Band& band, double x)
+{
+    for (const Band* b = &band; b;) {
+        if (b->visible) {
+            double height = 0;
+            std::vector<PreparedItem> items = build(*b, b->objects, height);
+            for (PreparedItem& it : items) {
+                it.rect.translate(left() + x, y_);
+                push(std::move(it));
+            }
+            y_ += height;
+            resetAfter(*b);
+        } else if (!b->printChildIfInvisible) {
+            break;
+        }
+        b = childOf(*b);
     }
-    y_ += height;
-    resetAfter(band);
 }
 
 void Engine::put(std::vector<PreparedItem>& items, double height)

@@ -44,8 +44,9 @@ std::shared_ptr<PreparedReport> Engine::run()
     return out_;
 }
 
-// Every filter and condition is read before anything prints: one outside the subset stops the
-// report, naming them all, instead of printing rows it should not.
+// Every filter, condition and aggregate is read before anything prints: one outside the subset stops
+// the report, naming them all, instead of printing rows or figures it should not. Highlights only change
+// looks: one that cannot be read is left out and listed.
 void Engine::compileConditions()
 {
     QStringList problems;
@@ -66,15 +67,7 @@ void Engine::compileConditions()
     for (const TemplatePage& page : r_.template_.pages) {
         if (!page.visible)
             continue;
-        auto objects = [&](const std::vector<ReportObject>& list) {
-            for (const ReportObject& o : list)
-                for (const Highlight& h : o.highlights) {
-                    if (auto e = compile(h.condition, o.name, QStringLiteral("la condición de resaltado de"),
-                                         false))
-                        highlights_[&o].push_back({&h, std::move(*e)});
-                }
-        };
-        objects(page.objects);
+        compileHighlights(page.objects);
         for (const Band& b : page.bands) {
             if (!b.filter.isEmpty() && b.kind == BandKind::Data)
                 if (auto e = compile(b.filter, b.name, QStringLiteral("el filtro de la banda"), false))
@@ -82,18 +75,35 @@ void Engine::compileConditions()
             if (b.kind == BandKind::GroupHeader)
                 if (auto e = compile(b.condition, b.name, QStringLiteral("la condición del grupo"), true))
                     groups_.insert(&b, std::move(*e));
-            objects(b.objects);
+            compileHighlights(b.objects);
         }
+        checkAggregates(page, problems);
     }
     if (!problems.isEmpty()) {
         const QString text =
             QStringLiteral(
-                "La plantilla de reporte \"%1\" tiene filtros o condiciones que el motor no evalúa, "
-                "así que no se imprime (imprimiría filas o textos que no van):\n%2")
+                "La plantilla de reporte \"%1\" tiene filtros, condiciones o totales que el motor no "
+                "evalúa, así que no se imprime (imprimiría filas, textos o cifras que no van):\n%2")
                 .arg(r_.fileName_, problems.join(u'\n'));
         zv::log::warning(text);
         throw EReportError(text);
     }
+}
+
+void Engine::compileHighlights(const std::vector<ReportObject>& objects)
+{
+    for (const ReportObject& o : objects)
+        for (const Highlight& h : o.highlights) {
+            QString why;
+            std::optional<Expression> e = Expression::parse(h.condition, &why, Dialect::Highlight);
+            if (e)
+                why = checkOperands(*e);
+            if (why.isEmpty())
+                highlights_[&o].push_back({&h, std::move(*e)});
+            else
+                warn(QStringLiteral("El texto %1 se imprime sin su resaltado «%2», que no se evalúa (%3)")
+                         .arg(o.name, h.condition, why));
+        }
 }
 
 QString Engine::checkOperands(const Expression& e) const
@@ -154,6 +164,8 @@ QVariant Engine::operandValue(const Operand& op)
         const int field = data ? data->fieldIndex(op.name) : -1;
         return field >= 0 && row >= 0 ? data->value(row, field) : QVariant();
     }
+    case Operand::Kind::Value:
+        return objectValue_;
     case Operand::Kind::Variable:
         break;
     }
@@ -253,108 +265,164 @@ bool Engine::detailsHaveRows(const Block& block, ReportData* data, int row)
     return any;
 }
 
+// The rows of a data band under its master's row, with its header, groups, details and footer.
 void Engine::printBlock(const Block& block, ReportData* master, int masterRow)
 {
-    const Band& band = *block.data;
     ReportData* data = nullptr;
-    const int rows = rowsOf(band, master, masterRow, &data);
+    const int rows = rowsOf(*block.data, master, masterRow, &data);
     if (rows <= 0)
         return;
-    const QString key = band.dataset.toLower();
-    const auto saved = active_.value(key, {nullptr, -1});
-    const size_t reprintBase = reprint_.size();
-    std::vector<QString> groupValues(block.groups.size());
-    std::vector<const Band*> openGroups(block.groups.size(), nullptr);
-    bool anyPrinted = false;
-    int previous = -1;
+    BlockRun run(block);
+    run.data = data;
+    run.key = block.data->dataset.toLower();
+    run.reprintBase = reprint_.size();
+    run.groupValues.resize(block.groups.size());
+    run.openGroups.resize(block.groups.size(), nullptr);
+    const auto saved = active_.value(run.key, {nullptr, -1});
     line_.push_back(0);
-    int column = 0;
-    double columnLineTop = 0, columnLineHeight = 0;
-    auto flushColumns = [&] {
-        if (column > 0) {
-            y_ = columnLineTop + columnLineHeight;
-            column = 0;
-            columnLineHeight = 0;
-        }
-    };
     for (int row = 0; row < rows; ++row) {
-        countRow();
-        if (data)
-            active_.insert(key, {data, row});
-        if (!passes(band, data, row))
+        if (!rowPrints(run, row))
             continue;
-        if (!band.printIfDetailEmpty && !block.details.empty() && !detailsHaveRows(block, data, row))
-            continue;
-        if (data)
-            active_.insert(key, {data, row});
         ++line_.back();
-        size_t changed = block.groups.size();
-        for (size_t g = 0; g < block.groups.size(); ++g) {
-            const QString v = groupValue(*block.groups[g].header);
-            if (!anyPrinted || v != groupValues[g])
-                changed = std::min(changed, g);
-            groupValues[g] = v;
-        }
-        if (anyPrinted && changed < block.groups.size()) {
-            flushColumns();
-            // The footers belong to the rows before this one.
-            if (data)
-                active_.insert(key, {data, previous});
-            for (size_t g = block.groups.size(); g-- > changed;)
-                if (block.groups[g].footer)
-                    printBand(*block.groups[g].footer);
-            if (data)
-                active_.insert(key, {data, row});
-        }
-        if (!anyPrinted && block.header) {
+        const size_t changed = firstChangedGroup(run);
+        if (run.anyPrinted)
+            closeGroups(run, changed, row);
+        if (!run.anyPrinted && block.header) {
             printBand(*block.header);
             if (block.header->reprintOnNewPage)
                 reprint_.push_back(block.header);
         }
-        for (size_t g = changed; g < block.groups.size(); ++g) {
-            flushColumns();
-            const Band& header = *block.groups[g].header;
-            printBand(header);
-            openGroups[g] = header.reprintOnNewPage ? &header : nullptr;
-        }
-        if (changed < block.groups.size()) {
-            reprint_.resize(reprintBase + (block.header && block.header->reprintOnNewPage ? 1 : 0));
-            for (const Band* h : openGroups)
-                if (h)
-                    reprint_.push_back(h);
-        }
-        if (band.columns > 1) {
-            printInColumn(band, column, columnLineTop, columnLineHeight);
-            if (++column >= band.columns)
-                flushColumns();
-        } else {
-            printBand(band, anyPrinted || !empty_);
-        }
-        anyPrinted = true;
-        previous = row;
-        accumulate(band, data, row);
-        if (!block.details.empty())
-            flushColumns();
-        for (const Block& detail : block.details)
-            printBlock(detail, data, row);
+        openGroups(run, changed);
+        printRow(run, row);
     }
-    flushColumns();
     line_.pop_back();
-    if (anyPrinted) {
-        if (data && previous >= 0)
-            active_.insert(key, {data, previous});
-        for (size_t g = block.groups.size(); g-- > 0;)
-            if (block.groups[g].footer)
-                printBand(*block.groups[g].footer);
-        reprint_.resize(reprintBase);
-        if (block.footer)
-            printBand(*block.footer);
-    }
-    reprint_.resize(reprintBase);
+    closeBlock(run);
     if (saved.first)
-        active_.insert(key, saved);
+        active_.insert(run.key, saved);
     else
-        active_.remove(key);
+        active_.remove(run.key);
+}
+
+// Whether the row passes the band's filter and, for a master, has details to print; it is the current
+// row of its dataset from here on.
+bool Engine::rowPrints(BlockRun& run, int row)
+{
+    const Band& band = *run.block.data;
+    countRow();
+    readRow(run, row);
+    if (!passes(band, run.data, row))
+        return false;
+    if (!band.printIfDetailEmpty && !run.block.details.empty() && !detailsHaveRows(run.block, run.data, row))
+        return false;
+    readRow(run, row);
+    return true;
+}
+
+void Engine::readRow(const BlockRun& run, int row)
+{
+    if (run.data)
+        active_.insert(run.key, {run.data, row});
+}
+
+// The outermost group whose value this row changes (all of them on the first row); the number of groups
+// when none changes.
+size_t Engine::firstChangedGroup(BlockRun& run)
+{
+    const std::vector<Group>& groups = run.block.groups;
+    size_t changed = groups.size();
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const QString v = groupValue(*groups[g].header);
+        if (!run.anyPrinted || v != run.groupValues[g])
+            changed = std::min(changed, g);
+        run.groupValues[g] = v;
+    }
+    return changed;
+}
+
+// The footers of the groups from `from` inwards, innermost first; they read the row before `row`.
+void Engine::closeGroups(BlockRun& run, size_t from, int row)
+{
+    const std::vector<Group>& groups = run.block.groups;
+    if (from >= groups.size())
+        return;
+    flushColumns(run);
+    readRow(run, run.previous);
+    for (size_t g = groups.size(); g-- > from;)
+        if (groups[g].footer)
+            printBand(*groups[g].footer);
+    readRow(run, row);
+}
+
+// The headers of the groups from `from` inwards, and the ones to print again at the top of a new page.
+void Engine::openGroups(BlockRun& run, size_t from)
+{
+    const std::vector<Group>& groups = run.block.groups;
+    if (from >= groups.size())
+        return;
+    for (size_t g = from; g < groups.size(); ++g) {
+        flushColumns(run);
+        const Band& header = *groups[g].header;
+        printBand(header);
+        run.openGroups[g] = header.reprintOnNewPage ? &header : nullptr;
+    }
+    const Band* dataHeader = run.block.header;
+    reprint_.resize(run.reprintBase + (dataHeader && dataHeader->reprintOnNewPage ? 1 : 0));
+    for (const Band* h : run.openGroups)
+        if (h)
+            reprint_.push_back(h);
+}
+
+// The row itself, side by side with the next ones when the band has columns, then its details, then the
+// footer when it follows each row.
+void Engine::printRow(BlockRun& run, int row)
+{
+    const Band& band = *run.block.data;
+    if (band.columns > 1) {
+        printInColumn(band, run.column, run.columnLineTop, run.columnLineHeight);
+        if (++run.column >= band.columns)
+            flushColumns(run);
+    } else {
+        printBand(band, run.anyPrinted || !empty_);
+    }
+    run.anyPrinted = true;
+    run.previous = row;
+    accumulate(band, run.data, row);
+    if (!run.block.details.empty())
+        flushColumns(run);
+    for (const Block& detail : run.block.details)
+        printBlock(detail, run.data, row);
+    if (band.footerAfterEach && run.block.footer) {
+        flushColumns(run);
+        printBand(*run.block.footer);
+    }
+}
+
+// Ends a row of bands side by side: what follows goes under its tallest.
+void Engine::flushColumns(BlockRun& run)
+{
+    if (run.column == 0)
+        return;
+    y_ = run.columnLineTop + run.columnLineHeight;
+    run.column = 0;
+    run.columnLineHeight = 0;
+}
+
+// After the last row: the open groups' footers and the band's footer, reading the last row printed.
+void Engine::closeBlock(BlockRun& run)
+{
+    flushColumns(run);
+    if (run.anyPrinted) {
+        if (run.previous >= 0)
+            readRow(run, run.previous);
+        const std::vector<Group>& groups = run.block.groups;
+        for (size_t g = groups.size(); g-- > 0;)
+            if (groups[g].footer)
+                printBand(*groups[g].footer);
+        reprint_.resize(run.reprintBase);
+        if (run.block.footer && !run.block.data->footerAfterEach)
+            printBand(*run.block.footer);
+    }
+    reprint_.resize(run.reprintBase);
 }
 
 QString Engine::groupValue(const Band& header)

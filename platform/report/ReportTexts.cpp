@@ -24,29 +24,86 @@ bool parseFieldRef(const QString& text, FieldRef& out)
     return true;
 }
 
-bool parseAggregate(const QString& text, AggregateRef& out)
+// `NAME(a, b, c)`: the name and the arguments, split at the commas outside quotes, brackets and
+// parentheses. False when the text is not one such call.
+bool splitCall(const QString& text, QString& name, QStringList& args)
 {
-    static const QRegularExpression re(
-        QStringLiteral(
-            R"x(^\s*(SUM|AVG|MIN|MAX)\s*\(\s*<?\s*([^"<>\[\]]+?)\s*\.\s*"([^"]+)"\s*>?\s*(?:,\s*([A-Za-z_][A-Za-z0-9_]*)\s*)?(?:,[^)]*)?\)\s*$)x"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression count(
-        QStringLiteral(R"x(^\s*COUNT\s*\(\s*([A-Za-z_][A-Za-z0-9_]*)\s*(?:,[^)]*)?\)\s*$)x"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (const auto c = count.match(text); c.hasMatch()) {
-        out = {AggregateKind::Count, {}, c.captured(1)};
-        return true;
-    }
-    const auto m = re.match(text);
+    static const QRegularExpression head(QStringLiteral(R"(^\s*([A-Za-z]+)\s*\()"));
+    const auto m = head.match(text);
     if (!m.hasMatch())
         return false;
-    const QString f = m.captured(1).toUpper();
-    out.kind = f == u"SUM"   ? AggregateKind::Sum
-               : f == u"AVG" ? AggregateKind::Avg
-               : f == u"MIN" ? AggregateKind::Min
-                             : AggregateKind::Max;
-    out.field = {m.captured(2), m.captured(3)};
-    out.band = m.captured(4);
+    name = m.captured(1).toUpper();
+    args.clear();
+    int depth = 0;
+    QChar quote;
+    QString arg;
+    for (qsizetype i = m.capturedEnd(); i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(' || c == u'[' || c == u'<') {
+            ++depth;
+        } else if ((c == u')' || c == u']' || c == u'>') && depth > 0) {
+            --depth;
+        } else if (c == u')') {
+            args << arg.trimmed();
+            return text.mid(i + 1).trimmed().isEmpty();
+        } else if (c == u',' && depth == 0) {
+            args << std::exchange(arg, {}).trimmed();
+            continue;
+        }
+        arg += c;
+    }
+    return false;
+}
+
+bool isBandName(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_]*$)"));
+    return re.match(text).hasMatch();
+}
+
+// SUM, AVG, MIN and MAX of a field, COUNT of a band's rows; the band and the designer's flags may follow.
+// False when the text is no such aggregate.
+bool parseAggregate(const QString& text, AggregateRef& out)
+{
+    QString name;
+    QStringList args;
+    if (!splitCall(text, name, args))
+        return false;
+    AggregateRef ref;
+    qsizetype bandAt = 1;
+    if (name == u"COUNT") {
+        ref.kind = AggregateKind::Count;
+        bandAt = 0;
+    } else if (name == u"SUM" || name == u"AVG" || name == u"MIN" || name == u"MAX") {
+        ref.kind = name == u"SUM"   ? AggregateKind::Sum
+                   : name == u"AVG" ? AggregateKind::Avg
+                   : name == u"MIN" ? AggregateKind::Min
+                                    : AggregateKind::Max;
+        if (!parseFieldRef(args[0], ref.field))
+            return false;
+    } else {
+        return false;
+    }
+    if (args.size() > bandAt + 2 || (ref.kind == AggregateKind::Count && args[0].isEmpty()))
+        return false;
+    if (args.size() > bandAt) {
+        ref.band = args[bandAt];
+        if (!isBandName(ref.band))
+            return false;
+    }
+    if (args.size() > bandAt + 1) {
+        ref.flagsText = args[bandAt + 1];
+        bool ok = false;
+        ref.flags = ref.flagsText.toInt(&ok);
+        if (!ok)
+            ref.flags = -1;
+    }
+    out = ref;
     return true;
 }
 
@@ -221,7 +278,7 @@ QString formatValue(const QVariant& value, const DisplayFormat& format, const QS
     return out;
 }
 
-QString Engine::evaluateText(const ReportObject& o, const Band& band)
+QString Engine::evaluateText(const ReportObject& o, const Band& band, QVariant* value)
 {
     QString out;
     int index = 0;
@@ -237,25 +294,33 @@ QString Engine::evaluateText(const ReportObject& o, const Band& band)
             f = &o.formats[size_t(index)];
         ++index;
         QString expression = p.text;
-        out += evaluateExpression(expression, &o, *f, band.name);
+        out += evaluateExpression(expression, &o, *f, band.name, value);
     }
     return out;
 }
 
 QString Engine::evaluateExpression(QString e, const ReportObject* owner, const DisplayFormat& objectFormat,
-                                   const QString& where)
+                                   const QString& where, QVariant* value)
 {
+    QVariant ignored;
+    QVariant& v = value ? *value : ignored;
+    v = QVariant();
     DisplayFormat inlineFormat;
     const DisplayFormat& fmt = splitInlineFormat(e, inlineFormat) ? inlineFormat : objectFormat;
     e = e.trimmed();
     auto is = [&](const char* name) { return e.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
-    if (is("Page#") || is("Page"))
+    if (is("Page#") || is("Page")) {
+        v = qint64(out_->pages.size());
         return QString::number(out_->pages.size());
+    }
     if (is("TotalPages#") || is("TotalPages"))
         return QString(TotalPagesMark);
-    if (is("Line#") || is("Line"))
-        return formatValue(qint64(line_.empty() ? 0 : line_.back()), fmt,
-                           QString::number(line_.empty() ? 0 : line_.back()));
+    if (is("Line#") || is("Line")) {
+        v = qint64(line_.empty() ? 0 : line_.back());
+        return formatValue(v, fmt, QString::number(line_.empty() ? 0 : line_.back()));
+    }
+    if (is("Date") || is("Time") || is("Now"))
+        v = now_;
     if (is("Date"))
         return formatValue(now_, fmt, zv::data::Formats::formatDateTime(now_, QStringLiteral("dd/mm/yyyy")));
     if (is("Time"))
@@ -274,7 +339,7 @@ QString Engine::evaluateExpression(QString e, const ReportObject* owner, const D
         }
         if (row < 0)
             return {};
-        const QVariant v = data->value(row, field);
+        v = data->value(row, field);
         if (owner && owner->hideZeros && isZero(v))
             return {};
         return formatValue(v, fmt, data->text(row, field));
@@ -284,22 +349,24 @@ QString Engine::evaluateExpression(QString e, const ReportObject* owner, const D
         const auto acc = accumulators_.find(aggregateKey(owner, e));
         if (acc == accumulators_.end())
             return {};
-        const QVariant v = acc->value();
+        v = acc->value();
         if (owner->hideZeros && isZero(v))
             return {};
         return formatValue(v, fmt, zv::data::Formats::plainText(v));
     }
-    if (const Report::Variable* v = r_.findVariable(e)) {
-        if (v->typed)
-            return v->value;
+    if (const Report::Variable* var = r_.findVariable(e)) {
+        if (var->typed) {
+            v = var->value;
+            return var->value;
+        }
         bool literal = false;
-        const QVariant value = variableValue(*v, &literal);
+        v = variableValue(*var, &literal);
         if (!literal) {
             warn(QStringLiteral("La variable %1 es una expresión y no se evalúa: se imprime vacía")
-                     .arg(v->name));
+                     .arg(var->name));
             return {};
         }
-        return formatValue(value, fmt, zv::data::Formats::plainText(value));
+        return formatValue(v, fmt, zv::data::Formats::plainText(v));
     }
     warn(QStringLiteral("%1: la expresión [%2] no se evalúa y se imprime vacía")
              .arg(owner ? QStringLiteral("El texto %1").arg(owner->name)
@@ -365,10 +432,48 @@ void Engine::registerAggregates(const PageLayout& l)
         }
 }
 
+// Every aggregate must count as the designer's flags ask, over a data band of its page: any other
+// would print a figure that is not the one the template asks for.
+void Engine::checkAggregates(const TemplatePage& page, QStringList& problems) const
+{
+    QSet<QString> dataBands;
+    for (const Band& b : page.bands)
+        if (b.kind == BandKind::Data)
+            dataBands.insert(b.name.toLower());
+    for (const Band& band : page.bands)
+        for (const ReportObject& o : band.objects) {
+            if (o.kind != ObjectKind::Text || !o.allowExpressions)
+                continue;
+            for (const Piece& p : splitText(o.text, o.openBracket, o.closeBracket)) {
+                if (!p.expression)
+                    continue;
+                QString e = p.text;
+                DisplayFormat ignored;
+                splitInlineFormat(e, ignored);
+                AggregateRef ref;
+                if (!parseAggregate(e, ref))
+                    continue;
+                QString why;
+                if (ref.flags < 0 || ref.flags > (CountInvisibleBands | RunningTotal))
+                    why =
+                        QStringLiteral("el motor no cuenta con las opciones «%1»: sabe 1 (contar las bandas "
+                                       "ocultas), 2 (total acumulado) y 3 (ambas)")
+                            .arg(ref.flagsText);
+                else if (!ref.band.isEmpty() && !dataBands.contains(ref.band.toLower()))
+                    why = QStringLiteral("la banda %1 no es una banda de datos de la página").arg(ref.band);
+                if (!why.isEmpty())
+                    problems
+                        << QStringLiteral("el total del texto %1: «%2» (%3)").arg(o.name, e.trimmed(), why);
+            }
+        }
+}
+
 void Engine::accumulate(const Band& band, const ReportData* data, int row)
 {
     for (Accumulator& a : accumulators_) {
         if (a.ref.band.compare(band.name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!band.visible && !(a.ref.flags & CountInvisibleBands))
             continue;
         if (a.ref.kind == AggregateKind::Count) {
             a.add({});
@@ -389,7 +494,7 @@ void Engine::accumulate(const Band& band, const ReportData* data, int row)
 void Engine::resetAfter(const Band& band)
 {
     for (Accumulator& a : accumulators_)
-        if (a.resetBand == &band)
+        if (a.resetBand == &band && !(a.ref.flags & RunningTotal))
             a.reset();
 }
 

@@ -242,6 +242,8 @@ private:
         b.printIfDetailEmpty = a.flag("PrintIfDetailEmpty", false);
         b.printChildIfInvisible = a.flag("PrintChildIfInvisible", false);
         b.printOnTop = a.flag("PrintOnTop", false);
+        b.footerAfterEach = kind == BandKind::Data && a.flag("FooterAfterEach", false);
+        b.printAtBottom = kind == BandKind::ReportSummary && a.flag("PrintAtBottom", false);
         b.child = a.text("Child");
         if (kind == BandKind::Data) {
             b.columns = int(std::clamp(a.number("Columns", 1), 1.0, 100.0));

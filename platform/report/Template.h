@@ -197,10 +197,12 @@ struct Band {
     bool reprintOnNewPage = false; // headers and group headers: again at the top of each new page
     bool printIfDetailEmpty = false;
     bool printChildIfInvisible = false;
-    bool printOnTop = false; // overlays: over the page's content instead of under it
-    QString child;           // the child band printed right after this one
-    int columns = 1;         // data bands printed side by side
-    double columnWidth = 0;  // pixels
+    bool printOnTop = false;      // overlays: over the page's content instead of under it
+    bool footerAfterEach = false; // data bands: their footer prints after each row
+    bool printAtBottom = false;   // summary: at the foot of the last page
+    QString child;                // the child band printed right after this one
+    int columns = 1;              // data bands printed side by side
+    double columnWidth = 0;       // pixels
     double columnGap = 0;
     Fill fill;
     Frame frame;

@@ -251,12 +251,13 @@ TEST_F(ReportFeatures, AFilterOrConditionOutsideTheSubsetStopsTheReportNamingIt)
         r.prepare();
         ADD_FAILURE() << "printed";
     } catch (const EReportError& e) {
-        for (const char* parte :
-             {"filtro-fuera.fr3", "Largas", "Length(<Lineas.\"Pieza\">) > 8", "«Length»", "Caras",
-              "<Lineas.\"Cantidad\"> * 2 > 8", "«*»", "memCara", "Lineas.\"NoHay\""}) {
+        for (const char* parte : {"filtro-fuera.fr3", "Largas", "Length(<Lineas.\"Pieza\">) > 8", "«Length»",
+                                  "Caras", "<Lineas.\"Cantidad\"> * 2 > 8", "«*»"}) {
             SCOPED_TRACE(parte);
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(parte))) << e.message().toStdString();
         }
+        // A highlight only changes looks: one that cannot be read is no reason to stop.
+        EXPECT_FALSE(e.message().contains(QStringLiteral("memCara"))) << e.message().toStdString();
     }
     EXPECT_EQ(r.prepared(), nullptr);
 }
