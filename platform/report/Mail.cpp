@@ -3,6 +3,7 @@
 #include "platform/report/Mail.h"
 
 #include "platform/log/Log.h"
+#include "platform/os/RegularFile.h"
 #include "platform/report/MailInternal.h"
 
 #include <curl/curl.h>
@@ -13,14 +14,10 @@
 #include <QUrl>
 #include <QUuid>
 
-#include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -98,60 +95,33 @@ bool isAddress(const QString& a)
 // A certificate file is a few kilobytes; the system's whole bundle some hundreds.
 constexpr qint64 MaxCertificateBytes = 4 * 1024 * 1024;
 
-// A file of certificates read whole, only when it is a regular file of a sane size: a pipe or a device
-// named there never blocks the sending. Null with `why` set otherwise.
-std::optional<QByteArray> readCertificates(const QString& path, QString& why)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        why = errno == ENOENT ? QStringLiteral("no existe") : QString::fromLocal8Bit(std::strerror(errno));
-        return std::nullopt;
-    }
-    struct stat st {};
-    std::optional<QByteArray> out;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = QStringLiteral("no es un archivo regular");
-    } else if (st.st_size > MaxCertificateBytes) {
-        why = QStringLiteral("pasa de %L1 MB").arg(MaxCertificateBytes / (1024 * 1024));
-    } else {
-        QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
-        qsizetype got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        bytes.truncate(got);
-        out = bytes;
-    }
-    ::close(fd);
-    return out;
-}
-
 // The company's authorities and the system's, as one bundle: a site that trusts its own authority still
-// reaches servers with public certificates.
+// reaches servers with public certificates. The files are read as regular files only, so a pipe named
+// there never blocks the sending.
 QByteArray trustedAuthorities(CURL* curl, const QString& companyFile)
 {
-    QString why;
-    const std::optional<QByteArray> company = readCertificates(companyFile, why);
-    if (!company)
-        throw EReportError(QStringLiteral("El archivo de autoridades de certificación del correo \"%1\" %2")
-                               .arg(companyFile, why));
-    if (!company->contains("-----BEGIN CERTIFICATE-----"))
+    QByteArray bundle;
+    try {
+        bundle = zv::os::readRegularFile(
+            companyFile,
+            {QStringLiteral("el archivo de autoridades de certificación del correo"), MaxCertificateBytes});
+    } catch (const zv::os::FileRefused& e) {
+        throw EReportError(e.message());
+    }
+    if (!bundle.contains("-----BEGIN CERTIFICATE-----"))
         throw EReportError(
             QStringLiteral("El archivo de autoridades de certificación del correo \"%1\" no tiene "
                            "certificados en formato PEM (-----BEGIN CERTIFICATE-----)")
                 .arg(companyFile));
-    QByteArray bundle = *company;
     char* systemFile = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_CAINFO, &systemFile) == CURLE_OK && systemFile) {
-        QString ignored;
-        if (const auto system = readCertificates(QFile::decodeName(systemFile), ignored))
-            bundle += "\n" + *system;
+        try {
+            bundle += "\n" + zv::os::readRegularFile(QFile::decodeName(systemFile),
+                                                     {QStringLiteral("el archivo de autoridades del sistema"),
+                                                      MaxCertificateBytes});
+        } catch (const zv::os::FileRefused&) {
+            // Without it the system's authorities are still read from its folder of certificates.
+        }
     }
     return bundle;
 }

@@ -589,8 +589,8 @@ TEST(ReportMail, ACompanysOwnCertificateAuthorityIsTrustedWhenTheSettingsNameIt)
         QString archivo;
         const char* dice;
     } casos[] = {
-        {dir.filePath(QStringLiteral("falta.pem")), "no existe"},
-        {dir.path(), "no es un archivo regular"},
+        {dir.filePath(QStringLiteral("falta.pem")), "No se encontró"},
+        {dir.path(), "es una carpeta"},
         {tubo, "no es un archivo regular"},
         {texto, "formato PEM"},
     };
