@@ -112,7 +112,7 @@ bool Engine::applyHighlights(const ReportObject& o, QFont& font, QColor& fontCol
         QString problem;
         const bool holds = e.test([this](const Operand& op) { return operandValue(op); }, &problem);
         if (!problem.isEmpty()) {
-            warn(QStringLiteral("El texto %1 se imprime sin su resaltado «%2», que no se pudo evaluar (%3)")
+            warn(QStringLiteral("El texto %1 se imprime sin su resaltado «%2» donde no se puede calcular: %3")
                      .arg(o.name, h->condition, problem));
             continue;
         }

@@ -101,7 +101,7 @@ void Engine::compileHighlights(const std::vector<ReportObject>& objects)
             if (why.isEmpty())
                 highlights_[&o].push_back({&h, std::move(*e)});
             else
-                warn(QStringLiteral("El texto %1 se imprime sin su resaltado «%2», que no se evalúa (%3)")
+                warn(QStringLiteral("El texto %1 se imprime sin su resaltado «%2», porque %3")
                          .arg(o.name, h.condition, why));
         }
 }
