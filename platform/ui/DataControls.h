@@ -16,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -48,6 +47,12 @@ struct NumberLimits {
 // text is no number, or the field or `limits` cannot hold it: a value is refused, never changed.
 QVariant readNumber(const QString& text, const zv::data::Field* field, const QString& label,
                     const NumberLimits& limits = {});
+
+// The date (with its time when `withTime`) typed into a control or cell named `label`, read as
+// zv::data::readDateText reads it; empty text is null. A date without a time takes `timeOfDay`. Throws
+// EInvalidInput naming `label` and saying why when the text is no whole date from 1900 to 2100.
+QVariant readDate(const QString& text, const QString& label, bool withTime,
+                  const QTime& timeOfDay = QTime(0, 0));
 
 // The link of one control to one field: finds the field, follows the dataset and writes into it.
 class FieldLink : public QObject {
@@ -268,25 +273,32 @@ private:
     QString off_;
 };
 
-// A date (or date and time) that can be empty: null shows nothing; Delete or Backspace on the
-// whole text, or the month's Limpiar, empties it. F4, Alt+Down or a click on the arrow opens a month
-// in Spanish (Mexico), on the date or, when empty, on today; a day chosen there reaches the field at
-// once. Tab leaves the control; Left and Right move between its sections; a month shown by name may
-// also be typed as its number. A date without its time shown keeps the time the field holds. Typed
-// values are handed over like an edit's, and a date before 1900 is refused.
-class DBDateEdit : public QDateTimeEdit, public FieldBinding, public ValueCommitter, public TextControl {
+// A date (or date and time) that can be empty, typed as text and read as a whole when it is handed over
+// (readDate): "15/03/2026", "20-ene-2027", "15 ene-2027 10:30", "150326". The first key typed over the date
+// shown replaces it, wherever the cursor is; keys typed here never go to another control. What cannot be
+// read is refused with a message naming the control, and stays on screen to be mended. It shows its value
+// in its own es-MX display form. F4, Alt+Down or its button opens a month in Spanish (Mexico), on the date
+// or, when empty, on today; a day chosen there reaches the field at once. Up and Down step a day, Page Up
+// and Page Down a month, from today when empty. Emptied, it hands over null. A date typed without a time,
+// or shown without one, keeps the time the field holds.
+class DBDateEdit : public QLineEdit, public FieldBinding, public ValueCommitter, public TextControl {
     Q_OBJECT
 public:
     explicit DBDateEdit(QWidget* parent = nullptr);
 
-    // Date only (the default) or date and time.
+    // Date only (the default) or date and time; each with its default display form.
     void setTimeShown(bool on);
+    bool timeShown() const { return timeShown_; }
+    // The form the value shows in: a mask of Formats ("dd/MM/yyyy", "dd MMM-yyyy hh:mm").
+    void setDisplayFormat(const QString& format);
+    const QString& displayFormat() const { return displayFormat_; }
 
+    // What the control holds: the text typed when it reads as a date, else the value shown.
     bool isNull() const;
-    // Null clears the control; the change is an edit to hand over.
-    void setValue(const QDateTime& value);
     QDateTime value() const;
-    void clear() override;
+    // Shows a value as an edit to hand over; null empties the control.
+    void setValue(const QDateTime& value);
+    void clear();
     bool modified() const { return modified_; }
 
     // Opens the month; nothing when the control cannot change its value.
@@ -295,31 +307,31 @@ public:
 
     void commitValue() override;
     QString controlText() const override;
+    // Shows the field again, dropping an edit not handed over.
     void reset();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
-    bool focusNextPrevChild(bool next) override;
-    // An empty date steps to today (arrow keys, wheel), never from the hidden lowest date.
-    void stepBy(int steps) override;
-    StepEnabled stepEnabled() const override;
 
 private:
     void show(const QDateTime& v);
+    void edited();
     void updateReadOnly();
     // A value chosen in the month: shown, handed to the field and the month closed.
     void choose(const QDateTime& value);
-    // A digit typed into a month shown by name; false when it is not one.
-    bool typeMonthDigit(const QKeyEvent* e);
-    void selectSection(int index);
+    // The arrows: days and months from the date held, or today when empty.
+    void step(int days, int months);
+    QString label() const;
 
     CalendarPopup* popup_ = nullptr;
-    QTime fieldTime_;       // the time of day the field holds, kept by a date without its time shown
-    QString monthDigits_;   // a month's number being typed
-    QDateTime beforeMonth_; // the value before it
-    bool null_ = true;
+    QAction* calendarButton_ = nullptr;
+    QString displayFormat_;
+    QDateTime held_;  // the value shown, from the field or set; invalid for null
+    QTime fieldTime_; // the time of day the field holds, kept by a date without its time shown
+    bool typed_ = false;
     bool modified_ = false;
     bool loading_ = false;
     bool timeShown_ = false;

@@ -1,87 +1,152 @@
-// The date (and date-time) control: empty dates, the month to choose from, typed sections.
+// The date (and date-time) control: typed as text and read as a whole, empty dates, the month to choose
+// from.
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DataControlsInternal.h"
 
+#include "platform/data/DateText.h"
+#include "platform/data/Formats.h"
 #include "platform/ui/DateTimeEdit.h"
+#include "platform/ui/Icons.h"
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QScopedValueRollback>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 
-#include <algorithm>
-
+using zv::data::DateText;
 using zv::data::Field;
+using zv::data::Formats;
 
 namespace zv::ui {
 
 namespace {
-// The value that stands for an empty date: never shown (the special text), never written.
-const QDateTime kNullDate(QDate(100, 1, 1), QTime(0, 0));
-// The first date the ERP's columns take.
-const QDate kFirstDate(1900, 1, 1);
+
+const QString kDateForm = QStringLiteral("dd/MM/yyyy");
+const QString kDateTimeForm = QStringLiteral("dd/MM/yyyy hh:mm");
 
 QLocale espanolMexico()
 {
     return QLocale(QLocale::Spanish, QLocale::Mexico);
 }
+
+bool inRange(const QDate& d)
+{
+    return d.year() >= zv::data::kFirstYear && d.year() <= zv::data::kLastYear;
+}
+
+EInvalidInput outOfRange(const QString& label, int year)
+{
+    return EInvalidInput(QStringLiteral("%1 admite fechas de %2 a %3; el año %4 queda fuera")
+                             .arg(label)
+                             .arg(zv::data::kFirstYear)
+                             .arg(zv::data::kLastYear)
+                             .arg(year));
+}
+
 } // namespace
 
-DBDateEdit::DBDateEdit(QWidget* parent) : QDateTimeEdit(parent), FieldBinding(this)
+QVariant readDate(const QString& text, const QString& label, bool withTime, const QTime& timeOfDay)
 {
-    // The arrow of a drop-down; the month shown is our own.
-    setCalendarPopup(true);
+    using S = DateText::Status;
+    const DateText r = zv::data::readDateText(text, withTime);
+    const QString typed = text.trimmed();
+    const QString example = withTime ? QStringLiteral("15/03/2026 10:30") : QStringLiteral("15/03/2026");
+    switch (r.status) {
+    case S::Empty:
+        return {};
+    case S::Ok:
+        return QDateTime(r.date, r.hasTime ? r.time : timeOfDay);
+    case S::NotADate:
+        throw EInvalidInput(
+            QStringLiteral("\"%1\" no es una fecha válida para %2; escríbala como %3 o 15 mar 2026")
+                .arg(typed, label, example));
+    case S::Incomplete:
+        throw EInvalidInput(
+            QStringLiteral("\"%1\" no es una fecha completa para %2; escriba el día, el mes y el "
+                           "año, como %3")
+                .arg(typed, label, example));
+    case S::NoSuchMonth:
+        throw EInvalidInput(QStringLiteral("%1: el mes %2 no existe; escriba un mes del 1 al 12 o su nombre")
+                                .arg(label)
+                                .arg(r.month));
+    case S::NoSuchDay:
+        throw EInvalidInput(QStringLiteral("%1: %2 de %3 no tiene día %4")
+                                .arg(label, Formats::monthLong(r.month))
+                                .arg(r.year)
+                                .arg(r.day));
+    case S::YearOutOfRange:
+        throw outOfRange(label, r.year);
+    case S::BadTime:
+        throw EInvalidInput(
+            QStringLiteral("\"%1\" no lleva una hora válida para %2; escríbala como 10:30 o 10:30 p.m.")
+                .arg(typed, label));
+    case S::TimeNotAllowed:
+        throw EInvalidInput(
+            QStringLiteral("%1 lleva solo la fecha, sin hora; escríbala como %2").arg(label, example));
+    case S::WrongWeekday:
+        throw EInvalidInput(QStringLiteral("%1: el %2 es %3, no %4")
+                                .arg(label, r.date.toString(QStringLiteral("dd/MM/yyyy")),
+                                     Formats::dayLong(r.date.dayOfWeek()), Formats::dayLong(r.weekday)));
+    }
+    return {};
+}
+
+DBDateEdit::DBDateEdit(QWidget* parent) : QLineEdit(parent), FieldBinding(this), displayFormat_(kDateForm)
+{
     setLocale(espanolMexico());
-    setMinimumDateTime(kNullDate);
-    // Shown while the value is the minimum, which stands for null.
-    setSpecialValueText(QStringLiteral(" "));
-    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    calendarButton_ = addAction(standardIcon(QStyle::SP_ArrowDown, this), QLineEdit::TrailingPosition);
+    calendarButton_->setObjectName(QStringLiteral("btnCalendario"));
+    calendarButton_->setToolTip(QStringLiteral("Calendario (F4)"));
+    connect(calendarButton_, &QAction::triggered, this, [this] { showCalendar(); });
     link_.onDataChange = [this] {
         if (!loading_)
             reset();
     };
     link_.onStateChange = [this] { updateReadOnly(); };
-    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
-        if (loading_)
-            return;
-        QScopedValueRollback guard(loading_, true);
-        null_ = dateTime() == kNullDate;
-        guarded([&] { link_.startEdit(); });
-        modified_ = true;
-    });
+    connect(this, &QLineEdit::textEdited, this, [this] { edited(); });
     reset();
 }
 
 void DBDateEdit::setTimeShown(bool on)
 {
     timeShown_ = on;
-    setDisplayFormat(on ? QStringLiteral("dd/MM/yyyy hh:mm") : QStringLiteral("dd/MM/yyyy"));
+    setDisplayFormat(on ? kDateTimeForm : kDateForm);
+}
+
+void DBDateEdit::setDisplayFormat(const QString& format)
+{
+    displayFormat_ = format;
+    if (!typed_)
+        show(held_);
 }
 
 bool DBDateEdit::isNull() const
 {
-    return null_;
+    return typed_ ? text().trimmed().isEmpty() : !held_.isValid();
 }
 
 QDateTime DBDateEdit::value() const
 {
-    if (null_)
-        return {};
-    return timeShown_ ? dateTime() : QDateTime(date(), fieldTime_);
+    if (!typed_)
+        return held_;
+    try {
+        return readDate(text(), label(), timeShown_, fieldTime_).toDateTime();
+    } catch (const EInvalidInput&) {
+        return held_;
+    }
 }
 
 void DBDateEdit::show(const QDateTime& v)
 {
     QScopedValueRollback guard(loading_, true);
-    null_ = !v.isValid();
-    setDateTime(null_ ? kNullDate : v);
+    setText(v.isValid() ? Formats::formatDateTime(v, displayFormat_) : QString());
 }
 
 void DBDateEdit::setValue(const QDateTime& v)
 {
+    held_ = v.isValid() && !timeShown_ ? QDateTime(v.date(), fieldTime_) : v;
+    typed_ = false;
     show(v);
     QScopedValueRollback guard(loading_, true);
     guarded([&] { link_.startEdit(); });
@@ -93,25 +158,41 @@ void DBDateEdit::clear()
     setValue({});
 }
 
+void DBDateEdit::edited()
+{
+    if (loading_)
+        return;
+    QScopedValueRollback guard(loading_, true);
+    guarded([&] { link_.startEdit(); });
+    typed_ = true;
+    modified_ = true;
+}
+
 QString DBDateEdit::controlText() const
 {
-    return null_ ? QString() : text();
+    return text().trimmed();
+}
+
+QString DBDateEdit::label() const
+{
+    return detail::labelOf(this, link_.field());
 }
 
 void DBDateEdit::reset()
 {
     const Field* f = link_.field();
-    const QDateTime v = f && link_.hasRow() && !f->isNull() ? f->asDateTime() : QDateTime();
-    fieldTime_ = v.isValid() ? v.time() : QTime(0, 0);
-    show(v);
-    monthDigits_.clear();
+    held_ = f && link_.hasRow() && !f->isNull() ? f->asDateTime() : QDateTime();
+    fieldTime_ = held_.isValid() ? held_.time() : QTime(0, 0);
+    typed_ = false;
     modified_ = false;
+    show(held_);
     updateReadOnly();
 }
 
 void DBDateEdit::updateReadOnly()
 {
     setReadOnly(!link_.canModify());
+    calendarButton_->setEnabled(!isReadOnly());
 }
 
 void DBDateEdit::commitValue()
@@ -119,12 +200,18 @@ void DBDateEdit::commitValue()
     const Field* f = link_.field();
     if (!modified_ || !f)
         return;
-    if (!null_ && date() < kFirstDate)
-        throw EInvalidInput(
-            QStringLiteral("%1 admite fechas desde el 01/01/1900").arg(detail::labelOf(this, f)));
-    {
+    QVariant v;
+    if (typed_)
+        v = readDate(text(), label(), timeShown_, fieldTime_);
+    else if (held_.isValid() && !inRange(held_.date()))
+        // A value set from code is held to the same years as one typed.
+        throw outOfRange(label(), held_.date().year());
+    else if (held_.isValid())
+        v = held_;
+    const bool same = v.isNull() ? f->isNull() : !f->isNull() && f->asDateTime() == v.toDateTime();
+    if (!same) {
         QScopedValueRollback guard(loading_, true);
-        link_.write(null_ ? QVariant() : QVariant(value()));
+        link_.write(v);
     }
     reset();
 }
@@ -133,14 +220,15 @@ CalendarPopup* DBDateEdit::popupWidget()
 {
     if (!popup_) {
         popup_ = new CalendarPopup(this);
-        popup_->calendar()->setMinimumDate(kFirstDate);
-        popup_->setNowVisible(timeShown_);
+        popup_->calendar()->setMinimumDate(QDate(zv::data::kFirstYear, 1, 1));
+        popup_->calendar()->setMaximumDate(QDate(zv::data::kLastYear, 12, 31));
         connect(popup_, &CalendarPopup::datePicked, this, [this](const QDate& d) {
             // A day keeps the time the control holds.
-            choose(QDateTime(d, null_ ? QTime(0, 0) : timeShown_ ? dateTime().time() : fieldTime_));
+            const QDateTime now = value();
+            choose(QDateTime(d, !now.isValid() ? QTime(0, 0) : timeShown_ ? now.time() : fieldTime_));
         });
         connect(popup_, &CalendarPopup::todayClicked, this, [this] {
-            choose(QDateTime(QDate::currentDate(), timeShown_ || null_ ? QTime(0, 0) : fieldTime_));
+            choose(QDateTime(QDate::currentDate(), timeShown_ || isNull() ? QTime(0, 0) : fieldTime_));
         });
         connect(popup_, &CalendarPopup::nowClicked, this, [this] { choose(QDateTime::currentDateTime()); });
         connect(popup_, &CalendarPopup::clearClicked, this, [this] { choose({}); });
@@ -153,7 +241,7 @@ void DBDateEdit::showCalendar()
 {
     if (isReadOnly() || !isEnabled())
         return;
-    popupWidget()->popup(this, null_ ? QDate() : date());
+    popupWidget()->popup(this, value().date());
 }
 
 void DBDateEdit::choose(const QDateTime& v)
@@ -164,67 +252,43 @@ void DBDateEdit::choose(const QDateTime& v)
     setFocus(Qt::PopupFocusReason);
 }
 
-void DBDateEdit::selectSection(int index)
+void DBDateEdit::step(int days, int months)
 {
-    if (index < 0 || index >= sectionCount())
-        return;
-    setCurrentSectionIndex(index);
-    setSelectedSection(currentSection());
-}
-
-bool DBDateEdit::typeMonthDigit(const QKeyEvent* e)
-{
-    const QString t = e->text();
-    if (t.size() != 1 || !t[0].isDigit() || currentSection() != MonthSection ||
-        !displayFormat().contains(QLatin1String("MMM")))
-        return false;
-    if (monthDigits_.isEmpty())
-        beforeMonth_ = dateTime();
-    monthDigits_ += t;
-    const int n = monthDigits_.toInt();
-    // "1" may still become 10, 11 or 12; "0" waits for its second digit.
-    const bool complete = monthDigits_.size() == 2 || n > 1;
-    if (n >= 1 && n <= 12) {
-        const QDate d = beforeMonth_.date();
-        QDateTime v = beforeMonth_;
-        v.setDate(QDate(d.year(), n, std::min(d.day(), QDate(d.year(), n, 1).daysInMonth())));
-        setDateTime(v);
-        setSelectedSection(MonthSection);
+    QDateTime v;
+    if (typed_) {
+        try {
+            v = readDate(text(), label(), timeShown_, fieldTime_).toDateTime();
+        } catch (const std::exception& e) {
+            reportRefusal(e);
+            return;
+        }
+    } else {
+        v = held_;
     }
-    if (!complete)
-        return true;
-    const QString typed = std::exchange(monthDigits_, QString());
-    if (n < 1 || n > 12) {
-        setDateTime(beforeMonth_);
-        selectSection(currentSectionIndex());
-        reportRefusal(EInvalidInput(
-            QStringLiteral("\"%1\" no es un mes: escríbalo con su número, del 1 al 12, o con su nombre")
-                .arg(typed)));
-        return true;
-    }
-    selectSection(currentSectionIndex() + 1);
-    return true;
+    if (!v.isValid())
+        v = QDateTime(QDate::currentDate(), timeShown_ ? QTime(0, 0) : fieldTime_);
+    else
+        v = v.addMonths(months).addDays(days);
+    if (inRange(v.date()))
+        setValue(v);
 }
 
 void DBDateEdit::keyPressEvent(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    const bool abrir = (e->key() == Qt::Key_F4 && mods == Qt::NoModifier) ||
-                       (e->key() == Qt::Key_Down && mods == Qt::AltModifier);
-    if (abrir) {
+    const bool open = (e->key() == Qt::Key_F4 && mods == Qt::NoModifier) ||
+                      (e->key() == Qt::Key_Down && mods == Qt::AltModifier);
+    if (open) {
         showCalendar();
         e->accept();
         return;
     }
     if (isReadOnly()) {
-        QDateTimeEdit::keyPressEvent(e);
+        QLineEdit::keyPressEvent(e);
         return;
     }
-    if (!(e->text().size() == 1 && e->text()[0].isDigit()))
-        monthDigits_.clear();
-    const bool wholeText = lineEdit()->selectedText() == lineEdit()->text() || null_;
-    if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) && wholeText) {
-        clear();
+    if (e->key() == Qt::Key_Escape && modified_) {
+        reset();
         e->accept();
         return;
     }
@@ -232,68 +296,42 @@ void DBDateEdit::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
-    // The arrows go from section to section.
-    if ((e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) && mods == Qt::NoModifier && !null_) {
-        selectSection(currentSectionIndex() + (e->key() == Qt::Key_Right ? 1 : -1));
-        e->accept();
-        return;
+    if (mods == Qt::NoModifier) {
+        const int days = e->key() == Qt::Key_Up ? 1 : e->key() == Qt::Key_Down ? -1 : 0;
+        const int months = e->key() == Qt::Key_PageUp ? 1 : e->key() == Qt::Key_PageDown ? -1 : 0;
+        if (days != 0 || months != 0) {
+            step(days, months);
+            e->accept();
+            return;
+        }
     }
-    // Typing into an empty date starts from today.
-    if (null_ && !e->text().isEmpty() && e->text()[0].isDigit()) {
-        setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
-        setSelectedSection(QDateTimeEdit::DaySection);
-    }
-    if (typeMonthDigit(e)) {
-        e->accept();
-        return;
-    }
-    QDateTimeEdit::keyPressEvent(e);
+    // The first key typed over the date shown replaces it, wherever the cursor is (after a click, Home or
+    // Tab alike); editing keys change it where the cursor is.
+    const bool typing = !e->text().isEmpty() && e->text().at(0).isPrint() &&
+                        !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!typed_ && (typing || e->matches(QKeySequence::Paste)))
+        selectAll();
+    QLineEdit::keyPressEvent(e);
 }
 
-void DBDateEdit::mousePressEvent(QMouseEvent* e)
+void DBDateEdit::inputMethodEvent(QInputMethodEvent* e)
 {
-    // The arrow opens our month instead of the plain one of the base.
-    QStyleOptionComboBox o;
-    o.initFrom(this);
-    o.editable = true;
-    o.subControls = QStyle::SC_All;
-    if (e->button() == Qt::LeftButton &&
-        style()->hitTestComplexControl(QStyle::CC_ComboBox, &o, e->position().toPoint(), this) ==
-            QStyle::SC_ComboBoxArrow) {
-        showCalendar();
-        e->accept();
-        return;
-    }
-    QDateTimeEdit::mousePressEvent(e);
+    if (!typed_ && !isReadOnly() && !e->commitString().isEmpty())
+        selectAll();
+    QLineEdit::inputMethodEvent(e);
 }
 
-bool DBDateEdit::focusNextPrevChild(bool next)
+void DBDateEdit::focusInEvent(QFocusEvent* e)
 {
-    // Tab leaves the control: a user who presses Tab once and types must not change the date.
-    return QAbstractSpinBox::focusNextPrevChild(next);
-}
-
-void DBDateEdit::stepBy(int steps)
-{
-    if (null_) {
-        setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
-        return;
-    }
-    QDateTimeEdit::stepBy(steps);
-}
-
-QAbstractSpinBox::StepEnabled DBDateEdit::stepEnabled() const
-{
-    if (null_ && !isReadOnly())
-        return StepUpEnabled | StepDownEnabled;
-    return QDateTimeEdit::stepEnabled();
+    if (!modified_)
+        reset();
+    QLineEdit::focusInEvent(e);
 }
 
 void DBDateEdit::focusOutEvent(QFocusEvent* e)
 {
-    monthDigits_.clear();
     commitOnFocusOut(this, *this, e);
-    QDateTimeEdit::focusOutEvent(e);
+    QLineEdit::focusOutEvent(e);
 }
 
 } // namespace zv::ui

@@ -197,7 +197,11 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         break;
     }
     default:
-        e = QStyledItemDelegate::createEditor(parent, o, index);
+        // A date is typed as text, as in the date controls, not in the sections of a date edit.
+        if (const zv::data::Field* f = fieldOf(index, c); f && f->type() == zv::data::FieldType::DateTime)
+            e = new QLineEdit(parent);
+        else
+            e = QStyledItemDelegate::createEditor(parent, o, index);
     }
     view_->editor_ = e;
     return e;
@@ -218,9 +222,13 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         const GridColumn* c = grid_->columnAtIndex(index);
         // A button-only cell shows no text of its own.
-        line->setText(c && c->editor == CellEditor::Button && !c->textEditable && c->displayText
-                          ? c->displayText(index, editText(v))
-                          : editText(v));
+        const zv::data::Field* f = fieldOf(index, c);
+        if (isDateCell(editor, index) && !f->displayFormat().isEmpty() && v.isValid() && !v.isNull())
+            line->setText(zv::data::Formats::format(v, f->displayFormat()));
+        else
+            line->setText(c && c->editor == CellEditor::Button && !c->textEditable && c->displayText
+                              ? c->displayText(index, editText(v))
+                              : editText(v));
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
         // Typing into the cell replaces its text, as in a one-line cell.
         memo->setPlainText(editText(v));
@@ -240,11 +248,11 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     const GridColumn* c = grid_->columnAtIndex(index);
     if (c && c->editor == CellEditor::Button && !c->textEditable)
         return;
-    if (isNumberCell(editor, index)) {
+    if (isNumberCell(editor, index) || isDateCell(editor, index)) {
         // Refused values never reach the model; the cell shows what it holds.
         QVariant v;
         try {
-            v = typedNumber(editor, index);
+            v = isDateCell(editor, index) ? typedDate(editor, index) : typedNumber(editor, index);
         } catch (const std::exception& e) {
             reportRefusal(e);
             return;
@@ -411,10 +419,15 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
 
 std::optional<QString> GridDelegate::refusal(QWidget* editor, const QModelIndex& index) const
 {
-    if (!isNumberCell(editor, index) || editor->property(kInitialState).toString() == editorState(editor))
+    const bool date = isDateCell(editor, index);
+    if ((!isNumberCell(editor, index) && !date) ||
+        editor->property(kInitialState).toString() == editorState(editor))
         return std::nullopt;
     try {
-        typedNumber(editor, index);
+        if (date)
+            typedDate(editor, index);
+        else
+            typedNumber(editor, index);
         return std::nullopt;
     } catch (const EInvalidInput& e) {
         return e.message();
@@ -443,6 +456,26 @@ QVariant GridDelegate::typedNumber(QWidget* editor, const QModelIndex& index) co
     if (!c->allowNegative)
         money.minimum = zv::Currency();
     return readNumber(qobject_cast<QLineEdit*>(editor)->text(), fieldOf(index, c), caption, money);
+}
+
+bool GridDelegate::isDateCell(QWidget* editor, const QModelIndex& index) const
+{
+    const GridColumn* c = grid_->columnAtIndex(index);
+    const zv::data::Field* f = fieldOf(index, c);
+    return c && c->editor == CellEditor::Text && f && f->type() == zv::data::FieldType::DateTime &&
+           qobject_cast<QLineEdit*>(editor);
+}
+
+QVariant GridDelegate::typedDate(QWidget* editor, const QModelIndex& index) const
+{
+    const zv::data::Field* f = fieldOf(index, grid_->columnAtIndex(index));
+    const QString caption = index.model()->headerData(index.column(), Qt::Horizontal).toString();
+    // A field shown without its time keeps the time it holds.
+    const QString format = f->displayFormat();
+    const bool withTime = format.isEmpty() || format.contains(u'h', Qt::CaseInsensitive);
+    const QVariant held = index.data(Qt::EditRole);
+    const QTime time = held.isNull() || !held.isValid() ? QTime(0, 0) : held.toDateTime().time();
+    return readDate(qobject_cast<QLineEdit*>(editor)->text(), caption, withTime, time);
 }
 
 } // namespace zv::ui

@@ -142,7 +142,7 @@ public:
     QString shownText(const QModelIndex& index) const;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
-    // Why the number or amount in a cell editor the user changed cannot be taken; nothing for any
+    // Why the number, amount or date in a cell editor the user changed cannot be taken; nothing for any
     // other editor.
     std::optional<QString> refusal(QWidget* editor, const QModelIndex& index) const;
 
@@ -155,6 +155,9 @@ private:
     // What a number or amount cell editor holds, read as people write it ("$ 8,750.00"); throws
     // EInvalidInput naming the column's caption when the cell or its field cannot take it.
     QVariant typedNumber(QWidget* editor, const QModelIndex& index) const;
+    // A date cell is typed as text and read as the date controls read it (readDate).
+    bool isDateCell(QWidget* editor, const QModelIndex& index) const;
+    QVariant typedDate(QWidget* editor, const QModelIndex& index) const;
 
     DataGrid* grid_;
     GridView* view_;

@@ -35,9 +35,9 @@ const Caso kCasos[] = {
      "Autorizar Pedido",
      "Error al autorizar el pedido",
      [](QWidget* w) {
-         escribirEn(w, "ddeFecha", "20");
+         escribirEn(w, "ddeFecha", "20/06/2026");
          escribirEn(w, "dcbCondiciones", "Contado");
-         escribirEn(w, "ddeFechaPromesaPago", "15");
+         escribirEn(w, "ddeFechaPromesaPago", "15-jul-2026");
          escribirEn(w, "dcbModoEntrega", "Cliente");
      },
      [](QWidget* w) { clic(w, "btnAceptar"); },
@@ -50,7 +50,7 @@ const Caso kCasos[] = {
      "Entregar pedido",
      "Error al entregar el pedido",
      [](QWidget* w) {
-         escribirEn(w, "ddeFecha", "20");
+         escribirEn(w, "ddeFecha", "20/06/2026");
          escribirEn(w, "dbtNumeroSalida", "S-0001");
      },
      [](QWidget* w) { clic(w, "btnAceptar"); },
@@ -63,7 +63,7 @@ const Caso kCasos[] = {
      "Error al entregar el pedido",
      [](QWidget* w) {
          escribirEn(w, "dbtNumeroSalida", "S-0002");
-         escribirEn(w, "ddeFecha", "3");
+         escribirEn(w, "ddeFecha", "3 ago 2026");
      },
      [](QWidget*) { tecla(Qt::Key_Return); },
      {"Fecha_Salida", "Numero_Salida", "Status"}},
@@ -105,7 +105,7 @@ const Caso kCasos[] = {
      "Error al modificar la fecha promesa de pago",
      [](QWidget* w) {
          escribirEn(w, "dcbCondiciones", "Credito");
-         escribirEn(w, "ddeFechaPromesaPago", "15");
+         escribirEn(w, "ddeFechaPromesaPago", "15-jul-2026");
      },
      [](QWidget*) { tecla(Qt::Key_Return); },
      {"Condiciones_Pago", "Fecha_Promesa_Pago"}},

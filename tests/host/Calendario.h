@@ -106,14 +106,17 @@ inline QTableView* vistaPersonal(QWidget* w)
     return hijo(w, "grdPersonal")->findChild<QTableView*>();
 }
 
-// Focuses a date editor the way Tab reaches it and walks to its hour with the arrows, as a person does.
-inline void alaHora(QWidget* w, const char* fecha)
+// Focuses a date editor the way Tab reaches it and types `hora` over the time it shows ("dd MMM-yyyy
+// hh:mm"), as a person does: End, the five characters of the time rubbed out, the new one typed.
+inline void aLaHora(QWidget* w, const char* fecha, const char* hora)
 {
     QWidget* c = hijo(w, fecha);
     c->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(c->hasFocus() || c->isAncestorOf(QApplication::focusWidget()));
-    for (int i = 0; i < 3; ++i)
-        tecla(Qt::Key_Right);
+    tecla(Qt::Key_End);
+    for (int i = 0; i < 5; ++i)
+        tecla(Qt::Key_Backspace);
+    teclear(QString::fromLatin1(hora));
 }
 
 inline void vaciarFecha(QWidget* w, const char* fecha)

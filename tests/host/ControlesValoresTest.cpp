@@ -107,8 +107,8 @@ struct CasoFecha {
 };
 
 // The dates of the order-action dialogs: the month opens from the keyboard on the date or, when it is
-// empty, on today's month; a month shown by name is also typed as its number; Tab leaves the control
-// and the arrows walk its sections; the time of day the row holds is kept.
+// empty, on today's month; a date typed replaces the one shown wherever the cursor is, and editing keys
+// change it in place; Tab leaves the control; the time of day the row holds is kept.
 TEST(ValoresFecha, FechasDeLosDialogosDelPedido)
 {
     const QDate hoy = QDate::currentDate();
@@ -155,35 +155,34 @@ TEST(ValoresFecha, FechasDeLosDialogosDelPedido)
          teclas("15012027"),
          "2027-01-15 15:45:00.000",
          {}},
-        {"numeric month, one digit",
+        {"a date with its month by name",
          "EntregarPedido",
          "TfrmEntregarPedido",
          "Fecha_Salida",
          "2026-12-20 00:00:00.000",
-         teclas("0832026"),
+         teclas("8-mar-2026"),
          "2026-03-08 00:00:00.000",
          {}},
-        {"Right, month by number",
+        {"Right, then a date typed replaces the one shown",
          "AutorizarPedido",
          "TfrmPedidoAutorizar",
          "Fecha_Entrega",
          entrega,
          [](QWidget*) {
              tecla(Qt::Key_Right);
-             teclear("3");
+             teclear("20/03/2026");
          },
          "2026-03-20 15:45:00.000",
          {}},
-        {"Right, Right, Left, year",
+        {"End, the year typed over",
          "AutorizarPedido",
          "TfrmPedidoAutorizar",
          "Fecha_Entrega",
          entrega,
          [](QWidget*) {
-             tecla(Qt::Key_Right);
-             tecla(Qt::Key_Right);
-             tecla(Qt::Key_Left);
-             tecla(Qt::Key_Right);
+             tecla(Qt::Key_End);
+             for (int i = 0; i < 4; ++i)
+                 tecla(Qt::Key_Backspace);
              teclear("2028");
          },
          "2028-12-20 15:45:00.000",
@@ -193,14 +192,9 @@ TEST(ValoresFecha, FechasDeLosDialogosDelPedido)
          "TfrmPedidoAutorizar",
          "Fecha_Entrega",
          entrega,
-         [](QWidget*) {
-             tecla(Qt::Key_Right);
-             teclear("1");
-             EXPECT_EQ(t(conMensajes([] { teclear("3"); })),
-                       "\"13\" no es un mes: escríbalo con su número, del 1 al 12, o con su nombre");
-         },
+         teclas("15/13/2026"),
          entrega,
-         {}},
+         {QStringLiteral("Fecha de entrega: el mes 13 no existe; escriba un mes del 1 al 12 o su nombre")}},
         {"Tab leaves, then typing goes elsewhere",
          "AutorizarPedido",
          "TfrmPedidoAutorizar",
@@ -221,13 +215,9 @@ TEST(ValoresFecha, FechasDeLosDialogosDelPedido)
          "TfrmPedidoAutorizar",
          "Fecha_Entrega",
          entrega,
-         [](QWidget*) {
-             tecla(Qt::Key_Right);
-             tecla(Qt::Key_Right);
-             teclear("1899");
-         },
+         teclas("20/12/1899"),
          entrega,
-         {QStringLiteral("Fecha de entrega admite fechas desde el 01/01/1900")}},
+         {QStringLiteral("Fecha de entrega admite fechas de 1900 a 2100; el año 1899 queda fuera")}},
     };
     // Every promise date, empty: its month opens on today's, and a day clicked there is of that month.
     std::vector<CasoFecha> todos(std::begin(casos), std::end(casos));

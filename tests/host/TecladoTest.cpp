@@ -19,9 +19,9 @@ namespace {
 
 void llenarAutorizacion(QWidget* w)
 {
-    escribirEn(w, "ddeFecha", "20");
+    escribirEn(w, "ddeFecha", "20/06/2026");
     escribirEn(w, "dcbCondiciones", "Contado");
-    escribirEn(w, "ddeFechaPromesaPago", "15");
+    escribirEn(w, "ddeFechaPromesaPago", "15-jul-2026");
     escribirEn(w, "dcbModoEntrega", "Cliente");
 }
 

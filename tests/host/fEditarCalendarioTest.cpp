@@ -8,7 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTest>
@@ -33,8 +33,8 @@ TEST(EditarCalendarioServicios, NewEventWithStaffTypedByKeysIsSavedWithTheStaffK
             EXPECT_EQ(w->windowTitle(), "Editar evento");
             EXPECT_EQ(w->parentWidget(), host.hostWindow());
             // The new event shows its defaults from the start.
-            inicio = w->findChild<QDateTimeEdit*>("ddeFechaInicio")->text();
-            fin = w->findChild<QDateTimeEdit*>("ddeFechaFin")->text();
+            inicio = w->findChild<QLineEdit*>("ddeFechaInicio")->text();
+            fin = w->findChild<QLineEdit*>("ddeFechaFin")->text();
             tecla(Qt::Key_Escape);
             abiertoTrasEscape = w->isVisible();
 
@@ -229,24 +229,15 @@ const CasoValidacion kValidacion[] = {
      {mensaje("Fin")},
      nullptr},
     {"FinUnMinutoAntes",
-     [](QWidget* w) {
-         alaHora(w, "ddeFechaFin");
-         teclear("0959");
-     },
+     [](QWidget* w) { aLaHora(w, "ddeFechaFin", "09:59"); },
      {QStringLiteral("La fecha de fin no puede ser anterior")},
      nullptr},
     {"FinIgualAlInicio",
-     [](QWidget* w) {
-         alaHora(w, "ddeFechaFin");
-         teclear("1000");
-     },
+     [](QWidget* w) { aLaHora(w, "ddeFechaFin", "10:00"); },
      {},
      "2026-12-10 10:00:00.000 2026-12-10 10:00:00.000"},
     {"InicioMovidoAntesDelFin",
-     [](QWidget* w) {
-         alaHora(w, "ddeFechaInicio");
-         teclear("0830");
-     },
+     [](QWidget* w) { aLaHora(w, "ddeFechaInicio", "08:30"); },
      {},
      "2026-12-10 08:30:00.000 2026-12-10 11:00:00.000"},
 };
@@ -272,7 +263,7 @@ TEST(CalendarioPictures, TheEditorToEditAndToApprove)
         [&](QWidget* w) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
             capturar(w, "fEditarCalendario");
-            auto* inicio = qobject_cast<QDateTimeEdit*>(hijo(w, "ddeFechaInicio"));
+            QWidget* inicio = hijo(w, "ddeFechaInicio");
             inicio->setFocus(Qt::TabFocusReason);
             QTRY_VERIFY(inicio->hasFocus());
             tecla(Qt::Key_F4);
@@ -307,8 +298,8 @@ TEST(CalendarioPictures, TheEditorToEditAndToApprove)
     EXPECT_TRUE(mostrado);
 }
 
-// The start and end of a service event ("dd MMM-yyyy hh:mm"): five sections walked with the arrows, a
-// month typed as its number, Tab leaving the control.
+// The start and end of a service event ("dd MMM-yyyy hh:mm"): the time typed over the one shown, the
+// whole date and time typed, a digit run with its time, Tab leaving the control, the month opened.
 TEST(ValoresFechaHora, FechasDelEvento)
 {
     const struct {
@@ -319,24 +310,18 @@ TEST(ValoresFechaHora, FechasDelEvento)
         const char* fin;
         bool finVacio; // the event is stored without its end
     } casos[] = {
-        {"Right to the hour", "ddeFechaFin",
+        {"End, the time typed over", "ddeFechaFin",
          [](QWidget*) {
-             for (int i = 0; i < 3; ++i)
-                 tecla(Qt::Key_Right);
-             teclear("14");
+             tecla(Qt::Key_End);
+             for (int i = 0; i < 5; ++i)
+                 tecla(Qt::Key_Backspace);
+             teclear("14:00");
          },
          "2026-12-10 10:00:00.000", "2026-12-10 14:00:00.000", false},
-        {"Right to the minute, Left to the hour", "ddeFechaFin",
-         [](QWidget*) {
-             for (int i = 0; i < 4; ++i)
-                 tecla(Qt::Key_Right);
-             teclear("30");
-             tecla(Qt::Key_Left);
-             teclear("12");
-         },
+        {"the date and time typed in the form shown", "ddeFechaFin", teclas("10 dic-2026 12:30"),
          "2026-12-10 10:00:00.000", "2026-12-10 12:30:00.000", false},
-        {"every section typed, month by number", "ddeFechaFin", teclas("150120271430"),
-         "2026-12-10 10:00:00.000", "2027-01-15 14:30:00.000", false},
+        {"a digit run and a time", "ddeFechaFin", teclas("15012027 14:30"), "2026-12-10 10:00:00.000",
+         "2027-01-15 14:30:00.000", false},
         {"Tab leaves the start", "ddeFechaInicio",
          [](QWidget* w) {
              tecla(Qt::Key_Tab);

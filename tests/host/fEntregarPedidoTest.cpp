@@ -18,7 +18,7 @@ TEST(EntregarPedido, NumberIsRequiredAfterTheDateAndStopsAtTwentyCharacters)
     EXPECT_TRUE(llamar(host, "EntregarPedido", id, "TfrmEntregarPedido", [&](QWidget* w) {
         EXPECT_EQ(w->findChild<QLabel*>("lblNumeroSalida")->text(), QStringLiteral("Número de salida:"));
         refusals << clicConMensajes(w, "btnAceptar");
-        escribirEn(w, "ddeFecha", "20");
+        escribirEn(w, "ddeFecha", "20/06/2026");
         refusals << clicConMensajes(w, "btnAceptar");
         foco = enfocado(w);
         escribirEn(w, "dbtNumeroSalida", "SAL-2026-000123456789-XYZ");
@@ -31,8 +31,7 @@ TEST(EntregarPedido, NumberIsRequiredAfterTheDateAndStopsAtTwentyCharacters)
     EXPECT_EQ(fila["Numero_Salida"].toString(), "SAL-2026-00012345678");
     EXPECT_EQ(fila["Status"].toInt(), 2);
     // A date without its time.
-    EXPECT_TRUE(fila["Fecha_Salida"].toString().endsWith("00:00:00.000"))
-        << fila["Fecha_Salida"].toString().toStdString();
+    EXPECT_EQ(fila["Fecha_Salida"].toString(), "2026-06-20 00:00:00.000");
 }
 
 } // namespace

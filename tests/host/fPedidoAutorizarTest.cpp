@@ -32,11 +32,11 @@ TEST(AutorizarPedido, ValidatorsRefuseOneAtATimeThenTheAuthorisationIsStoredWhol
             // Nothing given: only the delivery date is named, although the frames are empty too.
             refusals << clicConMensajes(w, "btnAceptar");
             enfocadoTrasFecha = enfocado(w);
-            escribirEn(w, "ddeFecha", "20");
+            escribirEn(w, "ddeFecha", "20/06/2026");
             refusals << clicConMensajes(w, "btnAceptar");
             escribirEn(w, "dcbCondiciones", QStringLiteral("Crédito a 30 días y algo más largo"));
             refusals << clicConMensajes(w, "btnAceptar");
-            escribirEn(w, "ddeFechaPromesaPago", "15");
+            escribirEn(w, "ddeFechaPromesaPago", "15 jul 2026");
             refusals << clicConMensajes(w, "btnAceptar");
             // The carrier controls wait for the outside-carrier mode.
             auto* paqueteria = w->findChild<QComboBox*>("dlcPaqueteria");
@@ -66,11 +66,8 @@ TEST(AutorizarPedido, ValidatorsRefuseOneAtATimeThenTheAuthorisationIsStoredWhol
     EXPECT_EQ(despues["Modo_Entrega"].toString(), "Transporte o paqueteria externa");
     EXPECT_EQ(despues["id_paqueteria"].toLongLong(), 32);
     EXPECT_DOUBLE_EQ(despues["Costo_Paqueteria"].toDouble(), 250.5);
-    EXPECT_EQ(QDateTime::fromString(despues["Fecha_Entrega"].toString().left(10), "yyyy-MM-dd").date().day(),
-              20);
-    EXPECT_EQ(
-        QDateTime::fromString(despues["Fecha_Promesa_Pago"].toString().left(10), "yyyy-MM-dd").date().day(),
-        15);
+    EXPECT_EQ(despues["Fecha_Entrega"].toString().left(10), "2026-06-20");
+    EXPECT_EQ(despues["Fecha_Promesa_Pago"].toString().left(10), "2026-07-15");
     const QDateTime autorizado =
         QDateTime::fromString(despues["Fecha_Autorizacion"].toString().left(19), "yyyy-MM-dd HH:mm:ss");
     EXPECT_GE(autorizado, inicio.addMSecs(-inicio.time().msec()));

@@ -34,7 +34,7 @@ TEST(PromesaPago, NumberOfPaymentsEnablesTheirDatesAndLoweringItKeepsThem)
         vistos << habilitados(w); // Null: only the first payment
         escribirEn(w, "dcbTotalpagos", "5");
         vistos << habilitados(w);
-        escribirEn(w, "ddeFechaPromesaPago5", "9");
+        escribirEn(w, "ddeFechaPromesaPago5", "9 sept 27");
         escribirEn(w, "dcbTotalpagos", "3");
         vistos << habilitados(w);
         // The first date emptied: the frame's own message, and the dialog stays.
@@ -42,17 +42,17 @@ TEST(PromesaPago, NumberOfPaymentsEnablesTheirDatesAndLoweringItKeepsThem)
         borrarTodo();
         refusals << clicConMensajes(w, "btnAceptar");
         EXPECT_TRUE(w->isVisible());
-        escribirEn(w, "ddeFechaPromesaPago", "12");
+        escribirEn(w, "ddeFechaPromesaPago", "12.01.2027");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }));
     EXPECT_EQ(vistos, (QStringList{"0000", "1111", "1100"}));
     EXPECT_EQ(refusals, QStringList{mensaje("Indique la fecha de promesa de pago")});
     const auto fila = filaPedido(path, id);
     EXPECT_EQ(fila["Total_Pagos"].toInt(), 3);
-    // Typing into an emptied date starts from today's month.
-    EXPECT_EQ(fila["Fecha_Promesa_Pago"].toString().mid(8), "12 00:00:00.000");
+    EXPECT_EQ(fila["Fecha_Promesa_Pago"].toString(), "2027-01-12 00:00:00.000");
     EXPECT_EQ(fila["Fecha_Promesa_Pago_4"].toString(), "2027-04-05 00:00:00.000");
-    EXPECT_FALSE(fila["Fecha_Promesa_Pago_5"].isNull());
+    // A payment switched off keeps the date typed for it.
+    EXPECT_EQ(fila["Fecha_Promesa_Pago_5"].toString(), "2027-09-09 00:00:00.000");
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST(DataControls, ShowTheCurrentRowAndFollowTheCursor)
     EXPECT_EQ(s.totalTexto->text(), "$ 1,234.50");
     EXPECT_EQ(s.notas->toPlainText(), "nota uno");
     EXPECT_FALSE(s.fecha->isNull());
-    EXPECT_EQ(s.fecha->date(), QDate(2025, 3, 1));
+    EXPECT_EQ(s.fecha->value(), QDateTime(QDate(2025, 3, 1), QTime(0, 0)));
     EXPECT_TRUE(s.comercial->isChecked());
     EXPECT_EQ(s.cliente->currentText(), "Beta");
 

@@ -1,4 +1,4 @@
-// The date-and-time control with its month: opened by the keyboard and the arrow, week numbers and
+// The date-and-time control with its month: opened by the keyboard and its button, week numbers and
 // Spanish texts, a day or a button handed to the field at once, Escape and a read-only field leaving
 // the value alone, Delete emptying it.
 #include "platform/ui/DateTimeEdit.h"
@@ -9,7 +9,6 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -114,16 +113,12 @@ TEST(DateTimeEdit, ButtonsOfTheMonthSetTheFieldAtOnce)
     }
 }
 
-TEST(DateTimeEdit, TheArrowOpensTheMonthAndEscapeClosesItUnchanged)
+TEST(DateTimeEdit, TheButtonOpensTheMonthAndEscapeClosesItUnchanged)
 {
     Pantalla p;
-    QStyleOptionComboBox o;
-    o.initFrom(p.fecha);
-    o.editable = true;
-    o.subControls = QStyle::SC_All;
-    const QRect flecha =
-        p.fecha->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxArrow, p.fecha);
-    QTest::mouseClick(p.fecha, Qt::LeftButton, {}, flecha.center());
+    auto* boton = p.fecha->findChild<QToolButton*>();
+    ASSERT_TRUE(boton && boton->isVisible());
+    QTest::mouseClick(boton, Qt::LeftButton);
     QTRY_VERIFY(p.mes()->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -135,7 +130,7 @@ TEST(DateTimeEdit, TheArrowOpensTheMonthAndEscapeClosesItUnchanged)
 TEST(DateTimeEdit, DeleteEmptiesWhereverTheCursorIs)
 {
     Pantalla p;
-    p.fecha->setSelectedSection(QDateTimeEdit::HourSection);
+    p.fecha->setCursorPosition(13);
     QTest::keyClick(p.fecha, Qt::Key_Delete);
     EXPECT_TRUE(p.fecha->isNull());
     EXPECT_EQ(p.fecha->controlText(), "");

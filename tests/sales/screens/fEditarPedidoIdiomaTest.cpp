@@ -3,6 +3,7 @@
 #include "sales/screens/fEditarPedido.h"
 
 #include "platform/ui/DataControls.h"
+#include "platform/ui/DateTimeEdit.h"
 #include "tests/sales/data/dZarvekPedidosFixture.h"
 
 #include <QApplication>
@@ -73,8 +74,8 @@ TEST_P(fEditarPedidoIdioma, CalendariosYVigenciaEnEspanolYLaEstacionRecuperaSuId
     EXPECT_FALSE(control<QWidget>("pnlFecha")->isVisible());
 
     auto* fecha = control<zv::ui::DBDateEdit>("ddeFecha");
-    EXPECT_EQ(fecha->calendarWidget()->locale().language(), QLocale::Spanish);
-    EXPECT_EQ(fecha->calendarWidget()->locale().territory(), QLocale::Mexico);
+    EXPECT_EQ(fecha->popupWidget()->calendar()->locale().language(), QLocale::Spanish);
+    EXPECT_EQ(fecha->popupWidget()->calendar()->locale().territory(), QLocale::Mexico);
 
     // The host's locale comes back with the module's end.
     frm.reset();

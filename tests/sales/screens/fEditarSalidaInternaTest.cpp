@@ -20,11 +20,14 @@ TEST_P(EditorMovimientoInternoTest, TheReturnDateIsTyped)
     tecla(Qt::Key_Backtab);
     tecla(Qt::Key_Backtab);
     ASSERT_EQ(foco(), control("ddeFechaRetorno"));
-    teclear("20");
+    const QString destinatario = e()["Destinatario"].asString();
+    teclear("20-ene-2027");
     QTest::mouseClick(control("btnAceptar"), Qt::LeftButton);
     EXPECT_EQ(frm->result(), QDialog::Accepted);
     ASSERT_FALSE(e()["Fecha_Retorno"].isNull());
-    EXPECT_EQ(e()["Fecha_Retorno"].asDateTime().date().day(), 20);
+    EXPECT_EQ(e()["Fecha_Retorno"].asDateTime().date(), QDate(2027, 1, 20));
+    // Nothing typed went on into the recipient.
+    EXPECT_EQ(e()["Destinatario"].asString(), destinatario);
 }
 
 INSTANTIATE_TEST_SUITE_P(Movimientos, EditorMovimientoInternoTest,

@@ -84,10 +84,12 @@ TEST_F(fPedidoCondicionesPago, TheConditionsAndTheirPromisesAreTypedAndHandedToT
                                  "continuar");
     ASSERT_TRUE(enfocado("ddeFechaPromesaPago"));
     // Three payments: Tab walks the marks and dates of the second and the third.
-    ASSERT_NO_FATAL_FAILURE(recorrer(
-        {{"ddeFechaPromesaPago", "15"}, {"dchPago2", ""}, {"ddeFechaPromesaPago2", ""}, {"dchPago3", ""}}));
+    ASSERT_NO_FATAL_FAILURE(recorrer({{"ddeFechaPromesaPago", "15/07/2026"},
+                                      {"dchPago2", ""},
+                                      {"ddeFechaPromesaPago2", ""},
+                                      {"dchPago3", ""}}));
     ASSERT_TRUE(enfocado("ddeFechaPromesaPago3"));
-    teclear(QStringLiteral("20"));
+    teclear(QStringLiteral("20 ago 2026"));
     EXPECT_TRUE(aceptar());
     EXPECT_EQ(textos().size(), 2);
 
@@ -97,9 +99,8 @@ TEST_F(fPedidoCondicionesPago, TheConditionsAndTheirPromisesAreTypedAndHandedToT
     EXPECT_TRUE(pedido("Pago_1").asBoolean());
     EXPECT_FALSE(pedido("Pago_2").asBoolean());
     // Dates without their time.
-    EXPECT_EQ(pedido("Fecha_Promesa_Pago").asDateTime().date().day(), 15);
-    EXPECT_EQ(pedido("Fecha_Promesa_Pago").asDateTime().time(), QTime(0, 0));
-    EXPECT_EQ(pedido("Fecha_Promesa_Pago_3").asDateTime().date().day(), 20);
+    EXPECT_EQ(pedido("Fecha_Promesa_Pago").asDateTime(), QDateTime(QDate(2026, 7, 15), QTime(0, 0)));
+    EXPECT_EQ(pedido("Fecha_Promesa_Pago_3").asDateTime(), QDateTime(QDate(2026, 8, 20), QTime(0, 0)));
     EXPECT_TRUE(pedido("Fecha_Promesa_Pago_2").isNull());
 }
 

@@ -10,7 +10,6 @@
 #include "tests/sales/screens/EditorMovimientoTestUtil.h"
 
 #include <QApplication>
-#include <QDateTimeEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
