@@ -153,6 +153,9 @@ public:
     void setDisplayFormat(const QString& format);
     // What a number typed here may be, on top of what its field holds.
     void setNumberLimits(const NumberLimits& limits) { limits_ = limits; }
+    // Reads the text typed into a text field before it is handed over: gives the text to store, or throws
+    // EInvalidInput to refuse it (the text then stays to be mended).
+    std::function<QString(const QString& typed)> readText;
 
     void commitValue() override;
     // Shows the field again, dropping an edit not handed over.

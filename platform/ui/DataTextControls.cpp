@@ -89,7 +89,7 @@ void DBEdit::commitValue()
             t = t.trimmed().chopped(t.trimmed().endsWith(u'%') ? 1 : 0);
         v = readNumber(t, f, detail::labelOf(this, f), limits_);
     } else if (!t.isEmpty() || detail::isTextType(f->type())) {
-        v = t;
+        v = readText ? readText(t) : t;
     }
     {
         QScopedValueRollback guard(loading_, true);

@@ -4,6 +4,7 @@
 #include "framework/fEditarMemo.h"
 #include "framework/uDLL.h"
 #include "platform/data/DatasetModel.h"
+#include "platform/data/DateText.h"
 #include "platform/data/Formats.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BusyCursor.h"
@@ -51,6 +52,18 @@ const QString kLayoutDetalle = QStringLiteral("\\Editar Pedido v02");
 TdmZarvek& dm()
 {
     return *dmZarvek;
+}
+
+// A date typed into Vigencia is written as a date chosen there is; any other text (a term, "30 días")
+// stays as typed, and a date that cannot be is refused.
+QString TextoVigencia(const QString& ATexto)
+{
+    using S = zv::data::DateText::Status;
+    const S estado = zv::data::readDateText(ATexto, false).status;
+    if (estado == S::Empty || estado == S::NotADate)
+        return ATexto;
+    const QDateTime fecha = zv::ui::readDate(ATexto, QStringLiteral("Vigencia"), false).toDateTime();
+    return zv::data::Formats::formatDateTime(fecha, kFormatoVigencia);
 }
 
 bool enEdicion(const Dataset& d)
@@ -180,6 +193,8 @@ TfrmEditarPedido::TfrmEditarPedido(QWidget* AOwner)
     connect(ui->danVigencia, &QCalendarWidget::activated, this,
             [this] { protegido([this] { danVigenciaSelectionChanged(); }); });
     connect(ui->btnCerrarFecha, &QToolButton::clicked, this, [this] { btnCerrarFechaClick(); });
+    ui->dbeVigencia->readText = [](const QString& ATexto) { return TextoVigencia(ATexto); };
+    ui->dbeVigencia->installEventFilter(this);
     ui->danVigencia->installEventFilter(this);
     ui->pnlFecha->installEventFilter(this);
     ui->pnlPedido->installEventFilter(this);
@@ -564,6 +579,10 @@ void TfrmEditarPedido::QuitarSufijo()
 
 void TfrmEditarPedido::dbeTiempoEntregaPropertiesButtonClick()
 {
+    // On the date the field holds, when it holds one.
+    const zv::data::DateText vigencia = zv::data::readDateText(ui->dbeVigencia->text(), false);
+    if (vigencia.ok())
+        ui->danVigencia->setSelectedDate(vigencia.date);
     ui->pnlFecha->adjustSize();
     ui->pnlFecha->raise();
     ui->pnlFecha->show();
@@ -594,11 +613,24 @@ void TfrmEditarPedido::btnCerrarFechaClick()
 
 void TfrmEditarPedido::OcultarFecha()
 {
+    // Closed from inside, the focus goes back to Vigencia, not to the next control of the screen.
+    if (ui->pnlFecha->isAncestorOf(QApplication::focusWidget()))
+        ui->dbeVigencia->setFocus(Qt::OtherFocusReason);
     ui->pnlFecha->hide();
 }
 
 bool TfrmEditarPedido::eventFilter(QObject* AObjeto, QEvent* AEvento)
 {
+    if (AObjeto == ui->dbeVigencia && AEvento->type() == QEvent::KeyPress) {
+        // The keys that open every date's month open the panel.
+        auto* k = static_cast<QKeyEvent*>(AEvento);
+        const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+        if ((k->key() == Qt::Key_F4 && m == Qt::NoModifier) ||
+            (k->key() == Qt::Key_Down && m == Qt::AltModifier)) {
+            dbeTiempoEntregaPropertiesButtonClick();
+            return true;
+        }
+    }
     if (AObjeto == ui->danVigencia && AEvento->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(AEvento)->key() == Qt::Key_Escape) {
         // Esc closes the panel, not the screen.

@@ -228,6 +228,87 @@ TEST_F(fEditarPedido, ValidityDateIsStoredAsLocaleTextAndEscOnlyHidesThePanel)
     EXPECT_FALSE(panel->isVisible());
 }
 
+// F4 and Alt+Down open the validity's month as they open every date's; a day chosen there, Escape and the
+// close button bring the focus back to Vigencia, not on to the next control.
+TEST_F(fEditarPedido, ValidityMonthOpensFromTheKeysAndGivesTheFocusBack)
+{
+    struct Caso {
+        const char* nombre;
+        QKeyCombination abrir;
+        std::function<void(QCalendarWidget*)> cerrar;
+        const char* vigencia;
+    };
+    const Caso casos[] = {
+        {"F4, a day with Enter", QKeyCombination(Qt::Key_F4),
+         [](QCalendarWidget* c) {
+             c->setSelectedDate(QDate(2026, 4, 3));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         },
+         "vie 03 abril 2026"},
+        {"Alt+Down, Escape", QKeyCombination(Qt::AltModifier, Qt::Key_Down),
+         [](QCalendarWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }, ""},
+        {"F4, the close button", QKeyCombination(Qt::Key_F4),
+         [this](QCalendarWidget*) {
+             QTest::mouseClick(control<QAbstractButton>("btnCerrarFecha"), Qt::LeftButton);
+         },
+         ""},
+    };
+    for (const Caso& c : casos) {
+        abrir();
+        QApplication::setActiveWindow(frm.get());
+        auto* vigencia = control<zv::ui::DBButtonEdit>("dbeVigencia");
+        vigencia->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(vigencia->hasFocus());
+        QTest::keyClick(vigencia, c.abrir.key(), c.abrir.keyboardModifiers());
+        auto* calendario = control<QCalendarWidget>("danVigencia");
+        ASSERT_TRUE(control<QWidget>("pnlFecha")->isVisible()) << c.nombre;
+        ASSERT_TRUE(calendario->isAncestorOf(QApplication::focusWidget())) << c.nombre;
+        c.cerrar(calendario);
+        EXPECT_FALSE(control<QWidget>("pnlFecha")->isVisible()) << c.nombre;
+        EXPECT_EQ(QApplication::focusWidget(), vigencia) << c.nombre;
+        EXPECT_EQ(p()["Vigencia"].asString(), QString::fromUtf8(c.vigencia)) << c.nombre;
+        frm.reset();
+    }
+}
+
+// A date typed into Vigencia is written as a chosen one is; a term that is no date stays as typed; a date
+// that cannot be is refused by name and nothing is written.
+TEST_F(fEditarPedido, ValidityTypedAsADateIsWrittenInItsFormAndATermAsTyped)
+{
+    const struct {
+        const char* escrito;
+        const char* guardado; // null: refused
+        const char* mensaje;
+    } casos[] = {
+        {"15/03/2026", "dom 15 marzo 2026", nullptr},
+        {"20-ene-2027", "mié 20 enero 2027", nullptr},
+        {"30 dias naturales", "30 dias naturales", nullptr},
+        {"Precios sujetos a cambio", "Precios sujetos a cambio", nullptr},
+        {"31/02/2026", nullptr, "Vigencia: febrero de 2026 no tiene día 31"},
+        {"15/03/3020", nullptr, "Vigencia admite fechas de 1900 a 2100; el año 3020 queda fuera"},
+    };
+    for (const auto& c : casos) {
+        abrir();
+        QApplication::setActiveWindow(frm.get());
+        auto* vigencia = control<zv::ui::DBButtonEdit>("dbeVigencia");
+        vigencia->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(vigencia->hasFocus());
+        QTest::keyClicks(vigencia, QString::fromUtf8(c.escrito));
+        QTest::keyClick(vigencia, Qt::Key_Tab);
+        if (c.guardado) {
+            EXPECT_EQ(p()["Vigencia"].asString(), QString::fromUtf8(c.guardado)) << c.escrito;
+            EXPECT_EQ(vigencia->text(), QString::fromUtf8(c.guardado)) << c.escrito;
+            EXPECT_TRUE(textos().isEmpty()) << c.escrito;
+        } else {
+            EXPECT_EQ(textos(), QStringList{QString::fromUtf8(c.mensaje)}) << c.escrito;
+            EXPECT_TRUE(p()["Vigencia"].isNull()) << c.escrito;
+            QTRY_VERIFY(vigencia->hasFocus());
+            EXPECT_EQ(vigencia->text(), QString::fromUtf8(c.escrito));
+        }
+        frm.reset();
+    }
+}
+
 TEST_F(fEditarPedido, ProductSearchMakesAnElementAndLoadsTheStandardItems)
 {
     abrir();
