@@ -104,10 +104,11 @@ QString SondaPruebas::responder(const QString& pregunta)
         QWidget* w = frente();
         if (!w)
             return {};
-        return QStringLiteral("%1\t%2\t%3")
+        return QStringLiteral("%1\t%2\t%3\t%4")
             .arg(w->objectName())
             .arg(w->window()->winId())
-            .arg(w->isActiveWindow() ? QStringLiteral("activa") : QStringLiteral("inactiva"));
+            .arg(w->isActiveWindow() ? QStringLiteral("activa") : QStringLiteral("inactiva"),
+                 QString::fromLatin1(w->metaObject()->className()));
     }
     if (orden == QLatin1String("control")) {
         QWidget* w = control(arg);

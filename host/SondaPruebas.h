@@ -3,7 +3,7 @@
 // answers questions about its windows on that socket, one line asked, one line answered. It only reads:
 // the keys and clicks of those tests come from the X server, as a person's do.
 //
-//   ventana            objectName, X window id and "activa" or "inactiva" of the window in front
+//   ventana            objectName, X window id, "activa" or "inactiva", and class of the window in front
 //   control NOMBRE     x y ancho alto (on the screen) of the shown control with that objectName
 //   foco               objectName of the control with the focus (or of its nearest named parent), and its
 //   class texto NOMBRE       the text the control shows as its value caja               the text of the

@@ -175,17 +175,26 @@ BaseDemo::BaseDemo(int pedidos)
 
 BaseDemo::~BaseDemo() = default;
 
-QStringList BaseDemo::consulta(const QString& sql) const
+namespace {
+
+// Runs `sql` on a connection of its own, closed again before returning.
+QStringList ejecutarEn(const QString& ruta, const QString& sql, bool soloLectura, bool* ok = nullptr)
 {
     const QString nombre = QUuid::createUuid().toString();
     QStringList filas;
+    if (ok)
+        *ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-        db.setDatabaseName(ruta_);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.setDatabaseName(ruta);
+        if (soloLectura)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
             QSqlQuery q(db);
-            if (q.exec(sql))
+            const bool hecho = q.exec(sql);
+            if (ok)
+                *ok = hecho;
+            if (hecho)
                 while (q.next()) {
                     QStringList columnas;
                     for (int i = 0; i < q.record().count(); ++i)
@@ -197,6 +206,20 @@ QStringList BaseDemo::consulta(const QString& sql) const
     }
     QSqlDatabase::removeDatabase(nombre);
     return filas;
+}
+
+} // namespace
+
+QStringList BaseDemo::consulta(const QString& sql) const
+{
+    return ejecutarEn(ruta_, sql, true);
+}
+
+bool BaseDemo::cambiar(const QString& sql) const
+{
+    bool ok = false;
+    ejecutarEn(ruta_, sql, false, &ok);
+    return ok;
 }
 
 QString BaseDemo::valor(const QString& sql) const
@@ -260,12 +283,12 @@ QString Anfitrion::preguntar(const QString& pregunta)
         .replace(QLatin1String("\\\\"), QLatin1String("\\"));
 }
 
-bool Anfitrion::esperarVentana(const QString& nombre)
+bool Anfitrion::frenteActivo(const std::function<bool(const QStringList&)>& es)
 {
     QElapsedTimer activada;
     return esperar([&] {
         const QStringList v = preguntar(QStringLiteral("ventana")).split(u'\t');
-        if (v.size() < 3 || v[0] != nombre)
+        if (v.size() < 4 || !es(v))
             return false;
         if (v[2] == QLatin1String("activa"))
             return true;
@@ -276,6 +299,11 @@ bool Anfitrion::esperarVentana(const QString& nombre)
         }
         return false;
     });
+}
+
+bool Anfitrion::esperarVentana(const QString& nombre)
+{
+    return frenteActivo([&](const QStringList& v) { return v[0] == nombre; });
 }
 
 QString Anfitrion::foco()
@@ -319,11 +347,9 @@ bool Anfitrion::esperarTexto(const QString& control, const QString& t)
 
 QString Anfitrion::esperarCaja()
 {
-    QString t;
-    esperar([&] {
-        return !(t = preguntar(QStringLiteral("caja"))).isEmpty() || proceso_.state() != QProcess::Running;
-    });
-    return t;
+    if (!frenteActivo([](const QStringList& v) { return v[3] == QLatin1String("QMessageBox"); }))
+        return {};
+    return preguntar(QStringLiteral("caja"));
 }
 
 bool Anfitrion::esperarSinCaja()

@@ -79,6 +79,8 @@ public:
     QStringList consulta(const QString& sql) const;
     // The first column of the first row; empty when there is none.
     QString valor(const QString& sql) const;
+    // Runs a statement that changes the data (before the host is started); false when it failed.
+    bool cambiar(const QString& sql) const;
 
 private:
     QTemporaryDir dir_;
@@ -113,7 +115,8 @@ public:
     // The text a control shows as its value, and a wait for it.
     QString texto(const QString& control);
     bool esperarTexto(const QString& control, const QString& texto);
-    // Waits for a message box and gives its text (empty when none came); and for the boxes to be gone.
+    // Waits for a message box to be shown and active (keys then reach it) and gives its text, empty when
+    // none came; and waits for the boxes to be gone.
     QString esperarCaja();
     bool esperarSinCaja();
     // Waits for the host to end: its exit code (0 true, 1 false), or -1 when it did not end in time.
@@ -122,6 +125,9 @@ public:
     QString salida();
 
 private:
+    // Waits until the window in front is one `es` accepts (given the probe's answer) and is active.
+    bool frenteActivo(const std::function<bool(const QStringList&)>& es);
+
     const Escritorio& escritorio_;
     QTemporaryDir dir_;
     QProcess proceso_;
@@ -138,7 +144,9 @@ protected:
     {
         if (HasFailure()) {
             const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
-            x.captura(QString::fromLatin1(t->test_suite_name()) + u'.' + QString::fromLatin1(t->name()));
+            QString nombre =
+                QString::fromLatin1(t->test_suite_name()) + u'.' + QString::fromLatin1(t->name());
+            x.captura(nombre.replace(u'/', u'-'));
         }
     }
 
