@@ -10,8 +10,10 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -107,7 +109,14 @@ int main(int argc, char** argv)
     Report report;
     report.setDataset(QStringLiteral("Entregas"), &entrega);
     report.setDataset(QStringLiteral("Entrega Detalle"), &detalle);
-    report.loadFromFile(QStringLiteral(":/reportes/Entregas.fr3"));
+    // Templates are read from a reports folder, as a customer keeps them, never from the program's resources.
+    QTemporaryDir carpeta;
+    const QString plantilla = carpeta.filePath(QStringLiteral("Entregas.fr3"));
+    if (!QFile::copy(QStringLiteral(":/reportes/Entregas.fr3"), plantilla)) {
+        std::fprintf(stderr, "no se pudo copiar la plantilla a %s\n", qPrintable(plantilla));
+        return 1;
+    }
+    report.loadFromFile(plantilla);
     report.setVariable(QStringLiteral("Empresa"), QStringLiteral("Refacciones O'Neill"));
     report.setVariable(QStringLiteral("Direccion"), QStringLiteral("Av. Constitución 100, Monterrey"));
     report.prepare();
