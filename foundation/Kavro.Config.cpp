@@ -1,6 +1,6 @@
 #include "foundation/Kavro.Config.h"
 
-#include "platform/os/Format.h"
+#include "platform/data/VariantKinds.h"
 
 #include "platform/data/Connection.h"
 
@@ -38,7 +38,7 @@ Fila localizar(zv::data::Connection& c, const QString& categoria, const QString&
 
 QString comoTexto(const QString& categoria, const QString& clave, const QVariant& v)
 {
-    if (zv::isIntegerVariant(v))
+    if (zv::data::isInteger(v))
         return v.toString();
     switch (v.typeId()) {
     case QMetaType::QString:

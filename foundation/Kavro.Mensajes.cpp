@@ -1,7 +1,7 @@
 #include "foundation/Kavro.Mensajes.h"
 
+#include "platform/data/MessageFormat.h"
 #include "platform/os/Error.h"
-#include "platform/os/Format.h"
 #include "platform/ui/Application.h"
 
 using namespace zv::ui;

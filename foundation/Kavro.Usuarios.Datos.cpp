@@ -1,6 +1,7 @@
 #include "foundation/Kavro.Usuarios.Datos.h"
 
 #include "foundation/Kavro.Crypt.h"
+#include "platform/data/VariantKinds.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -11,15 +12,11 @@ bool ValorBooleano(const QVariant& AValor)
 {
     if (!AValor.isValid() || AValor.isNull())
         return false;
+    if (zv::data::isInteger(AValor))
+        return AValor.toLongLong() != 0;
     switch (AValor.typeId()) {
     case QMetaType::Bool:
         return AValor.toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::UChar:
         return AValor.toLongLong() != 0;

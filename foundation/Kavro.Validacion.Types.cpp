@@ -1,7 +1,7 @@
 #include "foundation/Kavro.Validacion.Types.h"
 
 #include "foundation/Kavro.Mensajes.h"
-#include "platform/os/Format.h"
+#include "platform/data/MessageFormat.h"
 #include "platform/ui/ControlText.h"
 
 #include <QComboBox>

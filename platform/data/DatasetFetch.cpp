@@ -2,6 +2,7 @@
 // them.
 #include "platform/data/Dataset.h"
 #include "platform/data/DatasetInternal.h"
+#include "platform/data/VariantKinds.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -26,13 +27,9 @@ namespace {
 
 FieldType typeFromMeta(int id)
 {
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
+    if (isInteger(QMetaType(id)))
         return FieldType::Int64;
+    switch (id) {
     case QMetaType::Double:
     case QMetaType::Float:
         return FieldType::Float;

@@ -2,6 +2,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/DatasetInternal.h"
 #include "platform/data/Formats.h"
+#include "platform/data/VariantKinds.h"
 
 #include <QUuid>
 
@@ -80,14 +81,9 @@ Currency currencyOf(const QVariant& v)
 {
     if (v.userType() == qMetaTypeId<Currency>())
         return v.value<Currency>();
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Bool:
+    if (isInteger(v) || v.typeId() == QMetaType::Bool)
         return Currency::fromInt(v.toLongLong());
+    switch (v.typeId()) {
     case QMetaType::QString:
     case QMetaType::QByteArray:
         return Currency::fromText(v.toString());

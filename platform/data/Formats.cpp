@@ -1,4 +1,5 @@
 #include "platform/data/Formats.h"
+#include "platform/data/VariantKinds.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -26,33 +27,30 @@ struct Digits {
     QString fracPart;
 };
 
-Digits digitsOf(Currency c)
+// The digits of a number written plainly: an optional '-', digits, an optional '.' and digits.
+Digits digitsOfText(const QString& s)
 {
     Digits d;
-    const QString s = c.toString();
     d.negative = s.startsWith(u'-');
     const QString a = d.negative ? s.mid(1) : s;
     const auto dot = a.indexOf(u'.');
-    d.intPart = a.left(dot);
-    d.fracPart = a.mid(dot + 1);
+    d.intPart = dot < 0 ? a : a.left(dot);
+    d.fracPart = dot < 0 ? QString() : a.mid(dot + 1);
     return d;
+}
+
+Digits digitsOf(Currency c)
+{
+    return digitsOfText(c.toString());
 }
 
 Digits digitsOf(double v)
 {
-    Digits d;
     if (!std::isfinite(v))
         v = 0;
     char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    QString s = QString::fromLatin1(buf, r.ptr - buf);
-    d.negative = s.startsWith(u'-');
-    if (d.negative)
-        s.remove(0, 1);
-    const auto dot = s.indexOf(u'.');
-    d.intPart = dot < 0 ? s : s.left(dot);
-    d.fracPart = dot < 0 ? QString() : s.mid(dot + 1);
-    return d;
+    return digitsOfText(QString::fromLatin1(buf, r.ptr - buf));
 }
 
 // Rounds to `decimals` fraction digits, half away from zero.
@@ -416,16 +414,14 @@ QString Formats::format(const QVariant& value, const QString& displayFormat)
         return plainText(value);
     if (value.userType() == qMetaTypeId<Currency>())
         return formatNumber(value.value<Currency>(), displayFormat);
+    // A whole number keeps every digit: through a double, those past 2^53 would change.
+    if (isInteger(value))
+        return formatDigits(digitsOfText(value.toString()), displayFormat);
     switch (value.typeId()) {
     case QMetaType::QDateTime:
         return formatDateTime(value.toDateTime(), displayFormat);
     case QMetaType::QDate:
         return formatDateTime(value.toDate().startOfDay(), displayFormat);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
     case QMetaType::Double:
     case QMetaType::Float:
         return formatNumber(value.toDouble(), displayFormat);

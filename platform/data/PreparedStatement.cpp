@@ -1,6 +1,7 @@
 #include "platform/data/PreparedStatement.h"
 
 #include "platform/data/Connection.h"
+#include "platform/data/VariantKinds.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace zv::data {
@@ -71,6 +73,13 @@ private:
 };
 
 // As Qt's drivers take it: a null text, date or byte array is the database's NULL, not an empty value.
+// An unsigned whole number past the signed 64-bit range goes as its text, never wrapped.
+bool fitsInt64(const QVariant& v)
+{
+    return (v.typeId() != QMetaType::ULongLong && v.typeId() != QMetaType::ULong) ||
+           v.toULongLong() <= quint64(std::numeric_limits<qint64>::max());
+}
+
 bool isNullValue(const QVariant& v)
 {
     if (v.isNull())
@@ -132,12 +141,11 @@ public:
             sqlite3_bind_null(st_, i);
             return;
         }
+        if (isInteger(v) && fitsInt64(v)) {
+            sqlite3_bind_int64(st_, i, v.toLongLong());
+            return;
+        }
         switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
         case QMetaType::Char:
         case QMetaType::SChar:
         case QMetaType::UChar:

@@ -1,6 +1,7 @@
 #include "platform/report/Expression.h"
 
 #include "platform/data/Currency.h"
+#include "platform/data/VariantKinds.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -266,21 +267,8 @@ double numberOf(const QVariant& v, bool* ok)
 
 bool isNumber(const QVariant& v)
 {
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    return v.metaType() == QMetaType::fromType<Currency>() || zv::data::isInteger(v) ||
+           v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
 
 bool isDate(const QVariant& v)

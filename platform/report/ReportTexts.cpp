@@ -1,6 +1,7 @@
 #include "platform/report/ReportEngine.h"
 
 #include "platform/data/Formats.h"
+#include "platform/data/VariantKinds.h"
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
@@ -187,14 +188,9 @@ bool isZero(const QVariant& v)
 {
     if (v.metaType() == QMetaType::fromType<Currency>())
         return v.value<Currency>().isZero();
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    if (zv::data::isInteger(v))
         return v.toLongLong() == 0;
+    switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
         return v.toDouble() == 0;

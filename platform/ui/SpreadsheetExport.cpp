@@ -5,6 +5,7 @@
 #include "platform/data/DatasetModel.h"
 #include "platform/data/ServerListModel.h"
 #include "platform/data/ServerListSource.h"
+#include "platform/data/VariantKinds.h"
 #include "platform/log/Log.h"
 #include "platform/os/Error.h"
 #include "platform/ui/Application.h"
@@ -319,16 +320,9 @@ private:
     {
         if (v.userType() == qMetaTypeId<Currency>())
             return Kind::Money;
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
+        if (zv::data::isInteger(v))
             return Kind::Integer;
+        switch (v.typeId()) {
         case QMetaType::Double:
         case QMetaType::Float:
             return Kind::Number;

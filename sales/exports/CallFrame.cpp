@@ -1,6 +1,6 @@
 #include "sales/exports/CallFrame.h"
 
-#include "platform/os/Format.h"
+#include "platform/data/MessageFormat.h"
 #include "platform/ui/BusyCursor.h"
 
 namespace zv::sales {

@@ -1,6 +1,6 @@
 #include "foundation/Kavro.Mensajes.h"
+#include "platform/data/MessageFormat.h"
 #include "platform/os/Error.h"
-#include "platform/os/Format.h"
 #include "tests/support/RecordingPresenter.h"
 
 #include <gtest/gtest.h>

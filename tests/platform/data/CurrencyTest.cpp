@@ -132,6 +132,13 @@ TEST(FormatsTest, NumberMasksInSpanishMexico)
         {QVariant(1234.5), "#,##0.00", "1,234.50"},
         {QVariant(0.5), "#.##", ".5"},
         {QVariant(qlonglong(42)), "0000", "0042"},
+        // Whole numbers keep every digit, past 2^53 too.
+        {QVariant(qlonglong(9007199254740993)), "#,##0", "9,007,199,254,740,993"},
+        {QVariant(std::numeric_limits<qlonglong>::max()), "#,##0", "9,223,372,036,854,775,807"},
+        {QVariant(std::numeric_limits<qlonglong>::min()), "#,##0", "-9,223,372,036,854,775,808"},
+        {QVariant(std::numeric_limits<qulonglong>::max()), "0", "18446744073709551615"},
+        {QVariant(qlonglong(9007199254740993)), "0.00", "9007199254740993.00"},
+        {QVariant(int(-5)), "0;(0)", "(5)"},
         {QVariant(-3.0), "0.0;(0.0)", "(3.0)"},
         {QVariant(0.0), "0.0;(0.0);cero", "cero"},
     };
@@ -157,6 +164,17 @@ TEST(FormatsTest, DateMasksUseOwnMonthAndMeridiemTexts)
         {QDateTime(QDate(2025, 9, 17), QTime(8, 5)), "dd MMM yyyy", "17 sep 2025"},
         {QDateTime(QDate(2025, 9, 17), QTime(8, 5)), "dd-mmmm-yyyy", "17-septiembre-2025"},
         {QDateTime(QDate(2025, 9, 17), QTime(8, 5)), "ddd dd 'de' mmmm", "mié 17 de septiembre"},
+        {QDateTime(QDate(2025, 9, 7), QTime(8, 5)), "dddd d/m/yy", "domingo 7/9/25"},
+        {QDateTime(QDate(2025, 3, 7), QTime(18, 4, 9, 5)), "h:m:s.z", "18:4:9.5"},
+        {QDateTime(QDate(2025, 3, 7), QTime(18, 4, 9, 5)), "hh:mm:ss.zzz", "18:04:09.005"},
+        {QDateTime(QDate(2025, 3, 7), QTime(18, 4)), "h:nn am/pm", "6:04 p.m."},
+        {QDateTime(QDate(2025, 3, 7), QTime(6, 4)), "h:nn a/p", "6:04 a"},
+        {QDateTime(QDate(2025, 3, 7), QTime(0, 4)), "H:NN AMPM", "12:04 a.m."},
+        {QDateTime(QDate(2025, 3, 7), QTime(18, 4)), "hh \"h\" mm", "18 h 04"},
+        {QDateTime(QDate(2025, 3, 7), QTime(18, 4)), "hh mm dd", "18 04 07"},
+        {QDateTime(QDate(2025, 3, 7), QTime(18, 4)), "hh dd mm", "18 07 03"},
+        {QDateTime(QDate(2025, 3, 7), QTime(18, 4)), "yyyy 'abierto", "2025 abierto"},
+        {QDateTime(), "dd-mmm-yyyy", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Formats::format(c.value, c.mask), QString::fromUtf8(c.expected)) << c.mask;

@@ -1,4 +1,5 @@
-#include "platform/os/Format.h"
+#include "platform/data/MessageFormat.h"
+#include "platform/data/VariantKinds.h"
 
 #include <QLocale>
 
@@ -14,7 +15,7 @@ namespace {
 
 bool isNumber(const QVariant& v)
 {
-    return isIntegerVariant(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    return data::isInteger(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
 
 bool isText(const QVariant& v)
@@ -30,23 +31,6 @@ QString withThousands(double value, int decimals)
 }
 
 } // namespace
-
-bool isIntegerVariant(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QString format(const QString& pattern, const QVariantList& values)
 {
@@ -93,14 +77,14 @@ QString format(const QString& pattern, const QVariantList& values)
         switch (type.unicode()) {
         case 'd':
         case 'u':
-            if (!isIntegerVariant(v))
+            if (!data::isInteger(v))
                 bad(especificador);
             piece = QString::number(v.toLongLong());
             if (precision > 0 && piece.size() < precision)
                 piece = piece.rightJustified(precision, u'0');
             break;
         case 'x':
-            if (!isIntegerVariant(v))
+            if (!data::isInteger(v))
                 bad(especificador);
             piece = QString::number(v.toULongLong(), 16).toUpper();
             if (precision > 0)

@@ -13,7 +13,4 @@ ZV_DECLARE_EXCEPTION(EFormatError, Exception);
 // of the wrong kind, throws EFormatError; nothing is ever read past the given values.
 QString format(const QString& pattern, const QVariantList& values);
 
-// Whether a value holds a whole number of any width or sign.
-bool isIntegerVariant(const QVariant& v);
-
 } // namespace zv
