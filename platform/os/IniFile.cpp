@@ -96,6 +96,15 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Names compare without case: the first spelling of a name is the one listed.
+void addOnce(QStringList& names, const QString& name)
+{
+    for (const auto& n : names)
+        if (sameName(n, name))
+            return;
+    names << name;
+}
+
 bool hasLineBreak(const QString& s)
 {
     return s.contains(u'\n') || s.contains(u'\r');
@@ -248,13 +257,8 @@ QStringList IniDocument::sections() const
     QStringList out;
     for (const auto& raw : lines_) {
         const Line l = classify(raw);
-        if (l.kind != LineKind::Section)
-            continue;
-        bool seen = false;
-        for (const auto& n : out)
-            seen = seen || sameName(n, l.name);
-        if (!seen)
-            out << l.name;
+        if (l.kind == LineKind::Section)
+            addOnce(out, l.name);
     }
     return out;
 }
@@ -269,13 +273,8 @@ QStringList IniDocument::keys(const QString& section) const
         const Line l = classify(lines_[i]);
         if (l.kind == LineKind::Section)
             break;
-        if (l.kind != LineKind::Key)
-            continue;
-        bool seen = false;
-        for (const auto& n : out)
-            seen = seen || sameName(n, l.name);
-        if (!seen)
-            out << l.name;
+        if (l.kind == LineKind::Key)
+            addOnce(out, l.name);
     }
     return out;
 }
