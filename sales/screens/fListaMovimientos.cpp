@@ -277,19 +277,35 @@ struct TAlTerminar {
 };
 } // namespace
 
-bool TfrmListaMovimientos::CambiarStatus(const TCambioStatus& ACambio)
+bool TfrmListaMovimientos::Autorizar(QAbstractButton* ABoton, const TTextosStatus& ATextos)
+{
+    return CambiarStatus(
+        ABoton, [](int AStatus, bool) { return AStatus <= StatusAutorizado; }, ATextos, StatusAutorizado);
+}
+
+bool TfrmListaMovimientos::Cancelar(QAbstractButton* ABoton, const TTextosStatus& ATextos)
+{
+    return CambiarStatus(
+        ABoton,
+        [](int AStatus, bool AAdministrador) { return AStatus <= StatusAutorizado || AAdministrador; },
+        ATextos, StatusCancelado);
+}
+
+bool TfrmListaMovimientos::CambiarStatus(
+    QAbstractButton* ABoton, const std::function<bool(int AStatus, bool AAdministrador)>& APermite,
+    const TTextosStatus& ATextos, int ANuevo)
 {
     // An empty list has no status: refused with the same warning as a wrong one.
     const qint64 id = IDFocused();
-    if (ACambio.boton && !Permitido(ACambio.boton))
+    if (ABoton && !Permitido(ABoton))
         return false;
     const bool administrador = FDatos.Usuario().Administrador();
     const std::optional<int> status = StatusFocused();
-    if (id == 0 || !status || !ACambio.permite(*status, administrador)) {
-        KavroMsg.ShowMsgWarning(ACambio.rechazo);
+    if (id == 0 || !status || !APermite(*status, administrador)) {
+        KavroMsg.ShowMsgWarning(ATextos.rechazo);
         return false;
     }
-    if (!KavroMsg.ShowMsgPregunta(ACambio.pregunta, ACambio.titulo))
+    if (!KavroMsg.ShowMsgPregunta(ATextos.pregunta, ATextos.titulo))
         return false;
     TAlTerminar fin{[this] { TerminarAccion(); }};
     zv::log::info(QStringLiteral("Tablas"));
@@ -298,13 +314,13 @@ bool TfrmListaMovimientos::CambiarStatus(const TCambioStatus& ACambio)
     zv::log::info(QStringLiteral("Edit"));
     zv::data::Dataset& cabecera = *FDocumento.cabecera;
     const std::optional<int> actual = comoStatus(cabecera[kStatus].value());
-    if (!actual || !ACambio.permite(*actual, administrador)) {
+    if (!actual || !APermite(*actual, administrador)) {
         // Changed at another workstation since the list was read.
-        KavroMsg.ShowMsgWarning(ACambio.rechazo);
+        KavroMsg.ShowMsgWarning(ATextos.rechazo);
         return false;
     }
     cabecera.edit();
-    cabecera[kStatus].setAsInteger(ACambio.nuevo);
+    cabecera[kStatus].setAsInteger(ANuevo);
     cabecera.post();
     zv::log::info(QStringLiteral("Transaccion"));
     return GuardarDocumento();

@@ -71,15 +71,11 @@ protected:
         // The heading of the box that reports a failed save.
         QString textoError;
     };
-    // A status change asked of the user: who may make it, what refusing and asking say.
-    struct TCambioStatus {
-        // The button whose right the change needs, asked again where the status is written.
-        QAbstractButton* boton = nullptr;
-        std::function<bool(int AStatus, bool AAdministrador)> permite;
+    // What a status change says to the user: each screen's own texts.
+    struct TTextosStatus {
         QString rechazo;
         QString pregunta;
         QString titulo;
-        int nuevo = 0;
     };
 
     TfrmListaMovimientos(TdmZarvek& ADatos, QWidget* AOwner);
@@ -138,9 +134,12 @@ protected:
     // and commits it. A failed apply is rolled back and the server's reason shown; false then. The cache
     // is emptied so nothing is applied later, or kept as it was (AConservar) for the user to try again.
     bool GuardarDocumento(bool AConservar = false);
-    // Authorise or cancel the focused document: the status rule on the list's row, the question, the
-    // rule again on the freshly opened row (another workstation may have changed it), the write.
-    bool CambiarStatus(const TCambioStatus& ACambio);
+    // Authorise or cancel the focused document with the right of ABoton: the status rule on the list's
+    // row, the question, the rule again on the freshly opened row (another workstation may have changed
+    // it), the write. Autorizar takes a document not yet printed or cancelled; Cancelar the same, or any
+    // document for an administrator.
+    bool Autorizar(QAbstractButton* ABoton, const TTextosStatus& ATextos);
+    bool Cancelar(QAbstractButton* ABoton, const TTextosStatus& ATextos);
     // Writes a status to the document AID when the fresh row still passes `vigente` (the printed
     // hook and the end of a print). No box when it no longer does; the list is refreshed.
     bool EscribirStatus(qint64 AID, int AStatus, const std::function<bool(int)>& AVigente,
@@ -169,6 +168,9 @@ protected:
     void showEvent(QShowEvent* AEvent) override;
 
 private:
+    bool CambiarStatus(QAbstractButton* ABoton,
+                       const std::function<bool(int AStatus, bool AAdministrador)>& APermite,
+                       const TTextosStatus& ATextos, int ANuevo);
     void DesconectarImpresion();
     // However an action ends: no transaction left open, the document closed, the list reloaded.
     void TerminarAccion();

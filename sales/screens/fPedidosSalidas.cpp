@@ -300,28 +300,12 @@ void TfrmPedidosSalidas::bbtNotaClick()
 
 void TfrmPedidosSalidas::lbtAutorizarClick()
 {
-    TCambioStatus c;
-    c.boton = ui->lbtAutorizar;
-    c.permite = [](int AStatus, bool) { return AStatus <= StatusAutorizado; };
-    c.rechazo = kNoAutorizable;
-    c.pregunta = kPreguntaAutorizar;
-    c.titulo = QStringLiteral("Autorizar salida");
-    c.nuevo = StatusAutorizado;
-    CambiarStatus(c);
+    Autorizar(ui->lbtAutorizar, {kNoAutorizable, kPreguntaAutorizar, QStringLiteral("Autorizar salida")});
 }
 
 void TfrmPedidosSalidas::lbtCancelarClick()
 {
-    TCambioStatus c;
-    c.boton = ui->lbtCancelar;
-    c.permite = [](int AStatus, bool AAdministrador) {
-        return AStatus <= StatusAutorizado || AAdministrador;
-    };
-    c.rechazo = kNoCancelable;
-    c.pregunta = kPreguntaCancelar;
-    c.titulo = QStringLiteral("Cancelar salida");
-    c.nuevo = StatusCancelado;
-    CambiarStatus(c);
+    Cancelar(ui->lbtCancelar, {kNoCancelable, kPreguntaCancelar, QStringLiteral("Cancelar salida")});
 }
 
 void TfrmPedidosSalidas::lbtPreverClick()

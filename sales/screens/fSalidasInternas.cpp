@@ -185,29 +185,19 @@ void TfrmSalidasInternas::Editar(qint64 AID)
 void TfrmSalidasInternas::lbtAutorizarClick()
 {
     const QString p = FModo->palabra;
-    TCambioStatus c;
-    c.boton = ui->lbtAutorizar;
-    c.permite = [](int AStatus, bool) { return AStatus <= StatusAutorizado; };
-    c.rechazo = QStringLiteral("La %1 ya fue impresa o cancelada y no puede ser autorizada").arg(p);
-    c.pregunta = QStringLiteral("¿Seguro de Autorizar la %1 seleccionada?").arg(p);
-    c.titulo = QStringLiteral("Autorizar %1").arg(p);
-    c.nuevo = StatusAutorizado;
-    CambiarStatus(c);
+    Autorizar(ui->lbtAutorizar,
+              {QStringLiteral("La %1 ya fue impresa o cancelada y no puede ser autorizada").arg(p),
+               QStringLiteral("¿Seguro de Autorizar la %1 seleccionada?").arg(p),
+               QStringLiteral("Autorizar %1").arg(p)});
 }
 
 void TfrmSalidasInternas::lbtCancelarClick()
 {
     const QString p = FModo->palabra;
-    TCambioStatus c;
-    c.boton = ui->lbtCancelar;
-    c.permite = [](int AStatus, bool AAdministrador) {
-        return AStatus <= StatusAutorizado || AAdministrador;
-    };
-    c.rechazo = QStringLiteral("La %1 ya fue impresa o cancelada y no puede ser cancelada").arg(p);
-    c.pregunta = QStringLiteral("¿Seguro de cancelar la %1 seleccionada?").arg(p);
-    c.titulo = QStringLiteral("Cancelar %1").arg(p);
-    c.nuevo = StatusCancelado;
-    CambiarStatus(c);
+    Cancelar(ui->lbtCancelar,
+             {QStringLiteral("La %1 ya fue impresa o cancelada y no puede ser cancelada").arg(p),
+              QStringLiteral("¿Seguro de cancelar la %1 seleccionada?").arg(p),
+              QStringLiteral("Cancelar %1").arg(p)});
 }
 
 void TfrmSalidasInternas::lbtPreverClick()
