@@ -10,14 +10,13 @@ namespace zv::ui {
 
 using zv::Currency;
 
-DBSpinEdit::DBSpinEdit(QWidget* parent) : QSpinBox(parent), FieldBinding(this)
+DBSpinEdit::DBSpinEdit(QWidget* parent) : QSpinBox(parent), EditableBinding(this)
 {
     setRange(0, std::numeric_limits<int>::max());
     link_.onDataChange = [this] {
         if (!loading_)
             reset();
     };
-    link_.onStateChange = [this] { updateReadOnly(); };
     // Enter re-announces an unchanged value: only a different one is an edit.
     connect(this, &QSpinBox::valueChanged, this, [this](int v) {
         if (v != shown_)
@@ -35,17 +34,6 @@ void DBSpinEdit::edited()
     QScopedValueRollback guard(loading_, true);
     guarded([&] { link_.startEdit(); });
     modified_ = true;
-}
-
-void DBSpinEdit::setReadOnlyControl(bool on)
-{
-    readOnlyControl_ = on;
-    updateReadOnly();
-}
-
-void DBSpinEdit::updateReadOnly()
-{
-    setReadOnly(readOnlyControl_ || !link_.canModify());
 }
 
 void DBSpinEdit::reset()

@@ -9,12 +9,11 @@
 
 namespace zv::ui {
 
-class DBSpinEdit : public QSpinBox, public FieldBinding, public ValueCommitter {
+class DBSpinEdit : public QSpinBox, public EditableBinding<QSpinBox>, public ValueCommitter {
     Q_OBJECT
 public:
     explicit DBSpinEdit(QWidget* parent = nullptr);
 
-    void setReadOnlyControl(bool on);
     bool modified() const { return modified_; }
     void commitValue() override;
     void reset();
@@ -28,11 +27,9 @@ protected:
 
 private:
     void edited();
-    void updateReadOnly();
 
     int shown_ = 0;
     bool modified_ = false;
-    bool readOnlyControl_ = false;
     bool loading_ = false;
 };
 

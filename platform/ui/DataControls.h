@@ -23,7 +23,9 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 class QFocusEvent;
 
@@ -114,6 +116,38 @@ protected:
     FieldLink link_;
 };
 
+// A screen's controls, each with the name of its field.
+using FieldBindings = std::initializer_list<std::pair<FieldBinding*, const char*>>;
+// Names each control's field; its data source is set elsewhere (a frame's own).
+void setDataFields(FieldBindings fields);
+// Binds each control to its field of one data source, or of one dataset.
+void bindFields(zv::data::DataSource* source, FieldBindings fields);
+void bindFields(zv::data::Dataset* dataset, FieldBindings fields);
+
+// The binding of a control people type into: read-only when the screen says so, or when its field or
+// dataset cannot be changed now, followed as the dataset's state changes. `Editor` is the Qt control
+// the data control derives from.
+template <typename Editor> class EditableBinding : public FieldBinding {
+public:
+    explicit EditableBinding(Editor* control) : FieldBinding(control), control_(control)
+    {
+        link_.onStateChange = [this] { updateReadOnly(); };
+    }
+    // Read-only by the screen, on top of the field's and the dataset's own.
+    void setReadOnlyControl(bool on)
+    {
+        readOnlyControl_ = on;
+        updateReadOnly();
+    }
+
+protected:
+    void updateReadOnly() { control_->setReadOnly(readOnlyControl_ || !link_.canModify()); }
+
+private:
+    Editor* control_;
+    bool readOnlyControl_ = false;
+};
+
 // Shows an exception of a control's hand-over as an error box; controls hand over from event
 // handlers, where an exception must not escape into the event loop.
 void reportControlError(const std::exception& e);
@@ -141,13 +175,11 @@ void reportRefusal(const std::exception& e);
 bool commitOnKey(ValueCommitter& committer);
 
 // One-line edit (text, number, currency); dbe/dbt/dce controls. Enter hands the value over.
-class DBEdit : public QLineEdit, public FieldBinding, public ValueCommitter {
+class DBEdit : public QLineEdit, public EditableBinding<QLineEdit>, public ValueCommitter {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget* parent = nullptr);
 
-    // Read-only by the screen, on top of the field's and the dataset's own.
-    void setReadOnlyControl(bool on);
     bool modified() const { return modified_; }
     // The control's own display format, shown while it has no focus; empty: the field's.
     void setDisplayFormat(const QString& format);
@@ -172,11 +204,9 @@ protected:
 
 private:
     void edited();
-    void updateReadOnly();
 
     QString displayFormat_;
     bool modified_ = false;
-    bool readOnlyControl_ = false;
     bool loading_ = false;
 };
 
@@ -217,12 +247,11 @@ private:
 };
 
 // Multi-line text of a field; dbm/dmm controls.
-class DBMemo : public QPlainTextEdit, public FieldBinding, public ValueCommitter {
+class DBMemo : public QPlainTextEdit, public EditableBinding<QPlainTextEdit>, public ValueCommitter {
     Q_OBJECT
 public:
     explicit DBMemo(QWidget* parent = nullptr);
 
-    void setReadOnlyControl(bool on);
     bool modified() const { return modified_; }
     void commitValue() override;
     void reset();
@@ -232,10 +261,8 @@ protected:
 
 private:
     void edited();
-    void updateReadOnly();
 
     bool modified_ = false;
-    bool readOnlyControl_ = false;
     bool loading_ = false;
 };
 

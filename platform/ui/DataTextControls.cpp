@@ -13,13 +13,12 @@ using zv::data::isNumberType;
 
 namespace zv::ui {
 
-DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), FieldBinding(this)
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), EditableBinding(this)
 {
     link_.onDataChange = [this] {
         if (!loading_)
             reset();
     };
-    link_.onStateChange = [this] { updateReadOnly(); };
     connect(this, &QLineEdit::textEdited, this, [this] { edited(); });
     reset();
 }
@@ -38,17 +37,6 @@ void DBEdit::setDisplayFormat(const QString& format)
 {
     displayFormat_ = format;
     reset();
-}
-
-void DBEdit::setReadOnlyControl(bool on)
-{
-    readOnlyControl_ = on;
-    updateReadOnly();
-}
-
-void DBEdit::updateReadOnly()
-{
-    setReadOnly(readOnlyControl_ || !link_.canModify());
 }
 
 void DBEdit::reset()
@@ -178,14 +166,13 @@ void DBButtonEdit::keyPressEvent(QKeyEvent* e)
 
 // ---------------------------------------------------------------------------------------------------------
 
-DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), FieldBinding(this)
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), EditableBinding(this)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     link_.onDataChange = [this] {
         if (!loading_)
             reset();
     };
-    link_.onStateChange = [this] { updateReadOnly(); };
     connect(this, &QPlainTextEdit::textChanged, this, [this] { edited(); });
     reset();
 }
@@ -205,17 +192,6 @@ void DBMemo::edited()
         c.movePosition(QTextCursor::End);
         setTextCursor(c);
     }
-}
-
-void DBMemo::setReadOnlyControl(bool on)
-{
-    readOnlyControl_ = on;
-    updateReadOnly();
-}
-
-void DBMemo::updateReadOnly()
-{
-    setReadOnly(readOnlyControl_ || !link_.canModify());
 }
 
 void DBMemo::reset()
