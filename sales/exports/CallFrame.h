@@ -41,6 +41,26 @@ QString EncabezadoError(const QString& textoError);
 void MostrarErrorExportacion(const std::exception& e, const QString& textoError);
 void MostrarErrorDesconocido(const QString& textoError);
 
+// A screen made for one call, with the unit-global that names it while it is shown: however the call
+// ends, the global is cleared and the screen freed.
+template <typename T> class PantallaGlobal {
+public:
+    PantallaGlobal(T*& AGlobal, T* APantalla) : global_(AGlobal), frm_(APantalla) { global_ = frm_; }
+    ~PantallaGlobal()
+    {
+        global_ = nullptr;
+        delete frm_;
+    }
+    PantallaGlobal(const PantallaGlobal&) = delete;
+    PantallaGlobal& operator=(const PantallaGlobal&) = delete;
+    T* operator->() const { return frm_; }
+    T& operator*() const { return *frm_; }
+
+private:
+    T*& global_;
+    T* frm_;
+};
+
 // What one export adds to the frame. The data module type M is the sales data module, or anything
 // with the same AbrirDB(), Usuario().SetIDUsuario(int), fdcMain() and CerrarDB().
 template <typename M> struct Exportacion {

@@ -27,18 +27,11 @@ ZV_EXPORT bool SalidasPedido(ZvVentana ventana, int32_t usuario, int64_t id)
         dm.AbrirEntregas(pedido);
     };
     e.pantalla = [pedido, texto = e.textoError](TdmZarvek& dm, bool& flag) {
-        struct Pantalla {
-            TfrmPedidosSalidas* frm;
-            ~Pantalla()
-            {
-                frmPedidosSalidas = nullptr;
-                delete frm;
-            }
-        } pantalla{new TfrmPedidosSalidas(dm, zv::ui::ownerWindow())};
-        frmPedidosSalidas = pantalla.frm;
-        pantalla.frm->setWindowTitle(QStringLiteral("Salidas del pedido"));
-        pantalla.frm->fraPedidoDatos()->SetIDPedido(pedido);
-        zv::ui::execModal(*pantalla.frm);
+        const zv::sales::PantallaGlobal pantalla(frmPedidosSalidas,
+                                                 new TfrmPedidosSalidas(dm, zv::ui::ownerWindow()));
+        pantalla->setWindowTitle(QStringLiteral("Salidas del pedido"));
+        pantalla->fraPedidoDatos()->SetIDPedido(pedido);
+        zv::ui::execModal(*pantalla);
         // The screen saves each action itself; whatever it left in the cache is saved now, and a
         // failure is shown and makes the call false.
         for (zv::data::Dataset* d : {&dm.fdqEntregas, &dm.fdqEntregasDetalle})

@@ -25,16 +25,9 @@ bool Internas(ZvVentana ventana, int32_t usuario, bool entrada)
             dm.AbrirSalidasInternas();
     };
     e.pantalla = [entrada](TdmZarvek& dm, bool& flag) {
-        struct Pantalla {
-            TfrmSalidasInternas* frm;
-            ~Pantalla()
-            {
-                frmSalidasInternas = nullptr;
-                delete frm;
-            }
-        } pantalla{new TfrmSalidasInternas(dm, entrada, zv::ui::ownerWindow())};
-        frmSalidasInternas = pantalla.frm;
-        zv::ui::execModal(*pantalla.frm);
+        const zv::sales::PantallaGlobal pantalla(frmSalidasInternas,
+                                                 new TfrmSalidasInternas(dm, entrada, zv::ui::ownerWindow()));
+        zv::ui::execModal(*pantalla);
         // Every action of the screen ended its own transaction; one still open holds nothing the
         // user confirmed, so it is undone, never committed.
         if (dm.fdcMain().inTransaction())

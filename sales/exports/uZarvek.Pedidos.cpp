@@ -50,20 +50,13 @@ ZV_EXPORT bool EditarPedido(ZvVentana ventana, int32_t usuario, int64_t* id)
     const qint64 pedido = *id;
     e.abrir = [pedido](TdmZarvek& dm) { dm.AbrirPedidos(pedido); };
     e.pantalla = [id, texto = e.textoError](TdmZarvek& dm, bool& flag) {
-        struct Pantalla {
-            TfrmEditarPedido* frm;
-            ~Pantalla()
-            {
-                frmEditarPedido = nullptr;
-                delete frm;
-            }
-        } pantalla{new TfrmEditarPedido(zv::ui::ownerWindow())};
-        frmEditarPedido = pantalla.frm;
-        pantalla.frm->setNuevo(true);
+        const zv::sales::PantallaGlobal pantalla(frmEditarPedido,
+                                                 new TfrmEditarPedido(zv::ui::ownerWindow()));
+        pantalla->setNuevo(true);
         // A save the server refuses shows why and opens the screen again on the same cached order,
         // so nothing typed is lost; cancelling then drops it.
         flag = zv::sales::MostrarHastaGuardar(
-            *pantalla.frm, dm.fdcMain(), texto,
+            *pantalla, dm.fdcMain(), texto,
             [&dm, id, texto] {
                 // The header last: posting a line or an element recomputes the totals into it.
                 for (zv::data::Dataset* d :
