@@ -13,15 +13,11 @@ TfrmEditarPerfil::TfrmEditarPerfil(TFDUsuario& AUsuario, QWidget* AParent)
     ui->setupUi(this);
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
     dmUsuariosPermisos = FDatos;
-    const std::pair<zv::ui::DBEdit*, const char*> campos[] = {{ui->dbtNombre, "Nombre"},
-                                                              {ui->dntIniciales, "Iniciales"},
-                                                              {ui->dbtUsuario, "Usuario"},
-                                                              {ui->dbtMail, "EMail"},
-                                                              {ui->dbtCelular, "Celular"}};
-    for (const auto& [control, campo] : campos) {
-        control->setDataSource(&FDatos->dtsPerfil);
-        control->setDataField(QLatin1String(campo));
-    }
+    zv::ui::bindFields(&FDatos->dtsPerfil, {{ui->dbtNombre, "Nombre"},
+                                            {ui->dntIniciales, "Iniciales"},
+                                            {ui->dbtUsuario, "Usuario"},
+                                            {ui->dbtMail, "EMail"},
+                                            {ui->dbtCelular, "Celular"}});
     FValidacion->Agregar(QStringLiteral("Nombre a mostrar"), ui->dbtNombre);
     FValidacion->Agregar(QStringLiteral("Nombre de usuarior"), ui->dbtUsuario);
     FValidacion->OnValidarExtra = [this](bool& ACorrecto) { ValidarUsuarioLibre(ACorrecto); };

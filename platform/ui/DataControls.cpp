@@ -196,4 +196,32 @@ void FieldLink::write(const QVariant& value)
     field()->setValue(value);
 }
 
+void setDataFields(FieldBindings fields)
+{
+    for (const auto& [control, field] : fields)
+        control->setDataField(QString::fromLatin1(field));
+}
+
+namespace {
+
+template <typename Source> void bindEach(Source* source, FieldBindings fields)
+{
+    for (const auto& [control, field] : fields) {
+        control->setDataSource(source);
+        control->setDataField(QString::fromLatin1(field));
+    }
+}
+
+} // namespace
+
+void bindFields(zv::data::DataSource* source, FieldBindings fields)
+{
+    bindEach(source, fields);
+}
+
+void bindFields(zv::data::Dataset* dataset, FieldBindings fields)
+{
+    bindEach(dataset, fields);
+}
+
 } // namespace zv::ui

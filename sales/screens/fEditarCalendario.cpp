@@ -41,16 +41,12 @@ TfrmEditarCalendario::TfrmEditarCalendario(QWidget* AOwner)
     Validacion()->OnValidarExtra = [this](bool& ACorrecto) { ValidarFechas(ACorrecto); };
 
     TdmZarvek& dm = *dmZarvek;
-    auto enlazar = [&dm](zv::ui::FieldBinding* control, const char* campo) {
-        control->setDataSource(&dm.dtsCalendario);
-        control->setDataField(QString::fromLatin1(campo));
-    };
-    enlazar(ui->ddeFechaInicio, "Fecha_Inicio");
-    enlazar(ui->ddeFechaFin, "Fecha_Fin");
-    enlazar(ui->dbtTitulo, "Titulo");
-    enlazar(ui->dbtUbicacion, "Location");
-    enlazar(ui->dmmNotas, "Notas");
-    enlazar(ui->dbtIDCalendario, "id_calendarioservicio");
+    zv::ui::bindFields(&dm.dtsCalendario, {{ui->ddeFechaInicio, "Fecha_Inicio"},
+                                           {ui->ddeFechaFin, "Fecha_Fin"},
+                                           {ui->dbtTitulo, "Titulo"},
+                                           {ui->dbtUbicacion, "Location"},
+                                           {ui->dmmNotas, "Notas"},
+                                           {ui->dbtIDCalendario, "id_calendarioservicio"}});
     for (zv::ui::DBDateTimeEdit* fecha : {ui->ddeFechaInicio, ui->ddeFechaFin})
         fecha->setDisplayFormat(kFormatoFecha);
     // Long titles and addresses show their beginning.

@@ -62,11 +62,9 @@ TfrmEditarEntrega::TfrmEditarEntrega(QWidget* AOwner)
         dm().dtsEntregas, dm().fdqEntregasDetalle,
         QStringList{QStringLiteral("id_pedido_embarquedetalle"), QStringLiteral("id_pedido_embarque"),
                     QStringLiteral("id_pedido")});
-    for (auto [control, campo] : std::initializer_list<std::pair<zv::ui::FieldBinding*, const char*>>{
-             {ui->dbtFactura, "Factura"}, {ui->dcbTipo, "Tipo"}, {ui->dbtIDPedido, "id_pedido_embarque"}}) {
-        control->setDataSource(&dm().dtsEntregas);
-        control->setDataField(QString::fromLatin1(campo));
-    }
+    zv::ui::bindFields(
+        &dm().dtsEntregas,
+        {{ui->dbtFactura, "Factura"}, {ui->dcbTipo, "Tipo"}, {ui->dbtIDPedido, "id_pedido_embarque"}});
 
     // The frame only shows the delivery's order here.
     if (auto* pedidos = ui->fraPedidoDatos->findChild<QWidget*>(QStringLiteral("lcbPedidos")))

@@ -386,26 +386,26 @@ void TfrmEditarPedido::CrearColumnas()
 
 void TfrmEditarPedido::ActualizarDataSource()
 {
-    Dataset* p = &dm().fdqPedidos;
-    auto enlazar = [p](auto* control, const char* campo) {
-        control->setDataSource(p);
-        control->setDataField(QString::fromLatin1(campo));
-    };
-    enlazar(ui->dbtFolio, "Folio");
-    enlazar(ui->dchEsComercializacion, "Es_Comercializacion");
-    enlazar(ui->dlcCliente, "id_cliente");
-    enlazar(ui->dlcVendedor, "id_usuariovendedor");
-    enlazar(ui->ddeFecha, "Fecha");
-    enlazar(ui->dbeVigencia, "Vigencia");
-    enlazar(ui->dlcMoneda, "Moneda");
-    enlazar(ui->dlcTipos, "Tipo");
-    enlazar(ui->dbtTiempoEntrega, "Tiempo_Entrega");
-    enlazar(ui->dbtFormapago, "Forma_Pago");
-    enlazar(ui->dmmNotas, "Observaciones");
-    enlazar(ui->dceDescuentos, "DESCUENTO");
+    zv::ui::bindFields(&dm().fdqPedidos, {{ui->dbtFolio, "Folio"},
+                                          {ui->dchEsComercializacion, "Es_Comercializacion"},
+                                          {ui->dlcCliente, "id_cliente"},
+                                          {ui->dlcVendedor, "id_usuariovendedor"},
+                                          {ui->ddeFecha, "Fecha"},
+                                          {ui->dbeVigencia, "Vigencia"},
+                                          {ui->dlcMoneda, "Moneda"},
+                                          {ui->dlcTipos, "Tipo"},
+                                          {ui->dbtTiempoEntrega, "Tiempo_Entrega"},
+                                          {ui->dbtFormapago, "Forma_Pago"},
+                                          {ui->dmmNotas, "Observaciones"},
+                                          {ui->dceDescuentos, "DESCUENTO"},
+                                          {ui->dcePorcentajeIVA, "Porcentaje_IVA"},
+                                          {ui->dbtIVA, "IVA"},
+                                          {ui->dbtSubtotal, "Subtotal"},
+                                          {ui->dbtTotal, "Total"},
+                                          {ui->dbtIDPedido, "id_pedido"},
+                                          {ui->dbtUID, "UID"}});
     // The sum of the lines' discounts, written again by every save: nothing typed here would stay.
     ui->dceDescuentos->setReadOnlyControl(true);
-    enlazar(ui->dcePorcentajeIVA, "Porcentaje_IVA");
     ui->dcePorcentajeIVA->setDisplayFormat(QStringLiteral("0%"));
     // Shown without decimals: a rate with them would be saved other than shown.
     zv::ui::NumberLimits iva;
@@ -413,11 +413,6 @@ void TfrmEditarPedido::ActualizarDataSource()
     iva.minimum = zv::Currency();
     iva.maximum = zv::Currency::fromInt(100);
     ui->dcePorcentajeIVA->setNumberLimits(iva);
-    enlazar(ui->dbtIVA, "IVA");
-    enlazar(ui->dbtSubtotal, "Subtotal");
-    enlazar(ui->dbtTotal, "Total");
-    enlazar(ui->dbtIDPedido, "id_pedido");
-    enlazar(ui->dbtUID, "UID");
 
     ui->dlcCliente->setListSource(&dm().fdqClientes, QStringLiteral("id_cliente"),
                                   QStringLiteral("Razon_Comercial"));
@@ -441,6 +436,7 @@ void TfrmEditarPedido::ActualizarDataSource()
             [this] { grdElementosDBTVDataControllerDataChanged(); });
     grdElementosDBTVDataControllerDataChanged();
 
+    Dataset* p = &dm().fdqPedidos;
     ui->fraInicio->setDataSource(p);
     ui->fraInicio->setDataField(QStringLiteral("Inicio"));
     ui->fraGarantia->setDataSource(p);

@@ -20,13 +20,9 @@ TfrmEditarSalidaInterna::TfrmEditarSalidaInterna(QWidget* AOwner)
         QStringList{QStringLiteral("id_salidainternadetalle"), QStringLiteral("id_salidainterna"),
                     QStringLiteral("UID")});
     FormatoFecha(ui->ddeFechaRetorno, QStringLiteral("dd-MMM-yyyy"));
-    for (auto [control, campo] : std::initializer_list<std::pair<zv::ui::FieldBinding*, const char*>>{
-             {ui->ddeFechaRetorno, "Fecha_Retorno"},
-             {ui->dbtUID, "UID"},
-             {ui->dbtIDSalidaInterna, "id_salidainterna"}}) {
-        control->setDataSource(&dm.dtsSalidasInternas);
-        control->setDataField(QString::fromLatin1(campo));
-    }
+    zv::ui::bindFields(&dm.dtsSalidasInternas, {{ui->ddeFechaRetorno, "Fecha_Retorno"},
+                                                {ui->dbtUID, "UID"},
+                                                {ui->dbtIDSalidaInterna, "id_salidainterna"}});
     connect(ui->btnAceptar, &QPushButton::clicked, this,
             [this] { zv::ui::guarded([this] { btnAceptarClick(); }); });
     connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);

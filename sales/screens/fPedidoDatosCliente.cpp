@@ -24,12 +24,14 @@ TfrmPedidoDatosCliente::TfrmPedidoDatosCliente(QWidget* AOwner)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::Tool);
-    const std::pair<zv::ui::DBEdit*, const char*> campos[] = {
-        {ui->dbtRazonSocial, "Razon_Social"}, {ui->dbtRFC, "RFC"},         {ui->dbtContacto, "Contacto"},
-        {ui->dbtTelefonos, "Telefonos"},      {ui->dbtCelular, "Celular"}, {ui->dbtMail, "Mail"},
-    };
-    for (const auto& [edit, campo] : campos)
-        edit->setDataField(QString::fromLatin1(campo));
+    zv::ui::setDataFields({
+        {ui->dbtRazonSocial, "Razon_Social"},
+        {ui->dbtRFC, "RFC"},
+        {ui->dbtContacto, "Contacto"},
+        {ui->dbtTelefonos, "Telefonos"},
+        {ui->dbtCelular, "Celular"},
+        {ui->dbtMail, "Mail"},
+    });
     connect(ui->btnTomarContacto, &QToolButton::clicked, this,
             [this] { zv::ui::guarded([this] { btnTomarContactoClick(); }); });
     connect(ui->btnCerrar, &QPushButton::clicked, this, [this] { accept(); });

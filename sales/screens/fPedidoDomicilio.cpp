@@ -114,13 +114,15 @@ TfraPedidoDomicilio::TfraPedidoDomicilio(QWidget* AOwner)
     : QWidget(AOwner), ui(std::make_unique<Ui::TfraPedidoDomicilio>())
 {
     ui->setupUi(this);
-    const std::pair<zv::ui::DBEdit*, const char*> campos[] = {
-        {ui->dbtCalle, "Calle"},     {ui->dbtInterior, "Interior"},   {ui->dbtExterior, "Exterior"},
-        {ui->dbtColonia, "Colonia"}, {ui->dbtMunicipio, "Municipio"}, {ui->dbtEstado, "Estado"},
+    zv::ui::setDataFields({
+        {ui->dbtCalle, "Calle"},
+        {ui->dbtInterior, "Interior"},
+        {ui->dbtExterior, "Exterior"},
+        {ui->dbtColonia, "Colonia"},
+        {ui->dbtMunicipio, "Municipio"},
+        {ui->dbtEstado, "Estado"},
         {ui->dbtCP, "CP"},
-    };
-    for (const auto& [edit, campo] : campos)
-        edit->setDataField(QString::fromLatin1(campo));
+    });
     connect(ui->btnDireccion, &QToolButton::clicked, this,
             [this] { zv::ui::guarded([this] { btnDireccionClick(); }); });
     connect(ui->btnFiscal, &QToolButton::clicked, this,

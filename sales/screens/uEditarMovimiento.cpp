@@ -40,20 +40,16 @@ TEdicionMovimiento::TEdicionMovimiento(TERPFormEdit& AForma, const TControlesMov
 {
     FForma.VigilarCambios({ADocumento.dataset(), &ALineas});
     const TControlesMovimiento& c = FControles;
-    const std::pair<zv::ui::FieldBinding*, const char*> campos[] = {
-        {c.dbtFolio, "Folio"},
-        {c.dbtfecha, "Fecha"},
-        {c.dmmDestinatario, "Destinatario"},
-        {c.dteNotas, "Notas"},
-        {c.dbtTransporte, "Transporte"},
-        {c.dbtPlacas, "Placas"},
-        {c.dbtConductor, "Conductor"},
-        {c.dbmObservaciones, "Observaciones"},
-    };
-    for (const auto& [control, campo] : campos) {
-        control->setDataSource(&ADocumento);
-        control->setDataField(QString::fromLatin1(campo));
-    }
+    zv::ui::bindFields(&ADocumento, {
+                                        {c.dbtFolio, "Folio"},
+                                        {c.dbtfecha, "Fecha"},
+                                        {c.dmmDestinatario, "Destinatario"},
+                                        {c.dteNotas, "Notas"},
+                                        {c.dbtTransporte, "Transporte"},
+                                        {c.dbtPlacas, "Placas"},
+                                        {c.dbtConductor, "Conductor"},
+                                        {c.dbmObservaciones, "Observaciones"},
+                                    });
     // Tab leaves a memo for the next control, as in every other field.
     c.dmmDestinatario->setTabChangesFocus(true);
     c.dbmObservaciones->setTabChangesFocus(true);

@@ -14,12 +14,9 @@ void FormatoFecha(zv::ui::DBDateEdit* AFecha, const QString& AFormato)
     AFecha->setDisplayFormat(AFormato);
 }
 
-void EnlazarPedido(std::initializer_list<std::pair<zv::ui::FieldBinding*, const char*>> ACampos)
+void EnlazarPedido(zv::ui::FieldBindings ACampos)
 {
-    for (const auto& [control, campo] : ACampos) {
-        control->setDataSource(&dmZarvek->dtsPedidos);
-        control->setDataField(QString::fromLatin1(campo));
-    }
+    zv::ui::bindFields(&dmZarvek->dtsPedidos, ACampos);
 }
 
 namespace {
